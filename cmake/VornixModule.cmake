@@ -1,0 +1,67 @@
+# One static library per directory of src/. A directory with no sources yet
+# becomes an interface library, so that modules can be declared before they
+# are written.
+set(VORNIX_MODULES "" CACHE INTERNAL "")
+
+function(vornix_module name)
+  cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
+  set(dir ${PROJECT_SOURCE_DIR}/src/${name})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cc)
+  set(target vornix_${name})
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${M_DEPS} ${M_LIBS})
+    if(name STREQUAL "forms" AND CURSES_INCLUDE_DIRS)
+      target_include_directories(${target} PUBLIC ${CURSES_INCLUDE_DIRS})
+    endif()
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE ${M_DEPS} ${M_LIBS})
+  endif()
+  set(VORNIX_MODULES ${VORNIX_MODULES} ${name} CACHE INTERNAL "")
+endfunction()
+
+# tests/<module>/*_test.cc -> <module>_tests, run through CTest. Files under
+# tests/support/ are shared helpers linked into every test binary.
+function(vornix_add_tests)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  file(GLOB support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cc)
+  foreach(name IN LISTS VORNIX_MODULES)
+    file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*_test.cc)
+    if(tests)
+      add_executable(${name}_tests ${tests} ${support})
+      target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+      target_link_libraries(${name}_tests PRIVATE vornix_${name} GTest::gtest GTest::gmock GTest::gtest_main)
+      target_compile_definitions(${name}_tests PRIVATE
+        VORNIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        VORNIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+      if(EXISTS ${PROJECT_SOURCE_DIR}/tests/${name}/extra.cmake)
+        include(${PROJECT_SOURCE_DIR}/tests/${name}/extra.cmake)
+      endif()
+      gtest_discover_tests(${name}_tests
+        WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300)
+    endif()
+  endforeach()
+endfunction()
+
+# bench/<module>_*.cc -> one benchmark executable each (never run as tests).
+function(vornix_add_benchmarks)
+  find_package(benchmark QUIET)
+  if(NOT benchmark_FOUND)
+    message(STATUS "Google Benchmark not found: benchmarks are not built")
+    return()
+  endif()
+  foreach(name IN LISTS VORNIX_MODULES)
+    file(GLOB benches CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/${name}_*.cc)
+    foreach(src IN LISTS benches)
+      get_filename_component(exe ${src} NAME_WE)
+      add_executable(${exe} ${src})
+      target_link_libraries(${exe} PRIVATE vornix_${name} benchmark::benchmark benchmark::benchmark_main)
+    endforeach()
+  endforeach()
+endfunction()
