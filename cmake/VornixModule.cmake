@@ -23,16 +23,14 @@ function(vornix_module name)
   set(VORNIX_MODULES ${VORNIX_MODULES} ${name} CACHE INTERNAL "")
 endfunction()
 
-# tests/<module>/*_test.cc -> <module>_tests, run through CTest. Files under
-# tests/support/ are shared helpers linked into every test binary.
+# tests/<module>/*_test.cc -> <module>_tests, run through CTest.
 function(vornix_add_tests)
   find_package(GTest REQUIRED)
   include(GoogleTest)
-  file(GLOB support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cc)
   foreach(name IN LISTS VORNIX_MODULES)
     file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*_test.cc)
     if(tests)
-      add_executable(${name}_tests ${tests} ${support})
+      add_executable(${name}_tests ${tests})
       target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
       target_link_libraries(${name}_tests PRIVATE vornix_${name} GTest::gtest GTest::gmock GTest::gtest_main)
       target_compile_definitions(${name}_tests PRIVATE
