@@ -1,0 +1,259 @@
+#include "hexfile/hex_reader.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "hexfile/buffer_steps.h"
+#include "hexfile/hex_record.h"
+
+namespace vornix {
+namespace {
+
+constexpr unsigned kIdAddress = 0x2000;
+constexpr unsigned kConfigAddress = 0x2007;
+constexpr unsigned kEepromAddress = 0x2100;
+constexpr unsigned kEndRecordType = 0x01;
+
+// Only these data EEPROM record addresses are taken: one record of eight
+// bytes each, as the writer lays them out.
+bool IsEepromRecordAddress(unsigned wordAddress) {
+  return wordAddress >= kEepromAddress && wordAddress <= kEepromAddress + 0x38 &&
+         (wordAddress - kEepromAddress) % 8 == 0;
+}
+
+// Extended address and start address records (types 02 to 05, as INHX32
+// files carry them) hold no data.
+bool IsAddressRecord(unsigned type) { return type >= 0x02 && type <= 0x05; }
+
+std::string UpperCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+struct Header {
+  unsigned count;
+  unsigned wordAddress;
+  unsigned type;
+};
+
+Header ReadHeader(std::string_view line) {
+  return {hexrecord::Field(line, 1, 2), hexrecord::Field(line, 3, 4) / 2,
+          hexrecord::Field(line, 7, 2)};
+}
+
+// word(i): data byte 2i as high byte, data byte 2i - 1 as low byte.
+unsigned Word(std::string_view line, unsigned i) {
+  return hexrecord::DataByte(line, 2 * i) * 256 + hexrecord::DataByte(line, 2 * i - 1);
+}
+
+// Reads the file line by line, with CR LF or LF line ends, and keeps the
+// first record line that is not sound.
+class RecordLines {
+ public:
+  explicit RecordLines(std::istream& in) : in_(in) {}
+
+  // The next line that starts with ":"; false at the end of the file.
+  bool Next(std::string_view& record) {
+    while (std::getline(in_, line_)) {
+      ++number_;
+      if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+      if (line_.empty() || line_[0] != ':') continue;
+      if (damagedLine_ == 0 && !hexrecord::IsSound(line_)) {
+        damagedLine_ = number_;
+        damagedText_ = line_;
+      }
+      record = line_;
+      return true;
+    }
+    return false;
+  }
+
+  bool failed() const { return in_.bad(); }
+  int damagedLine() const { return damagedLine_; }
+  const std::string& damagedText() const { return damagedText_; }
+
+ private:
+  std::istream& in_;
+  std::string line_;
+  int number_ = 0;
+  int damagedLine_ = 0;
+  std::string damagedText_;
+};
+
+// Data EEPROM record: cells base to base + count \ 2 - 1. False (error 9)
+// once a cell past the table's end is reached; the cells before it are kept.
+bool StoreEepromRecord(std::string_view line, const Header& h, Buffer& buffer) {
+  unsigned base = h.wordAddress - kEepromAddress;
+  for (unsigned j = 1; j <= h.count / 2; ++j) {
+    unsigned cell = base + j - 1;
+    if (cell >= static_cast<unsigned>(kEepromCells)) return false;
+    buffer.eeprom[cell] = static_cast<std::int16_t>(Word(line, j));
+  }
+  return true;
+}
+
+void Finish(HexLoadResult& result, const RecordLines& lines, bool tone) {
+  result.finished = true;
+  if (tone) result.tone = HexTone{};
+  if (lines.damagedLine() != 0) {
+    result.damagedLine = lines.damagedLine();
+    result.damagedRecord = DamagedRecordWarning(lines.damagedLine(), lines.damagedText());
+  }
+}
+
+void LoadDataEeprom(HexSource& source, Buffer& buffer, HexLoadResult& result) {
+  result.kind = HexLoadKind::DataEeprom;
+  RunTimeError openError;
+  std::istream* in = source.Open(openError);
+  if (in == nullptr) {
+    result.error = openError;
+    return;
+  }
+  RecordLines lines(*in);
+  std::string_view line;
+  while (lines.Next(line)) {
+    Header h = ReadHeader(line);
+    if (IsAddressRecord(h.type)) continue;
+    if (!IsEepromRecordAddress(h.wordAddress)) continue;
+    result.eepromRecordFound = true;
+    if (h.count == 0 || h.type == kEndRecordType) break;
+    if (!StoreEepromRecord(line, h, buffer)) {
+      result.error = RunTimeErrorFor(runtime_error::kSubscriptOutOfRange);
+      return;
+    }
+  }
+  if (lines.failed()) {
+    result.error = RunTimeErrorFor(runtime_error::kDeviceIoError);
+    return;
+  }
+  Finish(result, lines, result.eepromRecordFound);
+}
+
+void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device,
+                 HexLoadResult& result) {
+  result.kind = HexLoadKind::Program;
+  const bool dataEeprom = HasDataEeprom(device);
+  if (dataEeprom) hexfile_detail::EraseEepromCells(buffer);
+  hexfile_detail::ErasePrograms(buffer);
+
+  RunTimeError openError;
+  std::istream* in = source.Open(openError);
+  if (in == nullptr) {
+    result.error = openError;
+    return;
+  }
+  const unsigned top = static_cast<unsigned>(buffer.programTop);
+  RecordLines lines(*in);
+  std::string_view line;
+  while (lines.Next(line)) {
+    Header h = ReadHeader(line);
+    if (IsAddressRecord(h.type)) continue;
+    if (h.wordAddress > top && h.wordAddress < kIdAddress) {
+      result.messages.push_back(TruncationWarning(device.name));
+      result.truncated = true;
+      break;
+    }
+    if (h.count == 0 || h.type == kEndRecordType) break;
+    const unsigned words = h.count / 2;
+    if (words == 0) continue;
+
+    if (h.wordAddress == kIdAddress) {
+      for (unsigned n = 0; n < 4; ++n) {
+        unsigned w = Word(line, n + 1);
+        buffer.id[n] = static_cast<std::int16_t>(w);
+        buffer.idText[n] = hexfile_detail::TwoHexDigits(w & 0x7F);
+      }
+      result.idChanged = true;
+    } else if (h.wordAddress == kConfigAddress) {
+      buffer.config = Word(line, 1);
+      result.configLoaded = true;
+    } else if (dataEeprom && IsEepromRecordAddress(h.wordAddress)) {
+      result.eepromRecordFound = true;
+      if (!StoreEepromRecord(line, h, buffer)) {
+        result.error = RunTimeErrorFor(runtime_error::kSubscriptOutOfRange);
+        return;
+      }
+    } else if (h.wordAddress < kIdAddress) {
+      for (unsigned i = 1; i <= words; ++i) {
+        unsigned cell = h.wordAddress + i - 1;
+        if (cell >= static_cast<unsigned>(kProgramCells)) {
+          result.error = RunTimeErrorFor(runtime_error::kSubscriptOutOfRange);
+          return;
+        }
+        buffer.program[cell] = static_cast<std::int16_t>(Word(line, i));
+      }
+    }
+    // Any other address (reserved words, past the data EEPROM, byte
+    // addresses from 0x8000 up) is ignored.
+  }
+  if (lines.failed()) {
+    result.error = RunTimeErrorFor(runtime_error::kDeviceIoError);
+    return;
+  }
+  Finish(result, lines, true);
+}
+
+// A source over a stream that is already open.
+class StreamSource : public HexSource {
+ public:
+  explicit StreamSource(std::istream& in) : in_(in) {}
+  std::istream* Open(RunTimeError&) override { return &in_; }
+
+ private:
+  std::istream& in_;
+};
+
+}  // namespace
+
+HexMessage ExtensionWarning() { return {"WARNING", "Expecting '.HEX' file extension.", true}; }
+
+HexMessage TruncationWarning(std::string_view deviceName) {
+  std::string name = UpperCase(deviceName);
+  return {"WARNING",
+          fmt::format("File size exceeds the PIC{}'s memory limits.{}File will be truncated to "
+                      "fit the PIC{}.",
+                      name, kNewline, name),
+          true};
+}
+
+HexMessage DamagedRecordWarning(int lineNumber, std::string_view line) {
+  // Keep the box inside the screen and free of control characters.
+  constexpr std::size_t kShown = 60;
+  std::string shown;
+  for (std::size_t i = 0; i < line.size() && i < kShown; ++i) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    shown.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
+  }
+  if (line.size() > kShown) shown += "...";
+  return {"WARNING",
+          fmt::format("Line {} is not a valid HEX record:{}{}{}It has a wrong checksum or a "
+                      "character that is not{}a hexadecimal digit, and was loaded as it reads.",
+                      lineNumber, kNewline, shown, kNewline, kNewline),
+          true};
+}
+
+HexLoadResult LoadHexFile(std::string_view fileName, HexSource& source, Buffer& buffer,
+                          const DeviceInfo& device, bool eepromPageShowing) {
+  HexLoadResult result;
+  result.fileName = UpperCase(fileName);
+  if (result.fileName.find(".HEX") == std::string::npos) {
+    result.messages.push_back(ExtensionWarning());
+    return result;
+  }
+  if (HasDataEeprom(device) && eepromPageShowing)
+    LoadDataEeprom(source, buffer, result);
+  else
+    LoadProgram(source, buffer, device, result);
+  return result;
+}
+
+HexLoadResult LoadHexFile(std::string_view fileName, std::istream& in, Buffer& buffer,
+                          const DeviceInfo& device, bool eepromPageShowing) {
+  StreamSource source(in);
+  return LoadHexFile(fileName, source, buffer, device, eepromPageShowing);
+}
+
+}  // namespace vornix

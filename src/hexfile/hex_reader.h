@@ -1,0 +1,83 @@
+// LoadHexFile: fills the buffer from an Intel HEX file (8-bit merged form,
+// 16-bit words low byte first, byte address = 2 x word address).
+//
+// The reader is pure: it works on the buffer and a stream and describes what
+// the main window has to do in a HexLoadResult. The caller applies a result in
+// this order:
+//   1. hexFileName := result.fileName (upper-cased in place, whatever the outcome).
+//   2. If configLoaded: ConfigToControls. (It belongs to the moment the
+//      configuration record was read, so before any message of the read.)
+//   3. Each of result.messages in turn (beep first where beepBefore): the
+//      extension warning or the truncation warning.
+//   4. If error: ShowRunTimeError with it, and stop there (no finishing steps).
+//   5. If finished, the finishing steps of the kind of load:
+//      Program: the file becomes current (short name in label49, "&" doubled,
+//        PushRecentFile); VScroll1 := 0 and the program page redrawn;
+//        UpdateChecksum; lblID := IdText unless mnuTrackChecksum is checked;
+//        mnuProgIDOnly enabled; editValue and txtData from ProgramBuffer.
+//      DataEeprom: PushRecentFile (label49 keeps its text); the data EEPROM
+//        page redrawn; editValue and txtData from EepromBuffer.
+//   6. If tone: the tone.
+//   7. If damagedRecord: that WARNING message, after the tone. A record with
+//      a wrong checksum or a character that is not a hexadecimal digit still
+//      loads as it reads; this message tells the person the file is damaged.
+#pragma once
+
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "buffer/buffer.h"
+#include "device/catalogue.h"
+#include "hexfile/hex_outcome.h"
+#include "platform/runtime_error.h"
+
+namespace vornix {
+
+enum class HexLoadKind {
+  None,        // nothing was read (wrong extension)
+  Program,     // the full load
+  DataEeprom,  // only the data EEPROM records (data EEPROM page showing)
+};
+
+struct HexLoadResult {
+  std::string fileName;                  // the name, upper-cased
+  HexLoadKind kind = HexLoadKind::None;
+  std::vector<HexMessage> messages;      // shown during the read, in order
+  std::optional<RunTimeError> error;     // the load was abandoned
+  bool finished = false;                 // the finishing steps are due
+  bool configLoaded = false;             // ConfigBuffer set from a record at 0x400E
+  bool idChanged = false;                // IdBuffer and IdText set from a record at 0x4000
+  bool eepromRecordFound = false;        // a data EEPROM record was read
+  bool truncated = false;                // the file ran past the device
+  std::optional<HexTone> tone;
+  std::optional<HexMessage> damagedRecord;
+  int damagedLine = 0;                   // 1-based line number of the first damaged record
+};
+
+// Opens the file when the load gets to that step (after the buffer has been
+// prepared, as the load does it). Returns nullptr and sets the error when it
+// cannot be opened. The stream stays owned by the source.
+class HexSource {
+ public:
+  virtual ~HexSource() = default;
+  virtual std::istream* Open(RunTimeError& error) = 0;
+};
+
+// The load. fileName is hexFileName as the caller holds it; device is the
+// selected device; eepromPageShowing tells whether picEEdata is visible.
+HexLoadResult LoadHexFile(std::string_view fileName, HexSource& source, Buffer& buffer,
+                          const DeviceInfo& device, bool eepromPageShowing);
+
+// The same over an already open stream.
+HexLoadResult LoadHexFile(std::string_view fileName, std::istream& in, Buffer& buffer,
+                          const DeviceInfo& device, bool eepromPageShowing);
+
+// Message texts, exposed for the callers' tests.
+HexMessage ExtensionWarning();
+HexMessage TruncationWarning(std::string_view deviceName);
+HexMessage DamagedRecordWarning(int lineNumber, std::string_view line);
+
+}  // namespace vornix

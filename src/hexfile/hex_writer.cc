@@ -1,0 +1,127 @@
+#include "hexfile/hex_writer.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "hexfile/hex_record.h"
+
+namespace vornix {
+namespace {
+
+constexpr unsigned kIdByteAddress = 0x4000;
+constexpr unsigned kConfigByteAddress = 0x400E;
+constexpr unsigned kEepromByteAddress = 0x4200;
+constexpr int kWordsPerRecord = 8;
+constexpr int kEepromRecordCells = 64;
+
+std::uint8_t Low(unsigned v) { return static_cast<std::uint8_t>(v & 0xFF); }
+std::uint8_t High(unsigned v) { return static_cast<std::uint8_t>((v >> 8) & 0xFF); }
+
+void AppendEepromRecords(std::string& out, const Buffer& buffer) {
+  // All 64 cells, whatever eepromSize says. A cell above 0xFF (only a HEX
+  // file can put one there) keeps its low byte.
+  for (int first = 0; first < kEepromRecordCells; first += kWordsPerRecord) {
+    std::array<std::uint8_t, 2 * kWordsPerRecord> data{};
+    for (int k = 0; k < kWordsPerRecord; ++k) {
+      data[2 * k] = Low(static_cast<std::uint16_t>(buffer.eeprom[first + k]));
+      data[2 * k + 1] = 0x00;
+    }
+    hexrecord::AppendRecord(out, kEepromByteAddress + 2 * first, 0x00, data);
+  }
+}
+
+void AppendEndRecord(std::string& out) { hexrecord::AppendRecord(out, 0, 0x01, {}); }
+
+}  // namespace
+
+HexMessage OverwriteQuestionMessage() {
+  return {" WARNING: File exists ", "Do you want to overwrite the file?", true};
+}
+
+std::string FormatHexRecords(const Buffer& buffer, const DeviceInfo& device,
+                             bool eepromPageShowing) {
+  std::string out;
+  const int words = buffer.programTop + 1;
+  out.reserve(static_cast<std::size_t>(words / kWordsPerRecord + 12) * 45);
+  if (eepromPageShowing) {
+    AppendEepromRecords(out, buffer);
+    AppendEndRecord(out);
+    return out;
+  }
+
+  // Every device's size is a multiple of eight words; a shorter last group
+  // would get a record of its own length.
+  for (int first = 0; first < words && first < kProgramCells; first += kWordsPerRecord) {
+    std::array<std::uint8_t, 2 * kWordsPerRecord> data{};
+    int n = 0;
+    for (; n < kWordsPerRecord && first + n < words && first + n < kProgramCells; ++n) {
+      auto w = static_cast<std::uint16_t>(buffer.program[first + n]);
+      data[2 * n] = Low(w);
+      data[2 * n + 1] = High(w);
+    }
+    hexrecord::AppendRecord(out, static_cast<unsigned>(2 * first), 0x00,
+                            std::span<const std::uint8_t>(data.data(), 2 * n));
+  }
+
+  std::array<std::uint8_t, 8> id{};
+  for (int n = 0; n < 4; ++n) {
+    id[2 * n] = static_cast<std::uint8_t>((static_cast<std::uint16_t>(buffer.id[n]) & 0xFF) | 0x80);
+    id[2 * n + 1] = 0x3F;
+  }
+  hexrecord::AppendRecord(out, kIdByteAddress, 0x00, id);
+
+  if (HasDataEeprom(device)) AppendEepromRecords(out, buffer);
+
+  const unsigned config = buffer.config & 0x3FFF;
+  const std::array<std::uint8_t, 2> cfg{Low(config), High(config)};
+  hexrecord::AppendRecord(out, kConfigByteAddress, 0x00, cfg);
+
+  AppendEndRecord(out);
+  return out;
+}
+
+HexSaveResult SaveHexFile(std::string_view fileName, HexSink& sink, const Buffer& buffer,
+                          const DeviceInfo& device, bool eepromPageShowing,
+                          bool confirmOverwrite, const OverwriteQuestion& ask) {
+  HexSaveResult result;
+  result.fileName.assign(fileName);
+  for (char& c : result.fileName)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  result.confirmOverwrite = confirmOverwrite;
+  if (result.fileName.empty() || result.fileName == " ") return result;
+
+  if (confirmOverwrite && sink.Exists()) {
+    if (!ask || !ask(OverwriteQuestionMessage())) {
+      result.cancelled = true;
+      return result;
+    }
+    result.confirmOverwrite = false;
+  }
+
+  RunTimeError error;
+  std::ostream* out = sink.Create(error);
+  if (out == nullptr) {
+    result.error = error;
+    return result;
+  }
+  const std::string records = FormatHexRecords(buffer, device, eepromPageShowing);
+  out->write(records.data(), static_cast<std::streamsize>(records.size()));
+  out->flush();
+  if (!*out) {
+    // The sink knows the cause when it can tell (a full disk); otherwise
+    // this is a device failure.
+    RunTimeError cause = sink.Abandon();
+    result.error = cause.number != 0 ? cause : RunTimeErrorFor(runtime_error::kDeviceIoError);
+    return result;
+  }
+  if (!sink.Commit(error)) {
+    result.error = error;
+    return result;
+  }
+  result.written = true;
+  result.becameCurrent = true;
+  return result;
+}
+
+}  // namespace vornix

@@ -1,0 +1,73 @@
+// SaveHexFile: writes the buffer as an Intel HEX file in the reader's layout:
+// upper-case hexadecimal, fixed field widths, CR LF after every record.
+//
+// Records, with the program page showing: program memory 0..programTop in
+// groups of eight words (":10" address "00" low high ... checksum), the ID
+// record at 0x4000, the eight data EEPROM records at 0x4200 on data-EEPROM
+// devices, the configuration record at 0x400E, the end record. With the data
+// EEPROM page showing: only the eight data EEPROM records and the end record.
+//
+// The caller applies a HexSaveResult in this order:
+//   1. hexFileName := result.fileName (upper-cased in place, whatever the
+//      outcome); confirmOverwrite := result.confirmOverwrite.
+//   2. (The overwrite question has already been asked through the callback,
+//      beep first, when the file existed and confirmOverwrite was set.)
+//   3. If error: ShowRunTimeError with it; the current file and the
+//      recent-files list stay as they were.
+//   4. If becameCurrent: the file becomes current (short name in label49 with
+//      "&" doubled, PushRecentFile).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "buffer/buffer.h"
+#include "device/catalogue.h"
+#include "hexfile/hex_outcome.h"
+#include "platform/runtime_error.h"
+
+namespace vornix {
+
+struct HexSaveResult {
+  std::string fileName;              // the name, upper-cased
+  bool confirmOverwrite = false;     // the flag after the save (cleared by OK)
+  bool cancelled = false;            // the person chose Cancel
+  bool written = false;              // the records were written and the file is in place
+  bool becameCurrent = false;        // the file becomes the current file
+  std::optional<RunTimeError> error;
+};
+
+// Where the records go. The file layer writes a temporary file beside the
+// target and renames it into place on Commit; tests use a string stream.
+class HexSink {
+ public:
+  virtual ~HexSink() = default;
+  virtual bool Exists() const = 0;
+  // Step 3: create the file. nullptr and the error when it cannot be created.
+  virtual std::ostream* Create(RunTimeError& error) = 0;
+  // Close: everything written is in place as the file. False and the error
+  // when that fails; then the old file, if any, is still whole.
+  virtual bool Commit(RunTimeError& error) = 0;
+  // The stream failed while writing: drop what was written, keep the old
+  // file whole, and return the cause (number 0 when the sink cannot tell).
+  virtual RunTimeError Abandon() = 0;
+};
+
+// The overwrite question (OK and Cancel); true for OK.
+using OverwriteQuestion = std::function<bool(const HexMessage&)>;
+
+HexMessage OverwriteQuestionMessage();
+
+// The save. fileName is hexFileName as the caller holds it.
+HexSaveResult SaveHexFile(std::string_view fileName, HexSink& sink, const Buffer& buffer,
+                          const DeviceInfo& device, bool eepromPageShowing,
+                          bool confirmOverwrite, const OverwriteQuestion& ask);
+
+// The records alone, as text (CR LF line ends).
+std::string FormatHexRecords(const Buffer& buffer, const DeviceInfo& device,
+                             bool eepromPageShowing);
+
+}  // namespace vornix
