@@ -1,0 +1,72 @@
+// Time as the link sees it: the clock that bounds every wait, and the settle
+// delay of the select-line pulse and the port-type test. Injectable so that
+// tests make time pass deterministically and do not busy-wait.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace vornix {
+
+using LinkTimePoint = std::chrono::steady_clock::time_point;
+
+// The firmware's slowest step (erasing, programming one block) takes well under
+// a second, so a wait that sees no progress for this long means the programmer
+// is gone (cable pulled, power lost).
+inline constexpr std::chrono::milliseconds kNoProgressTimeout{2000};
+
+// Width of each half of a select-line pulse and the time the data lines get to
+// settle after being turned round. The firmware needs about a millisecond.
+inline constexpr std::chrono::microseconds kSettleDelay{1000};
+
+// A wait reads the clock only once every this many unsuccessful polls, so that
+// a port answering at once costs no clock reads at all, and a slow one costs
+// one clock read per this many port reads.
+inline constexpr int kPollsPerClockCheck = 64;
+
+class LinkClock {
+ public:
+  virtual ~LinkClock() = default;
+  virtual LinkTimePoint Now() = 0;
+  // Waits kSettleDelay (or pretends to, in tests).
+  virtual void Settle() = 0;
+};
+
+// The production clock: steady_clock, and a busy wait of real time for the
+// settle delay (the link never sleeps or yields inside a transfer).
+class SystemLinkClock final : public LinkClock {
+ public:
+  LinkTimePoint Now() override { return std::chrono::steady_clock::now(); }
+  void Settle() override;
+  // One shared instance; it has no state.
+  static SystemLinkClock& Instance();
+};
+
+// A clock for tests: every Now() advances time by `step`, and Settle() only
+// counts. Deterministic, no real waiting; a stalled wait ends after about
+// kNoProgressTimeout / step clock reads.
+class SteppingClock final : public LinkClock {
+ public:
+  explicit SteppingClock(std::chrono::microseconds step = std::chrono::milliseconds(10))
+      : step_(step) {}
+  LinkTimePoint Now() override {
+    now_ += step_;
+    ++reads_;
+    return now_;
+  }
+  void Settle() override { ++settles_; }
+  // Moves time on without a read (a test's fake port may do this per poll).
+  void Advance(std::chrono::microseconds d) { now_ += d; }
+
+  LinkTimePoint now() const { return now_; }
+  std::uint64_t reads() const { return reads_; }
+  std::uint64_t settles() const { return settles_; }
+
+ private:
+  std::chrono::microseconds step_;
+  LinkTimePoint now_{};
+  std::uint64_t reads_ = 0;
+  std::uint64_t settles_ = 0;
+};
+
+}  // namespace vornix

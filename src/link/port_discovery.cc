@@ -1,0 +1,141 @@
+#include "link/port_discovery.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+
+#include <fmt/format.h>
+
+#include "link/commands.h"
+#include "link/handshake.h"
+
+namespace vornix {
+namespace {
+
+// The first decimal number of a parport base-addr entry ("888\t1912\n").
+std::uint16_t ReadBaseAddress(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) return 0;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  unsigned long value = 0;
+  const char* first = text.data() + i;
+  const char* last = text.data() + text.size();
+  auto [end, ec] = std::from_chars(first, last, value);
+  // An I/O port address is 16 bits; anything else is not a usable entry.
+  if (ec != std::errc() || end == first || value > 0xFFFF) return 0;
+  return static_cast<std::uint16_t>(value);
+}
+
+}  // namespace
+
+PortTable ReadBiosPortTable(const std::filesystem::path& root) {
+  PortTable table;
+  for (int n = 1; n <= 3; ++n) {
+    const auto file = root / "proc/sys/dev/parport" / fmt::format("parport{}", n - 1) / "base-addr";
+    table.lptBase[static_cast<std::size_t>(n - 1)] = ReadBaseAddress(file);
+  }
+  return table;
+}
+
+bool PreparePort(LinkPort& link, const PortTable& table, int n, PortOpener& opener,
+                 std::string* whyNot) {
+  const std::uint16_t base = table.base(n);
+  link.dataRegister = base;
+  link.statusRegister = static_cast<std::uint16_t>(base + 1);
+  link.controlRegister = static_cast<std::uint16_t>(base + 2);
+  link.lptNumber = static_cast<std::uint16_t>(n);
+  link.Detach();
+  std::string reason;
+  std::unique_ptr<PortIo> io = opener.Open(n, base, &reason);
+  if (!io) {
+    if (whyNot != nullptr) {
+      *whyNot = reason.empty() ? fmt::format("LPT{} could not be opened.", n) : reason;
+    }
+    return false;
+  }
+  link.Attach(std::move(io));
+  // The only read of the control register: the shadow starts from what the
+  // port holds, and each bit is cleared with a write of its own.
+  link.controlShadow = link.io().ReadControl();
+  for (std::uint8_t bit : {kControlDirection, kControlIrqEnable, kControlStrobe, kControlAutofeed}) {
+    link.controlShadow = static_cast<std::uint16_t>(link.controlShadow & ~bit & 0xFF);
+    link.WriteShadow();
+  }
+  return true;
+}
+
+bool AutoDetectPort(LinkPort& link, const PortTable& table, PortOpener& opener,
+                    std::string* whyNot) {
+  link.probeFailed = kProbeFailedMark;
+  for (int n = 1; n <= 3; ++n) {
+    if (table.base(n) == 0) continue;
+    if (!PreparePort(link, table, n, opener, whyNot)) {
+      link.probeFailed = kProbeFailedMark;
+      continue;
+    }
+    link.io().WriteData(0);
+    PulseSelectLine(link);
+    if (ProbeProgrammer(link)) return true;
+  }
+  return false;
+}
+
+PortSelection SelectPort(LinkPort& link, const PortTable& table, std::uint16_t portChoice,
+                         PortOpener& opener, std::string* whyNot) {
+  if (portChoice >= 1 && portChoice <= 3) {
+    const int n = portChoice;
+    if (table.base(n) == 0) return PortSelection::NonExistentPort;
+    if (!PreparePort(link, table, n, opener, whyNot)) {
+      link.probeFailed = kProbeFailedMark;
+      return PortSelection::CommunicationError;
+    }
+    PulseSelectLine(link);
+    return ProbeProgrammer(link) ? PortSelection::Linked : PortSelection::CommunicationError;
+  }
+  if (portChoice == kPortChoiceAuto) {
+    return AutoDetectPort(link, table, opener, whyNot) ? PortSelection::Linked
+                                                       : PortSelection::CommunicationError;
+  }
+  // 236, or any other number the command line could not have produced.
+  return PortSelection::NonExistentPort;
+}
+
+CommunicationErrorOutcome RunCommunicationErrorLoop(
+    LinkPort& link, const PortTable& table, PortOpener& opener,
+    const std::function<CommunicationErrorChoice()>& ask, std::string* whyNot) {
+  for (;;) {
+    switch (ask()) {
+      case CommunicationErrorChoice::AutoDetect:
+        if (AutoDetectPort(link, table, opener, whyNot)) return CommunicationErrorOutcome::Linked;
+        break;
+      case CommunicationErrorChoice::Demo:
+        return CommunicationErrorOutcome::Demo;
+      case CommunicationErrorChoice::Exit:
+        return CommunicationErrorOutcome::Exit;
+    }
+  }
+}
+
+std::string DetectPortType(LinkPort& link, bool demoMode, bool statusEnabled) {
+  PulseSelectLine(link);
+  if (link.portMode != PortMode::ForcedStandard) {
+    PortIo& io = link.io();
+    io.WriteData(0);
+    link.controlShadow = static_cast<std::uint16_t>(link.controlShadow | kControlDirection);
+    link.WriteShadow();
+    SettleDelay(link);
+    link.portMode = io.ReadData();
+    link.controlShadow = static_cast<std::uint16_t>(link.controlShadow & ~kControlDirection & 0xFF);
+    link.WriteShadow();
+  }
+  if (link.portMode == PortMode::Bidirectional) {
+    if (!demoMode) AnnounceBidirectional(link, statusEnabled);
+    return kPortTypeBidirectional;
+  }
+  link.portMode = PortMode::Standard;
+  return kPortTypeStandard;
+}
+
+}  // namespace vornix

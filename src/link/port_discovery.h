@@ -1,0 +1,104 @@
+// Finding the programmer at start-up: the table of LPT base addresses, the
+// explicit or automatic choice of port, the probe, the communication-error
+// loop and the port-type test. The forms around it (no ports, non-existent
+// port, communication error, splash) belong to the caller; this file returns
+// outcomes and asks the caller for the person's choice through a callback.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "link/link_port.h"
+#include "link/port_io.h"
+
+namespace vornix {
+
+// LPT1..LPT3 base addresses; 0 = not installed.
+struct PortTable {
+  std::array<std::uint16_t, 3> lptBase{};
+  std::uint16_t base(int lptNumber) const { return lptBase[static_cast<std::size_t>(lptNumber - 1)]; }
+  bool any() const { return lptBase[0] != 0 || lptBase[1] != 0 || lptBase[2] != 0; }
+};
+
+// The Linux equivalent of the BIOS table: LPTn is parport(n-1), its base the
+// first number in <root>/proc/sys/dev/parport/parport<n-1>/base-addr; 0 when
+// the entry is missing or unreadable. With --simulate the caller builds the
+// table itself instead.
+PortTable ReadBiosPortTable(const std::filesystem::path& root = "/");
+
+// Opens the PortIo for one LPT port. Implemented by the platform backends
+// (ppdev, direct I/O) and the simulator. On failure returns nullptr and puts a
+// sentence the person can act on in *whyNot (when whyNot is not null).
+class PortOpener {
+ public:
+  virtual ~PortOpener() = default;
+  virtual std::unique_ptr<PortIo> Open(int lptNumber, std::uint16_t base, std::string* whyNot) = 0;
+};
+
+// portChoice values: 0 auto-detect, 1..3 that port, 236 a number above 3.
+inline constexpr std::uint16_t kPortChoiceAuto = 0;
+inline constexpr std::uint16_t kPortChoiceTooHigh = 236;
+
+// autoDetectRequested after the AUTO-DETECT button.
+inline constexpr std::uint16_t kAutoDetectMark = 170;
+
+inline constexpr const char* kPortTypeBidirectional = "  BIDIRECTIONAL";
+inline constexpr const char* kPortTypeStandard = "     STANDARD";
+
+// Opens port n (1..3) through `opener`, attaches it to the link, sets the
+// addresses and lptNumber, then reads the control register once into the
+// shadow and clears bits 5, 4, 0 and 1 with one control write each, in that
+// order. Returns false, leaving the link detached, when the port cannot be
+// opened (the reason in *whyNot); the addresses and lptNumber are set anyway.
+bool PreparePort(LinkPort& link, const PortTable& table, int n, PortOpener& opener,
+                 std::string* whyNot = nullptr);
+
+// For LPT1..LPT3 in order, skipping base 0: PreparePort, write 0 to the data
+// register, PulseSelectLine, ProbeProgrammer; stops at the first success.
+// A port that cannot be opened counts as a failed attempt. Returns true on
+// success; otherwise probeFailed is 170 and the link is left on the last
+// port tried.
+bool AutoDetectPort(LinkPort& link, const PortTable& table, PortOpener& opener,
+                    std::string* whyNot = nullptr);
+
+enum class PortSelection {
+  Linked,              // a probe succeeded: go on to DetectPortType
+  NonExistentPort,     // the port asked for is not installed (or above LPT3)
+  CommunicationError,  // nothing answered: go to the communication-error loop
+};
+
+// The port choice of start-up: an explicit port (PreparePort, PulseSelectLine,
+// ProbeProgrammer, without the data write of the automatic attempt), 236, or
+// AutoDetectPort for 0.
+PortSelection SelectPort(LinkPort& link, const PortTable& table, std::uint16_t portChoice,
+                         PortOpener& opener, std::string* whyNot = nullptr);
+
+// The person's answer on the communication-error form.
+enum class CommunicationErrorChoice { AutoDetect, Demo, Exit };
+
+enum class CommunicationErrorOutcome {
+  Linked,  // AUTO-DETECT found the programmer: go on to DetectPortType
+  Demo,    // DEMO: no port-type test, no splash; the link stays as it is
+  Exit,    // EXIT or the form closed: end the program
+};
+
+// Shows the form through `ask` (which also clears the screen and beeps), and
+// on AUTO-DETECT runs AutoDetectPort, asking again while it fails. No count
+// limit: it ends on a successful probe, DEMO or EXIT. `whyNot` receives the
+// latest reason a port could not be opened.
+CommunicationErrorOutcome RunCommunicationErrorLoop(
+    LinkPort& link, const PortTable& table, PortOpener& opener,
+    const std::function<CommunicationErrorChoice()>& ask, std::string* whyNot = nullptr);
+
+// After a successful probe: PulseSelectLine; unless portMode is ForcedStandard,
+// the read-back test (data 0, direction in, settle, read, direction out); only
+// 255 read back is Bidirectional, anything else Standard. Announces a
+// Bidirectional port unless demoMode. Returns portTypeText. Throws
+// CommunicationFailure if the announcement stalls.
+std::string DetectPortType(LinkPort& link, bool demoMode, bool statusEnabled);
+
+}  // namespace vornix
