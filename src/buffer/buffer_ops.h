@@ -12,18 +12,21 @@
 
 namespace vornix {
 
-// What the caller must do after a buffer change, in this order where it applies.
+// What the caller must do after a buffer change, in the order of the fields:
+// the configuration controls first, since the code-protection option they
+// show decides the checksum.
 struct BufferRefresh {
+  bool configControls = false;   // ConfigToControls(buffer.config, device)
+  bool untickDp = false;         // chkDP := unticked
   bool checksum = false;         // UpdateChecksum
+  bool lblId = false;            // lblID := JoinedIdText
+  bool enableProgIdOnly = false; // enable mnuProgIDOnly
   bool scrollToTop = false;      // VScroll1 := 0
   bool programPage = false;      // redraw the program memory page
   bool eepromPage = false;       // redraw the data EEPROM page
-  bool lblId = false;            // lblID := JoinedIdText
-  bool enableProgIdOnly = false; // enable mnuProgIDOnly
-  bool configControls = false;   // ConfigToControls(buffer.config, device)
-  bool untickDp = false;         // chkDP := unticked
   bool forgetFile = false;       // hexFileName, label49 and the short name := ""
-  bool editorFields = false;     // memory editor fields from the buffer, if open
+  bool editorFields = false;     // RefreshEditor: editor fields from the buffer, if open
+  bool editorData = false;       // txtData := editValue (four hex digits), character display
   enum class Focus : std::uint8_t { Unchanged, EepromPage, ProgramScroll };
   Focus focus = Focus::Unchanged;
 
@@ -43,8 +46,8 @@ BufferRefresh ZeroEeprom(Buffer& buffer);
 BufferRefresh FillProgram(Buffer& buffer, int start, int end, std::int16_t value);
 BufferRefresh FillEeprom(Buffer& buffer, int start, int end, std::int16_t value);
 
-// editValue := cell(editAddress), or the reverse with the low 16 bits. An
-// address outside the table does nothing.
+// editValue := cell(editAddress) as an unsigned 16-bit value, or the reverse
+// with the low 16 bits. An address outside the table does nothing.
 void ReadProgramCell(Buffer& buffer);
 void WriteProgramCell(Buffer& buffer);
 void ReadEepromCell(Buffer& buffer);

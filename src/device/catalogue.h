@@ -59,6 +59,12 @@ enum class ProtectedChecksum : std::uint8_t {
   Zero,          // checksum 0
 };
 
+// How the code-protection bits read in the configuration-word texts.
+enum class ProtectText : std::uint8_t {
+  Bit4,    // bit 4: ALL or OFF
+  Field,   // bits 5:4, read as the enabled choices allow
+};
+
 struct DeviceInfo {
   int index;                       // catalogue index = option button index
   std::string_view name;           // option caption, e.g. "16C84"
@@ -82,6 +88,11 @@ struct DeviceInfo {
   int dialogRow;                   // place of the option inside the dialog frame
   int dialogColumn;
   bool needsAdapter;               // marked "*" in the dialog
+  // Texts of a configuration word (the discrepancy report of the verify).
+  Polarity putText;                // High: bit 3 set reads "PUT=ON "
+  bool brownOutText;               // the report has a "BOD=" field
+  ProtectText protectText;
+  bool bulkErase;                  // mnuBulkErase enabled
 };
 
 inline constexpr int kDeviceCount = 25;
