@@ -1,0 +1,103 @@
+#include "platform/direct_port.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <sys/io.h>
+#define VORNIX_HAVE_PORT_IO 1
+#else
+#define VORNIX_HAVE_PORT_IO 0
+#endif
+
+namespace vornix {
+namespace {
+
+constexpr unsigned long kRegisterCount = 3;  // data, status, control
+
+class RealSyscalls final : public DirectIoSyscalls {
+ public:
+#if VORNIX_HAVE_PORT_IO
+  int Ioperm(unsigned long from, unsigned long count, int turnOn) override {
+    return ::ioperm(from, count, turnOn);
+  }
+  std::uint8_t Inb(std::uint16_t port) override { return ::inb(port); }
+  void Outb(std::uint8_t value, std::uint16_t port) override { ::outb(value, port); }
+#else
+  int Ioperm(unsigned long, unsigned long, int) override {
+    errno = ENOSYS;
+    return -1;
+  }
+  std::uint8_t Inb(std::uint16_t) override { return 0xFF; }
+  void Outb(std::uint8_t, std::uint16_t) override {}
+#endif
+};
+
+}  // namespace
+
+DirectIoSyscalls& RealDirectIoSyscalls() {
+  static RealSyscalls sys;
+  return sys;
+}
+
+bool DirectIoAvailable() { return VORNIX_HAVE_PORT_IO != 0; }
+
+std::string DirectOpenError(std::uint16_t base, int err) {
+  switch (err) {
+    case EPERM:
+    case EACCES:
+      return fmt::format(
+          "Direct access to the port at {:X} (HEX) needs root (or the CAP_SYS_RAWIO capability): "
+          "run the program as root, or use --port=ppdev.",
+          base);
+    case ENOSYS:
+      return "Direct port access is only available on x86: use --port=ppdev.";
+    case EINVAL:
+      return fmt::format("The port address {:X} (HEX) cannot be reached by direct I/O.", base);
+    default:
+      return fmt::format("Direct access to the port at {:X} (HEX) failed: {}.", base,
+                         std::strerror(err));
+  }
+}
+
+std::unique_ptr<DirectPort> DirectPort::Open(std::uint16_t base, DirectIoSyscalls& sys, std::string& error) {
+  error.clear();
+  if (base == 0 || base > 0xFFFF - (kRegisterCount - 1)) {
+    error = DirectOpenError(base, EINVAL);
+    return nullptr;
+  }
+  if (sys.Ioperm(base, kRegisterCount, 1) < 0) {
+    error = DirectOpenError(base, errno);
+    return nullptr;
+  }
+  std::unique_ptr<DirectPort> port(new DirectPort(sys, base));
+  port->open_ = true;
+  port->originalData_ = sys.Inb(base);
+  port->originalControl_ = sys.Inb(static_cast<std::uint16_t>(base + 2));
+  return port;
+}
+
+DirectPort::~DirectPort() { Close(); }
+
+void DirectPort::WriteData(std::uint8_t value) { sys_.Outb(value, base_); }
+std::uint8_t DirectPort::ReadData() { return sys_.Inb(base_); }
+std::uint8_t DirectPort::ReadStatus() { return sys_.Inb(static_cast<std::uint16_t>(base_ + 1)); }
+void DirectPort::WriteControl(std::uint8_t value) { sys_.Outb(value, static_cast<std::uint16_t>(base_ + 2)); }
+std::uint8_t DirectPort::ReadControl() { return sys_.Inb(static_cast<std::uint16_t>(base_ + 2)); }
+
+std::string DirectPort::Close() {
+  if (!open_) return {};
+  open_ = false;
+  // The control byte goes back first: if it turned the lines round, they are
+  // driven again before the old data byte is put on them.
+  sys_.Outb(originalControl_, static_cast<std::uint16_t>(base_ + 2));
+  sys_.Outb(originalData_, base_);
+  if (sys_.Ioperm(base_, kRegisterCount, 0) < 0)
+    return fmt::format("Giving up access to the port at {:X} (HEX) failed: {}.", base_,
+                       std::strerror(errno));
+  return {};
+}
+
+}  // namespace vornix

@@ -1,0 +1,68 @@
+// The parallel port through direct port I/O (ioperm, inb, outb): x86 only,
+// and only for root or a process with CAP_SYS_RAWIO. Every register access is
+// one instruction, so it is the fastest backend, and the only one that works
+// without the parport drivers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "link/port_io.h"
+
+namespace vornix {
+
+// The privileged operations, so that tests never touch real ports.
+class DirectIoSyscalls {
+ public:
+  virtual ~DirectIoSyscalls() = default;
+  // As ::ioperm: -1 with errno set on failure.
+  virtual int Ioperm(unsigned long from, unsigned long count, int turnOn) = 0;
+  virtual std::uint8_t Inb(std::uint16_t port) = 0;
+  virtual void Outb(std::uint8_t value, std::uint16_t port) = 0;
+};
+
+// ioperm/inb/outb on x86; elsewhere Ioperm fails with ENOSYS.
+DirectIoSyscalls& RealDirectIoSyscalls();
+
+// Whether this build can reach ports directly at all.
+bool DirectIoAvailable();
+
+class DirectPort final : public PortIo {
+ public:
+  // Gains access to base..base+2 and remembers the data and control bytes.
+  // On failure returns null and sets `error` to a sentence the user can act on.
+  static std::unique_ptr<DirectPort> Open(std::uint16_t base, DirectIoSyscalls& sys, std::string& error);
+  static std::unique_ptr<DirectPort> Open(std::uint16_t base, std::string& error) {
+    return Open(base, RealDirectIoSyscalls(), error);
+  }
+
+  DirectPort(const DirectPort&) = delete;
+  DirectPort& operator=(const DirectPort&) = delete;
+  ~DirectPort() override;
+
+  void WriteData(std::uint8_t value) override;
+  std::uint8_t ReadData() override;
+  std::uint8_t ReadStatus() override;
+  void WriteControl(std::uint8_t value) override;
+  std::uint8_t ReadControl() override;
+
+  // Restores the data and control bytes found at open and gives up access.
+  // Returns what went wrong, empty on success; the destructor closes a port
+  // that is still open.
+  std::string Close();
+
+ private:
+  DirectPort(DirectIoSyscalls& sys, std::uint16_t base) : sys_(sys), base_(base) {}
+
+  DirectIoSyscalls& sys_;
+  std::uint16_t base_;
+  bool open_ = false;
+  std::uint8_t originalData_ = 0;
+  std::uint8_t originalControl_ = 0;
+};
+
+// The sentence for a failed ioperm (exposed for tests).
+std::string DirectOpenError(std::uint16_t base, int err);
+
+}  // namespace vornix

@@ -1,0 +1,56 @@
+#include "platform/port_factory.h"
+
+#include <fmt/format.h>
+
+#include "platform/direct_port.h"
+#include "platform/ppdev_port.h"
+
+namespace vornix {
+namespace {
+
+bool EqualsCaseBlind(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<PortBackend> ParsePortBackend(std::string_view value) {
+  if (EqualsCaseBlind(value, "ppdev")) return PortBackend::Ppdev;
+  if (EqualsCaseBlind(value, "direct")) return PortBackend::Direct;
+  return std::nullopt;
+}
+
+std::string_view PortBackendName(PortBackend backend) {
+  return backend == PortBackend::Direct ? "direct" : "ppdev";
+}
+
+PortOpenResult OpenParallelPort(PortBackend backend, int lptNumber, std::uint16_t baseAddress,
+                                PpdevSyscalls& ppdev, DirectIoSyscalls& direct) {
+  PortOpenResult result;
+  if (lptNumber < 1) {
+    result.error = fmt::format("There is no parallel port LPT{}.", lptNumber);
+    return result;
+  }
+  if (backend == PortBackend::Ppdev) {
+    result.port = PpdevPort::Open(lptNumber - 1, ppdev, result.error);
+  } else if (baseAddress == 0) {
+    result.error = fmt::format("LPT{} is not installed: the system reports no base address for it.",
+                               lptNumber);
+  } else {
+    result.port = DirectPort::Open(baseAddress, direct, result.error);
+  }
+  return result;
+}
+
+PortOpenResult OpenParallelPort(PortBackend backend, int lptNumber, std::uint16_t baseAddress) {
+  return OpenParallelPort(backend, lptNumber, baseAddress, RealPpdevSyscalls(), RealDirectIoSyscalls());
+}
+
+}  // namespace vornix

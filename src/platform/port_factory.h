@@ -1,0 +1,39 @@
+// Choosing and opening the parallel-port backend: --port=ppdev (the default)
+// goes through the Linux parport driver, --port=direct through ioperm.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "link/port_io.h"
+
+namespace vornix {
+
+class PpdevSyscalls;
+class DirectIoSyscalls;
+
+enum class PortBackend { Ppdev, Direct };
+
+inline constexpr PortBackend kDefaultPortBackend = PortBackend::Ppdev;
+
+// The value of --port=...: "ppdev" or "direct", in any case. nullopt for
+// anything else.
+std::optional<PortBackend> ParsePortBackend(std::string_view value);
+
+std::string_view PortBackendName(PortBackend backend);
+
+struct PortOpenResult {
+  std::unique_ptr<PortIo> port;  // null when the port could not be opened
+  std::string error;             // why, in words the user can act on
+};
+
+// Opens LPT<lptNumber> (1 = LPT1): ppdev uses /dev/parport<lptNumber - 1>,
+// direct I/O the base address from the port table (0: not installed).
+PortOpenResult OpenParallelPort(PortBackend backend, int lptNumber, std::uint16_t baseAddress);
+PortOpenResult OpenParallelPort(PortBackend backend, int lptNumber, std::uint16_t baseAddress,
+                                PpdevSyscalls& ppdev, DirectIoSyscalls& direct);
+
+}  // namespace vornix

@@ -1,0 +1,29 @@
+// Running the user's interactive shell while the program waits. The caller
+// suspends the screen around it; this hands the terminal to the shell and
+// takes it back, with its modes, when the shell ends.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/runtime_error.h"
+
+namespace vornix {
+
+// The shell to run for a $SHELL value (null when unset): $SHELL when it is
+// set and not empty, else /bin/sh.
+std::string ShellPath(const char* shellEnvironment);
+
+struct ShellResult {
+  int exitStatus = 0;  // the shell's exit status; 128 + the signal when a signal ended it
+  std::optional<RunTimeError> error;  // set when the shell could not be started
+  bool ok() const { return !error; }
+};
+
+// Runs `shell` with no arguments, so that it shows its prompt, and waits for
+// it. While it runs, Ctrl+C and Ctrl+\ reach the shell and not the program.
+ShellResult RunShell(const std::string& shell);
+// Runs ShellPath(getenv("SHELL")).
+ShellResult RunShell();
+
+}  // namespace vornix
