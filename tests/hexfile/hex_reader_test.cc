@@ -1,0 +1,474 @@
+#include "hexfile/hex_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hex_test_support.h"
+
+namespace vornix {
+namespace {
+
+using hextest::BufferFor;
+using hextest::Device;
+using hextest::Record;
+
+constexpr const char* kEnd = ":00000001FF";
+
+std::string Lines(const std::vector<std::string>& lines, const char* ending = "\r\n") {
+  std::string text;
+  for (const auto& l : lines) text += l + ending;
+  return text;
+}
+
+class HexReaderTest : public ::testing::Test {
+ protected:
+  HexLoadResult Load(const std::string& text, const char* device = "16C84",
+                     bool eepromPage = false, const char* name = "PROG.HEX") {
+    std::istringstream in(text);
+    return LoadHexFile(name, in, buffer, Device(device), eepromPage);
+  }
+  // A buffer that differs from the erased state everywhere.
+  void Scribble() {
+    buffer.program.fill(0x1111);
+    buffer.eeprom.fill(0x22);
+    buffer.id = {0x11, 0x12, 0x13, 0x14};
+    buffer.idText = {"11", "12", "13", "14"};
+    buffer.config = 0x0123;
+  }
+  Buffer buffer = BufferFor(Device("16C84"));
+};
+
+TEST_F(HexReaderTest, NameNeedsHexExtensionSomewhereAfterUpperCasing) {
+  struct Case {
+    const char* name;
+    bool loads;
+    const char* upper;
+  } cases[] = {{"prog.hex", true, "PROG.HEX"},
+               {"/home/me/Prog.Hex.bak", true, "/HOME/ME/PROG.HEX.BAK"},
+               {"PROG.TXT", false, "PROG.TXT"},
+               {"hex", false, "HEX"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scribble();
+    HexLoadResult r = Load(Lines({Record(0, 0, {0x01, 0x28}), kEnd}), "16C84", false, c.name);
+    EXPECT_EQ(r.fileName, c.upper);
+    if (c.loads) {
+      EXPECT_EQ(r.kind, HexLoadKind::Program);
+      EXPECT_TRUE(r.finished);
+      EXPECT_TRUE(r.messages.empty());
+      EXPECT_EQ(buffer.program[0], 0x2801);
+      EXPECT_EQ(r.tone, HexTone{});
+      EXPECT_EQ(r.tone->frequency, 2500);
+      EXPECT_EQ(r.tone->ticks, 0.5);
+    } else {
+      EXPECT_EQ(r.kind, HexLoadKind::None);
+      EXPECT_FALSE(r.finished);
+      ASSERT_EQ(r.messages.size(), 1u);
+      EXPECT_EQ(r.messages[0].title, "WARNING");
+      EXPECT_EQ(r.messages[0].text, "Expecting '.HEX' file extension.");
+      EXPECT_TRUE(r.messages[0].beepBefore);
+      EXPECT_FALSE(r.tone);
+      EXPECT_EQ(buffer.program[0], 0x1111);
+      EXPECT_EQ(buffer.program[1], 0x1111);
+      EXPECT_EQ(buffer.eeprom[0], 0x22);
+    }
+  }
+}
+
+TEST_F(HexReaderTest, EndRecordAloneErasesProgramAndEepromButKeepsIdAndConfig) {
+  Scribble();
+  HexLoadResult r = Load(Lines({kEnd}));
+  EXPECT_TRUE(r.finished);
+  EXPECT_TRUE(r.tone);
+  EXPECT_FALSE(r.configLoaded);
+  EXPECT_FALSE(r.idChanged);
+  for (int a = 0; a <= 1023; ++a) ASSERT_EQ(buffer.program[a], kErasedWord) << a;
+  EXPECT_EQ(buffer.program[1024], 0x1111) << "cells above programTop are left alone";
+  for (int a = 0; a < 64; ++a) ASSERT_EQ(buffer.eeprom[a], kErasedEepromByte) << a;
+  EXPECT_EQ(buffer.eeprom[64], 0x22) << "the spare cell is not erased";
+  EXPECT_EQ(buffer.id[0], 0x11);
+  EXPECT_EQ(buffer.idText[3], "14");
+  EXPECT_EQ(buffer.config, 0x0123u);
+}
+
+TEST_F(HexReaderTest, DeviceWithoutDataEepromKeepsItsEepromCells) {
+  buffer = BufferFor(Device("16C64"));
+  Scribble();
+  HexLoadResult r = Load(Lines({Record(0x4200, 0, {0x12, 0x00}), kEnd}), "16C64");
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(buffer.eeprom[0], 0x22) << "not erased and the EEPROM record is ignored";
+  EXPECT_EQ(buffer.program[2047], kErasedWord);
+}
+
+// Program records: where the words go and how their fields read.
+TEST_F(HexReaderTest, ProgramRecordsReadAsThePartLaysThemOut) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::vector<std::pair<int, int>> cells;  // cell, expected 16-bit value
+  } cases[] = {
+      {"word low byte first", ":020000000128D5", {{0, 0x2801}, {1, kErasedWord}}},
+      {"byte address halved", Record(0x0011, 0, {0x34, 0x12}), {{8, 0x1234}, {9, kErasedWord}}},
+      {"odd count drops the last byte", Record(0x0020, 0, {0x01, 0x28, 0x77}),
+       {{0x10, 0x2801}, {0x11, kErasedWord}}},
+      {"16 bits kept as read", Record(0x0002, 0, {0xFF, 0xFF, 0x00, 0xC0}),
+       {{1, static_cast<std::int16_t>(0xFFFF)}, {2, static_cast<std::int16_t>(0xC000)}}},
+      {"lower-case digits", ":02000400ab2d22", {{2, 0x2DAB}}},
+      {"wrong checksum still loads", ":020000000128FF", {{0, 0x2801}}},
+      {"a field reads up to its first non-hex character", ":02000000G128D5", {{0, 0x2800}}},
+      {"a field's leading digits count", ":020000001G28D5", {{0, 0x2801}}},
+      {"bytes missing from the line read 0", ":0400000001", {{0, 0x0001}, {1, 0x0000}}},
+      {"eight words at the top of the 16C84", Record(2 * 1020, 0, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0}),
+       {{1019, kErasedWord}, {1020, 1}, {1023, 4}, {1024, 5}, {1027, 8}, {1028, 0x1111}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scribble();
+    HexLoadResult r = Load(Lines({c.line, kEnd}));
+    EXPECT_TRUE(r.finished);
+    EXPECT_FALSE(r.error);
+    for (auto [cell, value] : c.cells) EXPECT_EQ(buffer.program[cell], value) << "cell " << cell;
+  }
+}
+
+TEST_F(HexReaderTest, IdRecordTakesFullWordsAndBuildsIdTextFromTheLowSevenBits) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::array<std::int16_t, 4> id;
+    std::array<const char*, 4> text;
+  } cases[] = {
+      {"plain", ":084000000100020003000400AE", {1, 2, 3, 4}, {"01", "02", "03", "04"}},
+      {"full 16 bits", Record(0x4000, 0, {0x34, 0x12, 0x7F, 0x00, 0xFF, 0x00, 0x80, 0x3F}),
+       {0x1234, 0x7F, 0xFF, 0x3F80}, {"34", "7F", "7F", "00"}},
+      {"missing bytes read 0", ":04400000010002", {1, 2, 0, 0}, {"01", "02", "00", "00"}},
+      {"16 bytes set only the ID",
+       Record(0x4000, 0, {1, 0, 2, 0, 3, 0, 4, 0, 0xFF, 0x3F, 0xFF, 0x3F, 0xFF, 0x3F, 0xF1, 0x3F}),
+       {1, 2, 3, 4}, {"01", "02", "03", "04"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scribble();
+    HexLoadResult r = Load(Lines({c.line, kEnd}));
+    EXPECT_TRUE(r.idChanged);
+    EXPECT_FALSE(r.configLoaded);
+    EXPECT_EQ(buffer.config, 0x0123u);
+    for (int n = 0; n < 4; ++n) {
+      EXPECT_EQ(buffer.id[n], c.id[n]) << "ID" << n;
+      EXPECT_EQ(buffer.idText[n], c.text[n]) << "ID" << n;
+    }
+  }
+}
+
+TEST_F(HexReaderTest, RecordsTooShortForOneWordDoNothing) {
+  Scribble();
+  HexLoadResult r = Load(Lines({":0140000001BE", ":01400E0001B0", ":0100000001FE", kEnd}));
+  EXPECT_FALSE(r.idChanged);
+  EXPECT_FALSE(r.configLoaded);
+  EXPECT_EQ(buffer.id[0], 0x11);
+  EXPECT_EQ(buffer.config, 0x0123u);
+  EXPECT_EQ(buffer.program[0], kErasedWord);
+}
+
+TEST_F(HexReaderTest, ConfigurationRecordAt400E) {
+  Scribble();
+  HexLoadResult r = Load(Lines({Record(0x400E, 0, {0xF1, 0x3F}), kEnd}));
+  EXPECT_TRUE(r.configLoaded);
+  EXPECT_EQ(buffer.config, 0x3FF1u);
+
+  Scribble();
+  r = Load(Lines({Record(0x400E, 0, {0xFF, 0xFF}), kEnd}));
+  EXPECT_EQ(buffer.config, 0xFFFFu) << "the word is taken as read; the writer masks it";
+
+  Scribble();
+  r = Load(Lines({Record(0x400C, 0, {0xFF, 0x3F, 0xF1, 0x3F}), kEnd}));
+  EXPECT_FALSE(r.configLoaded) << "only a record starting at 0x400E sets it";
+  EXPECT_EQ(buffer.config, 0x0123u);
+}
+
+TEST_F(HexReaderTest, DataEepromRecordsOnlyAtTheEightRecordAddresses) {
+  Scribble();
+  HexLoadResult r = Load(Lines({
+      Record(0x4200, 0, {0x01, 0x00, 0x02, 0x00}),
+      Record(0x4210, 0, {0xAB, 0x01}),       // word 0x2108: cell 8, value kept as read
+      Record(0x4202, 0, {0x77, 0x00}),       // word 0x2101: not a record address
+      Record(0x4270, 0, {0x99, 0x00}),       // word 0x2138: cell 56
+      Record(0x4280, 0, {0x55, 0x00}),       // word 0x2140: past the EEPROM
+      kEnd}));
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(buffer.eeprom[0], 1);
+  EXPECT_EQ(buffer.eeprom[1], 2);
+  EXPECT_EQ(buffer.eeprom[2], kErasedEepromByte);
+  EXPECT_EQ(buffer.eeprom[8], 0x01AB);
+  EXPECT_EQ(buffer.eeprom[56], 0x99);
+  for (int cell : {3, 9, 57, 63}) EXPECT_EQ(buffer.eeprom[cell], kErasedEepromByte) << cell;
+}
+
+TEST_F(HexReaderTest, RecordsAtOtherAddressesAreIgnored) {
+  Scribble();
+  HexLoadResult r = Load(Lines({
+      Record(0x4008, 0, {0x00, 0x00}),   // reserved word 0x2004
+      Record(0x4010, 0, {0x00, 0x00}),   // 0x2008
+      Record(0x8000, 0, {0x00, 0x00}),   // word 0x4000 as unsigned
+      Record(0xFFFE, 0, {0x00, 0x00}),
+      kEnd}));
+  EXPECT_TRUE(r.finished);
+  EXPECT_FALSE(r.truncated);
+  EXPECT_EQ(buffer.reserved[0], 0x3FFFu);
+  EXPECT_EQ(buffer.id[0], 0x11);
+  EXPECT_EQ(buffer.config, 0x0123u);
+  EXPECT_EQ(buffer.program[0], kErasedWord);
+}
+
+TEST_F(HexReaderTest, RecordPastTheDeviceStopsTheReadWithTheTruncationWarning) {
+  Scribble();
+  HexLoadResult r = Load(Lines({Record(0x0000, 0, {0x01, 0x28}),
+                                Record(0x0800, 0, {0x02, 0x28}),   // word 0x400 > 1023
+                                Record(0x0002, 0, {0x03, 0x28}),
+                                ":084000000100020003000400AE",
+                                Record(0x400E, 0, {0xF1, 0x3F}), kEnd}));
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].title, "WARNING");
+  EXPECT_EQ(r.messages[0].text,
+            "File size exceeds the PIC16C84's memory limits.\r\n"
+            "File will be truncated to fit the PIC16C84.");
+  EXPECT_TRUE(r.messages[0].beepBefore);
+  EXPECT_TRUE(r.truncated);
+  EXPECT_EQ(buffer.program[0], 0x2801);
+  EXPECT_EQ(buffer.program[1], kErasedWord) << "records after it are not read";
+  EXPECT_FALSE(r.idChanged);
+  EXPECT_FALSE(r.configLoaded);
+  EXPECT_EQ(buffer.config, 0x0123u);
+  EXPECT_TRUE(r.finished) << "the load still finishes";
+  EXPECT_TRUE(r.tone);
+}
+
+TEST_F(HexReaderTest, CellsPastTheTablesAbandonTheLoadWithError9) {
+  struct Case {
+    const char* what;
+    const char* device;
+    std::string line;
+    int keptCell;       // last cell stored before the failure
+    bool eeprom;
+  } cases[] = {
+      {"program record running past cell 4096", "16C74",
+       Record(2 * 4094, 0, {1, 0, 2, 0, 3, 0, 4, 0}), 4096, false},
+      {"data EEPROM record running past cell 64", "16C84",
+       Record(0x4270, 0, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0}), 64, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    buffer = BufferFor(Device(c.device));
+    Scribble();
+    HexLoadResult r = Load(Lines({Record(0x400E, 0, {0xF1, 0x3F}), c.line,
+                                  Record(0x0000, 0, {0x05, 0x28}), kEnd}),
+                           c.device);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->number, 9);
+    EXPECT_EQ(r.error->text, "Subscript out of range");
+    EXPECT_FALSE(r.finished);
+    EXPECT_FALSE(r.tone);
+    EXPECT_FALSE(r.damagedRecord);
+    EXPECT_TRUE(r.configLoaded) << "what was read before stays";
+    EXPECT_EQ(buffer.config, 0x3FF1u);
+    EXPECT_EQ(buffer.program[0], kErasedWord) << "nothing after the failure is read";
+    if (c.eeprom) {
+      EXPECT_EQ(buffer.eeprom[56], 1);
+      EXPECT_EQ(buffer.eeprom[c.keptCell], 9);
+    } else {
+      EXPECT_EQ(buffer.program[4094], 1);
+      EXPECT_EQ(buffer.program[c.keptCell], 3);
+    }
+  }
+}
+
+TEST_F(HexReaderTest, CountZeroOrTypeOneEndsTheLoad) {
+  for (const std::string& end : {std::string(":00000000"), std::string(":0000000000"),
+                                 Record(0x0010, 0x01, {0x07, 0x28}), std::string(kEnd)}) {
+    SCOPED_TRACE(end);
+    Scribble();
+    HexLoadResult r = Load(Lines({Record(0, 0, {0x01, 0x28}), end, Record(2, 0, {0x02, 0x28})}));
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(buffer.program[0], 0x2801);
+    EXPECT_EQ(buffer.program[1], kErasedWord);
+    EXPECT_EQ(buffer.program[8], kErasedWord) << "a type 01 record carries no data";
+  }
+}
+
+TEST_F(HexReaderTest, AddressRecordsAreSkippedNotTakenAsData) {
+  for (const std::string& skip :
+       {std::string(":020000040000FA"), Record(0, 0x02, {0x10, 0x00}),
+        Record(0, 0x03, {0x00, 0x00, 0x12, 0x34}), Record(0, 0x05, {0x00, 0x00, 0x00, 0x20})}) {
+    SCOPED_TRACE(skip);
+    Scribble();
+    HexLoadResult r = Load(Lines({skip, Record(2, 0, {0x02, 0x28}), kEnd}));
+    EXPECT_TRUE(r.finished);
+    EXPECT_FALSE(r.damagedRecord);
+    EXPECT_EQ(buffer.program[0], kErasedWord);
+    EXPECT_EQ(buffer.program[1], 0x2802);
+  }
+}
+
+TEST_F(HexReaderTest, LineEndsAndLinesThatAreNotRecords) {
+  for (const char* ending : {"\r\n", "\n"}) {
+    SCOPED_TRACE(ending[0] == '\r' ? "CR LF" : "LF");
+    Scribble();
+    HexLoadResult r = Load(Lines({"; comment", "", "  :020000000228D4", Record(0, 0, {0x01, 0x28}),
+                                  Record(0x400E, 0, {0xF1, 0x3F}), kEnd},
+                                 ending));
+    EXPECT_TRUE(r.finished);
+    EXPECT_FALSE(r.damagedRecord) << "lines that are not records are not checked";
+    EXPECT_EQ(buffer.program[0], 0x2801);
+    EXPECT_EQ(buffer.config, 0x3FF1u);
+  }
+  Scribble();
+  HexLoadResult r = Load(Record(0, 0, {0x01, 0x28}));   // no line end at all
+  EXPECT_EQ(buffer.program[0], 0x2801);
+  EXPECT_TRUE(r.finished);
+}
+
+TEST_F(HexReaderTest, DamagedRecordsLoadAndTheFirstIsNamedAfterTheTone) {
+  struct Case {
+    const char* what;
+    std::string bad;
+  } cases[] = {
+      {"wrong checksum", ":020002000328FF"},
+      {"non-hex character", ":02000200032GD1"},
+      {"line shorter than its count", ":0400020003"},
+      {"line longer than its count", Record(2, 0, {0x03, 0x28}) + "00"},
+      {"odd number of digits", ":020002000328D1F"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scribble();
+    const std::string alsoBad = ":02000400FF28FF";
+    HexLoadResult r = Load(Lines({"garbage", Record(0, 0, {0x01, 0x28}), c.bad, alsoBad, kEnd}));
+    EXPECT_TRUE(r.finished);
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_TRUE(r.tone) << "the tone still sounds";
+    ASSERT_TRUE(r.damagedRecord);
+    EXPECT_EQ(r.damagedLine, 3);
+    EXPECT_EQ(*r.damagedRecord, DamagedRecordWarning(3, c.bad));
+    EXPECT_EQ(r.damagedRecord->title, "WARNING");
+    EXPECT_TRUE(r.damagedRecord->beepBefore);
+    EXPECT_NE(r.damagedRecord->text.find("Line 3 "), std::string::npos);
+    EXPECT_NE(r.damagedRecord->text.find(c.bad), std::string::npos);
+    EXPECT_EQ(buffer.program[1] & 0xFF, 0x03) << "the damaged record still loads";
+    EXPECT_EQ(buffer.program[2], 0x28FF);
+  }
+}
+
+TEST(DamagedRecordWarningTest, LongOrControlCharacterLinesAreShownSafely) {
+  HexMessage m = DamagedRecordWarning(7, std::string(":10\x01\x1b[2J") + std::string(100, 'A'));
+  EXPECT_EQ(m.text.find('\x1b'), std::string::npos);
+  EXPECT_EQ(m.text.find('\x01'), std::string::npos);
+  EXPECT_NE(m.text.find(":10??[2J"), std::string::npos);
+  EXPECT_NE(m.text.find("..."), std::string::npos);
+  EXPECT_EQ(m.text.find(std::string(100, 'A')), std::string::npos);
+}
+
+TEST_F(HexReaderTest, DataEepromPageLoadsOnlyEepromRecordsWithoutErasing) {
+  Scribble();
+  buffer.eeprom[5] = 0x33;
+  HexLoadResult r = Load(Lines({Record(0, 0, {0x01, 0x28}), ":084000000100020003000400AE",
+                                Record(0x400E, 0, {0xF1, 0x3F}), kEnd,
+                                Record(0x4210, 0, {0xAB, 0x00, 0xCD, 0x00}),
+                                Record(0x4202, 0, {0x77, 0x00})}),
+                         "16C84", true);
+  EXPECT_EQ(r.kind, HexLoadKind::DataEeprom);
+  EXPECT_TRUE(r.finished);
+  EXPECT_TRUE(r.eepromRecordFound);
+  EXPECT_TRUE(r.tone);
+  EXPECT_FALSE(r.idChanged);
+  EXPECT_FALSE(r.configLoaded);
+  EXPECT_EQ(buffer.program[0], 0x1111) << "program memory is neither erased nor loaded";
+  EXPECT_EQ(buffer.id[0], 0x11);
+  EXPECT_EQ(buffer.config, 0x0123u);
+  EXPECT_EQ(buffer.eeprom[8], 0xAB) << "the end record does not stop this load";
+  EXPECT_EQ(buffer.eeprom[9], 0xCD);
+  EXPECT_EQ(buffer.eeprom[5], 0x33) << "cells no record covers keep their values";
+  EXPECT_EQ(buffer.eeprom[1], 0x22);
+}
+
+TEST_F(HexReaderTest, DataEepromPageToneOnlyWhenARecordWasFound) {
+  Scribble();
+  HexLoadResult r = Load(Lines({Record(0, 0, {0x01, 0x28}), kEnd}), "16C84", true);
+  EXPECT_TRUE(r.finished);
+  EXPECT_FALSE(r.eepromRecordFound);
+  EXPECT_FALSE(r.tone);
+
+  // A count-0 record at a data EEPROM address is found, and ends the load.
+  Scribble();
+  r = Load(Lines({":00420000BE", Record(0x4200, 0, {0x01, 0x00})}), "16C84", true);
+  EXPECT_TRUE(r.eepromRecordFound);
+  EXPECT_TRUE(r.tone);
+  EXPECT_EQ(buffer.eeprom[0], 0x22);
+
+  // A device without data EEPROM never takes this path.
+  buffer = BufferFor(Device("16C64"));
+  Scribble();
+  r = Load(Lines({Record(0, 0, {0x01, 0x28}), kEnd}), "16C64", true);
+  EXPECT_EQ(r.kind, HexLoadKind::Program);
+  EXPECT_EQ(buffer.program[0], 0x2801);
+}
+
+class FailingSource : public HexSource {
+ public:
+  std::istream* Open(RunTimeError& error) override {
+    ++opens;
+    error = RunTimeErrorFor(53);
+    return nullptr;
+  }
+  int opens = 0;
+};
+
+TEST_F(HexReaderTest, FileThatCannotBeOpenedIsAReportedFailureAfterTheErase) {
+  Scribble();
+  FailingSource source;
+  HexLoadResult r = LoadHexFile("GONE.HEX", source, buffer, Device("16C84"), false);
+  EXPECT_EQ(source.opens, 1);
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->number, 53);
+  EXPECT_FALSE(r.finished);
+  EXPECT_FALSE(r.tone);
+  // The load erases before it opens the file.
+  EXPECT_EQ(buffer.program[0], kErasedWord);
+  EXPECT_EQ(buffer.eeprom[0], kErasedEepromByte);
+
+  Scribble();
+  r = LoadHexFile("GONE.HEX", source, buffer, Device("16C84"), true);
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.kind, HexLoadKind::DataEeprom);
+  EXPECT_EQ(buffer.eeprom[0], 0x22);
+}
+
+// A stream whose reads fail after the first line.
+class BreakingBuffer : public std::streambuf {
+ public:
+  explicit BreakingBuffer(std::string first) : first_(std::move(first)) {
+    setg(first_.data(), first_.data(), first_.data() + first_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+ private:
+  std::string first_;
+};
+
+TEST_F(HexReaderTest, ReadFailureMidwayIsADeviceError) {
+  Scribble();
+  BreakingBuffer sb(Record(0, 0, {0x01, 0x28}) + "\r\n");
+  std::istream in(&sb);
+  HexLoadResult r = LoadHexFile("X.HEX", in, buffer, Device("16C84"), false);
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->number, 57);
+  EXPECT_FALSE(r.finished);
+  EXPECT_EQ(buffer.program[0], 0x2801);
+}
+
+}  // namespace
+}  // namespace vornix
