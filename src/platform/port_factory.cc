@@ -53,4 +53,13 @@ PortOpenResult OpenParallelPort(PortBackend backend, int lptNumber, std::uint16_
   return OpenParallelPort(backend, lptNumber, baseAddress, RealPpdevSyscalls(), RealDirectIoSyscalls());
 }
 
+PlatformPortOpener::PlatformPortOpener(PortBackend backend)
+    : PlatformPortOpener(backend, RealPpdevSyscalls(), RealDirectIoSyscalls()) {}
+
+std::unique_ptr<PortIo> PlatformPortOpener::Open(int lptNumber, std::uint16_t base, std::string* whyNot) {
+  PortOpenResult r = OpenParallelPort(backend_, lptNumber, base, ppdev_, direct_);
+  if (!r.port && whyNot) *whyNot = std::move(r.error);
+  return std::move(r.port);
+}
+
 }  // namespace vornix

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "link/port_discovery.h"
 #include "link/port_io.h"
 
 namespace vornix {
@@ -35,5 +36,20 @@ struct PortOpenResult {
 PortOpenResult OpenParallelPort(PortBackend backend, int lptNumber, std::uint16_t baseAddress);
 PortOpenResult OpenParallelPort(PortBackend backend, int lptNumber, std::uint16_t baseAddress,
                                 PpdevSyscalls& ppdev, DirectIoSyscalls& direct);
+
+// The link's way of opening a port, over the chosen backend.
+class PlatformPortOpener final : public PortOpener {
+ public:
+  explicit PlatformPortOpener(PortBackend backend);
+  PlatformPortOpener(PortBackend backend, PpdevSyscalls& ppdev, DirectIoSyscalls& direct)
+      : backend_(backend), ppdev_(ppdev), direct_(direct) {}
+
+  std::unique_ptr<PortIo> Open(int lptNumber, std::uint16_t base, std::string* whyNot) override;
+
+ private:
+  PortBackend backend_;
+  PpdevSyscalls& ppdev_;
+  DirectIoSyscalls& direct_;
+};
 
 }  // namespace vornix

@@ -1,0 +1,108 @@
+#include "platform/direct_port.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fake_direct_io.h"
+
+namespace vornix {
+namespace {
+
+using testing::FakeDirectIo;
+
+TEST(DirectPort, RegistersAreBasePlusZeroOneTwo) {
+  FakeDirectIo io;
+  io.registers = {{0x378, 0x42}, {0x379, 0x7F}, {0x37A, 0xCC}};
+  std::string error;
+  auto port = DirectPort::Open(0x378, io, error);
+  ASSERT_NE(port, nullptr) << error;
+  ASSERT_FALSE(io.log.empty());
+  EXPECT_EQ(io.log[0].kind, 'p');
+  EXPECT_EQ(io.log[0].port, 0x378u);
+  EXPECT_EQ(io.permitted, 3);
+
+  EXPECT_EQ(port->ReadStatus(), 0x7F);
+  EXPECT_EQ(port->ReadControl(), 0xCC);
+  port->WriteData(0x5A);
+  EXPECT_EQ(io.registers[0x378], 0x5A);
+  EXPECT_EQ(port->ReadData(), 0x5A);
+  // The direction bit goes to the hardware as it is.
+  port->WriteControl(0x21);
+  EXPECT_EQ(io.registers[0x37A], 0x21);
+}
+
+TEST(DirectPort, CloseRestoresControlThenDataAndGivesUpAccess) {
+  FakeDirectIo io;
+  io.registers = {{0x278, 0x42}, {0x27A, 0x0C}};
+  std::string error;
+  auto port = DirectPort::Open(0x278, io, error);
+  ASSERT_NE(port, nullptr) << error;
+  port->WriteData(0x00);
+  port->WriteControl(0x2B);
+  io.log.clear();
+  EXPECT_EQ(port->Close(), "");
+  EXPECT_EQ(io.registers[0x278], 0x42);
+  EXPECT_EQ(io.registers[0x27A], 0x0C);
+  ASSERT_EQ(io.log.size(), 3u);
+  EXPECT_EQ(io.log[0].port, 0x27Au);
+  EXPECT_EQ(io.log[1].port, 0x278u);
+  EXPECT_EQ(io.log[2].kind, 'p');
+  EXPECT_EQ(io.log[2].value, 0);
+  EXPECT_EQ(io.permitted, 0);
+  io.log.clear();
+  port.reset();  // already closed: nothing more
+  EXPECT_TRUE(io.log.empty());
+}
+
+TEST(DirectPort, DestructorRestores) {
+  FakeDirectIo io;
+  io.registers = {{0x3BC, 0x11}, {0x3BE, 0x04}};
+  std::string error;
+  {
+    auto port = DirectPort::Open(0x3BC, io, error);
+    ASSERT_NE(port, nullptr) << error;
+    port->WriteData(0xEE);
+  }
+  EXPECT_EQ(io.registers[0x3BC], 0x11);
+  EXPECT_EQ(io.permitted, 0);
+}
+
+TEST(DirectPort, FailuresSayWhatToDo) {
+  struct Case {
+    int err;
+    const char* mustSay;
+  };
+  for (const Case& c : {Case{EPERM, "needs root"}, Case{ENOSYS, "only available on x86"},
+                        Case{EIO, "failed"}}) {
+    FakeDirectIo io;
+    io.iopermErrno = c.err;
+    std::string error;
+    EXPECT_EQ(DirectPort::Open(0x378, io, error), nullptr);
+    EXPECT_NE(error.find(c.mustSay), std::string::npos) << error;
+    // Nothing touched the port without permission.
+    for (const auto& a : io.log) EXPECT_EQ(a.kind, 'p');
+  }
+}
+
+TEST(DirectPort, ABaseThatCannotHoldThreeRegistersIsRefusedWithoutIoperm) {
+  for (std::uint16_t base : {std::uint16_t{0}, std::uint16_t{0xFFFE}}) {
+    FakeDirectIo io;
+    std::string error;
+    EXPECT_EQ(DirectPort::Open(base, io, error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(io.log.empty());
+  }
+}
+
+TEST(DirectPort, AvailableExactlyOnX86) {
+#if defined(__x86_64__) || defined(__i386__)
+  EXPECT_TRUE(DirectIoAvailable());
+#else
+  EXPECT_FALSE(DirectIoAvailable());
+  std::string error;
+  EXPECT_EQ(DirectPort::Open(0x378, error), nullptr);
+  EXPECT_NE(error.find("only available on x86"), std::string::npos);
+#endif
+}
+
+}  // namespace
+}  // namespace vornix

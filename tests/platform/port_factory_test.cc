@@ -1,0 +1,67 @@
+#include "platform/port_factory.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fake_direct_io.h"
+#include "platform/fake_parport.h"
+
+namespace vornix {
+namespace {
+
+TEST(PortBackendOption, ParsesTheTwoNamesInAnyCase) {
+  struct Case {
+    const char* value;
+    std::optional<PortBackend> want;
+  };
+  for (const Case& c : {Case{"ppdev", PortBackend::Ppdev}, Case{"PPDEV", PortBackend::Ppdev},
+                        Case{"direct", PortBackend::Direct}, Case{"Direct", PortBackend::Direct},
+                        Case{"", std::nullopt}, Case{"ppdev ", std::nullopt},
+                        Case{"dir", std::nullopt}, Case{"sim", std::nullopt}}) {
+    EXPECT_EQ(ParsePortBackend(c.value), c.want) << '"' << c.value << '"';
+  }
+  EXPECT_EQ(kDefaultPortBackend, PortBackend::Ppdev);
+  EXPECT_EQ(ParsePortBackend(PortBackendName(PortBackend::Direct)), PortBackend::Direct);
+  EXPECT_EQ(ParsePortBackend(PortBackendName(PortBackend::Ppdev)), PortBackend::Ppdev);
+}
+
+TEST(OpenParallelPort, PpdevUsesTheDeviceOfTheLptNumber) {
+  testing::FakeParport ppdev;
+  testing::FakeDirectIo direct;
+  PortOpenResult r = OpenParallelPort(PortBackend::Ppdev, 2, 0x278, ppdev, direct);
+  ASSERT_NE(r.port, nullptr) << r.error;
+  EXPECT_EQ(ppdev.openedPath, "/dev/parport1");
+  EXPECT_TRUE(direct.log.empty());
+}
+
+TEST(OpenParallelPort, DirectUsesTheBaseAddress) {
+  testing::FakeParport ppdev;
+  testing::FakeDirectIo direct;
+  PortOpenResult r = OpenParallelPort(PortBackend::Direct, 1, 0x3BC, ppdev, direct);
+  ASSERT_NE(r.port, nullptr) << r.error;
+  ASSERT_FALSE(direct.log.empty());
+  EXPECT_EQ(direct.log[0].port, 0x3BCu);
+  EXPECT_TRUE(ppdev.openedPath.empty());
+
+  PortOpenResult none = OpenParallelPort(PortBackend::Direct, 3, 0, ppdev, direct);
+  EXPECT_EQ(none.port, nullptr);
+  EXPECT_NE(none.error.find("LPT3 is not installed"), std::string::npos) << none.error;
+}
+
+TEST(PlatformPortOpener, PassesTheReasonOnToTheLink) {
+  testing::FakeParport ppdev;
+  testing::FakeDirectIo direct;
+  ppdev.openErrno = EACCES;
+  PlatformPortOpener opener(PortBackend::Ppdev, ppdev, direct);
+  std::string why;
+  EXPECT_EQ(opener.Open(1, 0x378, &why), nullptr);
+  EXPECT_NE(why.find("lp group"), std::string::npos) << why;
+  EXPECT_EQ(opener.Open(1, 0x378, nullptr), nullptr);  // no place for the reason: no crash
+
+  ppdev.openErrno = 0;
+  why.clear();
+  EXPECT_NE(opener.Open(1, 0x378, &why), nullptr);
+  EXPECT_EQ(why, "");
+}
+
+}  // namespace
+}  // namespace vornix

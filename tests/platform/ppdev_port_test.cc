@@ -1,0 +1,236 @@
+#include "platform/ppdev_port.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include "link/port_discovery.h"
+#include "platform/port_factory.h"
+#include "platform/direct_port.h"
+#include "platform/fake_direct_io.h"
+#include "platform/fake_parport.h"
+
+namespace vornix {
+namespace {
+
+using testing::FakeParport;
+
+class PpdevPortTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<PpdevPort> OpenPort(int index = 0) {
+    std::string error;
+    auto port = PpdevPort::Open(index, driver, error);
+    EXPECT_NE(port, nullptr) << error;
+    EXPECT_EQ(error, "");
+    driver.calls.clear();
+    return port;
+  }
+  FakeParport driver;
+};
+
+TEST_F(PpdevPortTest, OpensReadWriteAndClaimsExclusivelyFirst) {
+  std::string error;
+  auto port = PpdevPort::Open(2, driver, error);
+  ASSERT_NE(port, nullptr) << error;
+  EXPECT_EQ(driver.openedPath, "/dev/parport2");
+  EXPECT_EQ(driver.openFlags & O_ACCMODE, O_RDWR);
+  const auto requests = driver.Requests();
+  ASSERT_GE(requests.size(), 2u);
+  EXPECT_EQ(requests[0], PPEXCL);
+  EXPECT_EQ(requests[1], PPCLAIM);
+  EXPECT_TRUE(driver.exclusive);
+  EXPECT_TRUE(driver.claimed);
+  EXPECT_TRUE(port->tristate());
+}
+
+TEST_F(PpdevPortTest, ControlBitsFourAndFiveAreKeptByTheBackend) {
+  auto port = OpenPort();
+  // The driver started with 0x0C; bits 4 and 5 are ours.
+  EXPECT_EQ(port->ReadControl(), 0x0C);
+  port->WriteControl(0x3C);
+  EXPECT_EQ(port->ReadControl(), 0x3C);
+  EXPECT_EQ(driver.control, 0x0C);
+  port->WriteControl(0x1D);
+  EXPECT_EQ(port->ReadControl(), 0x1D);
+  EXPECT_EQ(driver.control, 0x0D);
+  port->WriteControl(0x01);
+  EXPECT_EQ(port->ReadControl(), 0x01);
+  // The driver never sees bits 4-7.
+  for (int v : driver.ValuesOf(PPWCONTROL)) EXPECT_EQ(v & 0xF0, 0) << v;
+}
+
+TEST_F(PpdevPortTest, DirectionChangesBecomePpdatadirOnlyWhenBitFiveChanges) {
+  auto port = OpenPort();
+  for (std::uint8_t v : {0x20, 0x22, 0x20, 0x00, 0x02, 0x00, 0x20, 0x00}) port->WriteControl(v);
+  EXPECT_EQ(driver.ValuesOf(PPDATADIR), (std::vector<int>{1, 0, 1, 0}));
+  // Bits 0-3 go to the driver only when they change.
+  EXPECT_EQ(driver.ValuesOf(PPWCONTROL), (std::vector<int>{0x00, 0x02, 0x00, 0x02, 0x00}));
+}
+
+TEST_F(PpdevPortTest, ReversedLinesReadWhatTheFarEndDrives) {
+  auto port = OpenPort();
+  driver.lines = 0xC3;
+  port->WriteData(0x00);
+  EXPECT_EQ(port->ReadData(), 0x00);
+  port->WriteControl(0x20);
+  EXPECT_TRUE(driver.reversed);
+  EXPECT_EQ(port->ReadData(), 0xC3);
+  // Clearing bit 5 must switch the lines back, which PPWCONTROL alone would not.
+  port->WriteControl(0x00);
+  EXPECT_FALSE(driver.reversed);
+  EXPECT_EQ(port->ReadData(), 0x00);
+}
+
+TEST_F(PpdevPortTest, LeftReversedByThePreviousUserStartsDriving) {
+  driver.reversed = true;
+  auto port = OpenPort();
+  EXPECT_FALSE(driver.reversed);
+  EXPECT_EQ(port->ReadControl() & 0x20, 0);
+}
+
+TEST_F(PpdevPortTest, WithoutTristateTheDirectionIsNeverSwitched) {
+  driver.modes = PARPORT_MODE_PCSPP;
+  auto port = OpenPort();
+  EXPECT_FALSE(port->tristate());
+  port->WriteData(0x00);
+  port->WriteControl(0x20);
+  // The read-back test of the port type: a standard port gives back what was written.
+  EXPECT_EQ(port->ReadData(), 0x00);
+  port->WriteData(0x5A);
+  EXPECT_EQ(port->ReadData(), 0x5A);
+  EXPECT_EQ(port->ReadControl(), 0x20);
+  port->WriteControl(0x00);
+  EXPECT_TRUE(driver.ValuesOf(PPDATADIR).empty());
+  EXPECT_TRUE(driver.ValuesOf(PPRDATA).empty());
+  EXPECT_FALSE(driver.reversed);
+  port->Close();
+  EXPECT_TRUE(driver.ValuesOf(PPDATADIR).empty());
+}
+
+TEST_F(PpdevPortTest, CloseRestoresDataAndControlThenReleases) {
+  driver.latch = 0x81;
+  driver.control = 0x04;
+  auto port = OpenPort();
+  port->WriteData(0x33);
+  port->WriteControl(0x2B);
+  EXPECT_EQ(port->Close(), "");
+  EXPECT_EQ(driver.latch, 0x81);
+  EXPECT_EQ(driver.control, 0x04);
+  EXPECT_FALSE(driver.reversed);
+  EXPECT_FALSE(driver.claimed);
+  EXPECT_FALSE(driver.isOpen);
+  const auto requests = driver.Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back(), PPRELEASE);
+  // A second close (and the destructor) does nothing more.
+  driver.calls.clear();
+  EXPECT_EQ(port->Close(), "");
+  port.reset();
+  EXPECT_TRUE(driver.calls.empty());
+}
+
+TEST_F(PpdevPortTest, DestructorRestoresAndReleases) {
+  driver.latch = 0x11;
+  {
+    auto port = OpenPort();
+    port->WriteData(0x99);
+  }
+  EXPECT_EQ(driver.latch, 0x11);
+  EXPECT_FALSE(driver.claimed);
+  EXPECT_FALSE(driver.isOpen);
+}
+
+TEST_F(PpdevPortTest, AFailingCallStopsThePortAndIsReported) {
+  auto port = OpenPort();
+  driver.failWith[PPRSTATUS] = EIO;
+  EXPECT_EQ(port->ReadStatus(), 0xFF);
+  EXPECT_NE(port->failure().find("reading the status register"), std::string::npos) << port->failure();
+  driver.calls.clear();
+  port->WriteData(0x12);
+  port->WriteControl(0x01);
+  EXPECT_EQ(port->ReadData(), 0xFF);
+  EXPECT_TRUE(driver.calls.empty());
+  // Closing still puts the port back.
+  driver.failWith.clear();
+  port->Close();
+  EXPECT_FALSE(driver.claimed);
+  EXPECT_FALSE(driver.isOpen);
+}
+
+TEST_F(PpdevPortTest, StatusPassesThrough) {
+  auto port = OpenPort();
+  driver.status = 0x87;
+  EXPECT_EQ(port->ReadStatus(), 0x87);
+  EXPECT_TRUE(port->failure().empty());
+}
+
+struct OpenFailure {
+  const char* name;
+  int openErrno;
+  int claimErrno;
+  std::optional<std::vector<std::string>> devices;
+  const char* mustSay;
+};
+
+class PpdevOpenFailureTest : public ::testing::TestWithParam<OpenFailure> {};
+
+TEST_P(PpdevOpenFailureTest, SaysWhatToDoAndLeavesNothingOpen) {
+  const OpenFailure& c = GetParam();
+  FakeParport driver;
+  driver.openErrno = c.openErrno;
+  driver.claimErrno = c.claimErrno;
+  driver.devices = c.devices;
+  std::string error;
+  EXPECT_EQ(PpdevPort::Open(0, driver, error), nullptr);
+  EXPECT_NE(error.find(c.mustSay), std::string::npos) << error;
+  EXPECT_FALSE(driver.isOpen);
+  EXPECT_FALSE(driver.claimed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, PpdevOpenFailureTest,
+    ::testing::Values(
+        OpenFailure{"NoPermission", EACCES, 0, {}, "membership of the lp group"},
+        OpenFailure{"NoDeviceNode", ENOENT, 0, {}, "modprobe parport_pc ppdev"},
+        OpenFailure{"NoPpdevDriver", ENXIO, 0, {}, "modprobe ppdev"},
+        OpenFailure{"OpenBusy", EBUSY, 0, {}, "in use by another program"},
+        OpenFailure{"NoSuchPort", 0, ENXIO, std::nullopt, "There is no parallel port LPT1"},
+        OpenFailure{"HeldByPrinterDriver", 0, ENXIO, std::vector<std::string>{"lp"}, "modprobe -r lp"},
+        OpenFailure{"ClaimBusyPrinterDriver", 0, EBUSY, std::vector<std::string>{"lp"}, "modprobe -r lp"},
+        OpenFailure{"HeldByAnotherProgram", 0, ENXIO, std::vector<std::string>{"ppdev0"}, "(ppdev0)"},
+        OpenFailure{"ClaimRefusedUnknownHolder", 0, ENXIO, std::vector<std::string>{}, "missing or held"},
+        OpenFailure{"ClaimInterrupted", 0, EINTR, {}, "interrupted"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PpdevOpen, AFailedModeQueryReleasesTheClaim) {
+  FakeParport driver;
+  driver.failWith[PPGETMODES] = ENODEV;
+  std::string error;
+  EXPECT_EQ(PpdevPort::Open(0, driver, error), nullptr);
+  EXPECT_NE(error.find("modes"), std::string::npos) << error;
+  EXPECT_FALSE(driver.claimed);
+  EXPECT_FALSE(driver.isOpen);
+}
+
+TEST(PpdevOpen, TheLinkPreparesThePortThroughTheBackend) {
+  FakeParport driver;
+  driver.control = 0x0F;
+  testing::FakeDirectIo direct;
+  PlatformPortOpener opener(PortBackend::Ppdev, driver, direct);
+  LinkPort link;
+  PortTable table;
+  table.lptBase = {0x378, 0, 0};
+  std::string why;
+  ASSERT_TRUE(PreparePort(link, table, 1, opener, &why)) << why;
+  EXPECT_EQ(driver.openedPath, "/dev/parport0");
+  // Bits 5, 4, 0 and 1 cleared; INIT and SELECT IN left as they were.
+  EXPECT_EQ(link.controlShadow, 0x0C);
+  EXPECT_EQ(driver.control, 0x0C);
+  EXPECT_FALSE(driver.reversed);
+  link.Detach();
+  EXPECT_EQ(driver.control, 0x0F);
+  EXPECT_FALSE(driver.isOpen);
+  EXPECT_TRUE(direct.log.empty());
+}
+
+}  // namespace
+}  // namespace vornix
