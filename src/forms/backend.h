@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace vornix::forms {
 
@@ -48,6 +49,9 @@ inline constexpr int Insert = 45, Delete = 46;
 inline constexpr int F1 = 112, F2 = 113, F3 = 114, F4 = 115, F5 = 116, F6 = 117;
 inline constexpr int F7 = 118, F8 = 119, F9 = 120, F10 = 121, F11 = 122, F12 = 123;
 // Letters are 'A'..'Z' (65..90), digits '0'..'9' (48..57).
+// A key that types a character but has no classic code of its own
+// (punctuation such as "+", "-", "."): keyCode CharOnly, the character in ch.
+inline constexpr int CharOnly = 255;
 }  // namespace key
 
 struct InputEvent {
@@ -77,7 +81,9 @@ class Backend {
   virtual void Present(const ScreenGrid& grid, const CursorState& cursor) = 0;
 
   // Waits for the next input event for at most `timeout` (nullopt: no limit).
-  // Returns nullopt when the time ran out. The headless backend advances its
+  // Returns nullopt when the time ran out (a backend may also return nullopt
+  // early, e.g. after a resize or a test's idle callback: the loop redraws
+  // and waits again). The headless backend advances its
   // virtual clock instead of waiting, and fails the test when asked to wait
   // without limit on an empty queue.
   virtual std::optional<InputEvent> WaitEvent(std::optional<std::chrono::milliseconds> timeout) = 0;
@@ -95,6 +101,11 @@ class Backend {
   // Hands the terminal back (for the shell) and takes it again.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+
+  // Called by the event loop just before WaitEvent with what it is waiting
+  // for ("input for the modal form AB"); the headless backend names it when a
+  // test did not queue that input. Backends may ignore it.
+  virtual void WaitingFor(const std::string& what) { (void)what; }
 };
 
 }  // namespace vornix::forms
