@@ -1,0 +1,54 @@
+#include "core/program_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace vornix {
+namespace {
+
+TEST(ProgramState, StartValues) {
+  const ProgramState s;
+  struct Number {
+    std::string_view name;
+    std::int64_t actual, expected;
+  };
+  const Number numbers[] = {
+      {"programTop", s.buffer.programTop, 4095},
+      {"eepromSize", s.buffer.eepromSize, 64},
+      {"requestedDevice", s.requestedDevice, 6},
+      {"portChoice", s.portChoice, 0},
+      {"recentSelected", s.recentSelected, 0},
+      {"statusEnabled", s.statusEnabled, 1},
+      {"DemoMode", s.DemoMode, 0},
+      {"bypassSplash", s.bypassSplash, 0},
+      {"idFromSettings", s.idFromSettings, 0},
+      {"autoProgramEeprom", s.autoProgramEeprom, 0},
+      {"smartAlgorithm", s.smartAlgorithm, 0},
+      {"trackChecksum", s.trackChecksum, 0},
+      {"topFileOptions", s.topFileOptions, 0},
+      {"confirmOverwrite", s.confirmOverwrite, 0},
+      {"rememberPath", s.rememberPath, 1},
+      {"ConfigBuffer", s.buffer.config, 0x3FFF},
+      {"ReservedBuffer[0]", s.buffer.reserved[0], 0x3FFF},
+      {"ReservedBuffer[2]", s.buffer.reserved[2], 0x3FFF},
+      {"lptBase[0]", s.lptBase[0], 0},
+  };
+  for (const Number& n : numbers) EXPECT_EQ(n.actual, n.expected) << n.name;
+
+  struct Text {
+    std::string_view name;
+    const std::string& actual;
+    std::string_view expected;
+  };
+  const Text texts[] = {
+      {"hexFileName", s.hexFileName, ""},
+      {"portTypeText", s.portTypeText, ""},
+      {"newline", s.newline, "\r\n"},
+  };
+  for (const Text& t : texts) EXPECT_EQ(t.actual, t.expected) << t.name;
+}
+
+}  // namespace
+}  // namespace vornix
