@@ -1,0 +1,199 @@
+#include "hexfile/hex_file_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hex_test_support.h"
+
+namespace vornix {
+namespace {
+
+namespace fs = std::filesystem;
+using hextest::BufferFor;
+using hextest::Device;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+class HexFileIoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vornix-hexio-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir, ec);
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  HexSaveResult Save(const fs::path& path, const Buffer& b, const char* device = "16C84") {
+    return SaveHexFileAt(path, path.filename().string(), b, Device(device), false, false, {});
+  }
+
+  fs::path dir;
+};
+
+TEST_F(HexFileIoTest, SaveCreatesTheFileAndLeavesNothingElse) {
+  Buffer b = BufferFor(Device("16C84"));
+  b.program[0] = 0x2801;
+  HexSaveResult r = Save(dir / "BLINK.HEX", b);
+  ASSERT_FALSE(r.error) << r.error->text;
+  EXPECT_TRUE(r.written);
+  EXPECT_TRUE(r.becameCurrent);
+  EXPECT_EQ(ReadAll(dir / "BLINK.HEX"), FormatHexRecords(b, Device("16C84"), false));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"BLINK.HEX"});
+
+  Buffer back = BufferFor(Device("16C84"));
+  HexLoadResult l = LoadHexFileAt(dir / "BLINK.HEX", "blink.hex", back, Device("16C84"), false);
+  ASSERT_FALSE(l.error);
+  EXPECT_TRUE(l.finished);
+  EXPECT_EQ(l.fileName, "BLINK.HEX");
+  EXPECT_EQ(back.program[0], 0x2801);
+}
+
+TEST_F(HexFileIoTest, SaveReplacesAnOldFileAndKeepsItsPermissions) {
+  const fs::path target = dir / "OLD.HEX";
+  WriteAll(target, "old contents\r\n");
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  Buffer b = BufferFor(Device("16C64"));
+  HexSaveResult r = Save(target, b, "16C64");
+  ASSERT_FALSE(r.error);
+  EXPECT_EQ(ReadAll(target), FormatHexRecords(b, Device("16C64"), false));
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"OLD.HEX"});
+}
+
+TEST_F(HexFileIoTest, SaveThroughASymbolicLinkReplacesTheFileItNames) {
+  fs::create_directory(dir / "real");
+  WriteAll(dir / "real" / "A.HEX", "old\r\n");
+  fs::create_symlink(dir / "real" / "A.HEX", dir / "LINK.HEX");
+  Buffer b = BufferFor(Device("16C71"));
+  HexSaveResult r = Save(dir / "LINK.HEX", b, "16C71");
+  ASSERT_FALSE(r.error);
+  EXPECT_TRUE(fs::is_symlink(dir / "LINK.HEX"));
+  EXPECT_EQ(ReadAll(dir / "real" / "A.HEX"), FormatHexRecords(b, Device("16C71"), false));
+}
+
+// The disk fills up after 1000 bytes: the old file must survive whole.
+TEST_F(HexFileIoTest, WriteFailureMidwayKeepsTheOldFileWhole) {
+  const fs::path target = dir / "KEEP.HEX";
+  const std::string old = ":020000000128D5\r\n:00000001FF\r\n";
+  WriteAll(target, old);
+  std::size_t written = 0;
+  HexFileSink sink(target, [&](int fd, const void* data, std::size_t size) -> ssize_t {
+    if (written >= 1000) {
+      errno = ENOSPC;
+      return -1;
+    }
+    std::size_t n = std::min(size, 1000 - written);
+    ssize_t done = ::write(fd, data, n);
+    if (done > 0) written += static_cast<std::size_t>(done);
+    return done;
+  });
+  Buffer b = BufferFor(Device("16C74"));   // about 23 KB of records
+  HexSaveResult r = SaveHexFile("KEEP.HEX", sink, b, Device("16C74"), false, false, {});
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->number, 61);
+  EXPECT_EQ(r.error->text, "Disk full");
+  EXPECT_FALSE(r.written);
+  EXPECT_FALSE(r.becameCurrent);
+  EXPECT_EQ(written, 1000u) << "the failure really came midway";
+  EXPECT_EQ(ReadAll(target), old);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"KEEP.HEX"}) << "no temporary file is left";
+}
+
+TEST_F(HexFileIoTest, SaveThatCannotBeCreatedIsAnErrnoMappedError) {
+  WriteAll(dir / "plain", "x");
+  struct Case {
+    const char* what;
+    fs::path path;
+    int number;
+  } cases[] = {
+      {"directory missing", dir / "nodir" / "X.HEX", RunTimeErrorFromErrno(ENOENT).number},
+      {"a file where a directory should be", dir / "plain" / "X.HEX", 76},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HexSaveResult r = Save(c.path, Buffer{});
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->number, c.number);
+    EXPECT_FALSE(r.becameCurrent);
+  }
+  EXPECT_EQ(Entries(), std::vector<std::string>{"plain"});
+}
+
+TEST_F(HexFileIoTest, RenameFailureKeepsWhatIsThereAndCleansUp) {
+  // A non-empty directory cannot be replaced by a file.
+  fs::create_directories(dir / "BUSY.HEX" / "inside");
+  HexSaveResult r = Save(dir / "BUSY.HEX", Buffer{});
+  ASSERT_TRUE(r.error);
+  EXPECT_FALSE(r.becameCurrent);
+  EXPECT_TRUE(fs::is_directory(dir / "BUSY.HEX" / "inside"));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"BUSY.HEX"});
+}
+
+TEST_F(HexFileIoTest, ReadOnlyDirectoryRefusesTheSave) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  const fs::path target = dir / "RO.HEX";
+  WriteAll(target, "old\r\n");
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  HexSaveResult r = Save(target, Buffer{});
+  fs::permissions(dir, fs::perms::owner_all);
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->number, 70);
+  EXPECT_EQ(ReadAll(target), "old\r\n");
+}
+
+TEST_F(HexFileIoTest, LoadFailuresAreErrnoMappedErrors) {
+  fs::create_directory(dir / "D.HEX");
+  WriteAll(dir / "plain", "x");
+  struct Case {
+    const char* what;
+    fs::path path;
+    int number;
+  } cases[] = {
+      {"missing file", dir / "GONE.HEX", 53},
+      {"a directory", dir / "D.HEX", 75},
+      {"a file where a directory should be", dir / "plain" / "X.HEX", 76},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Buffer b = BufferFor(Device("16C84"));
+    HexLoadResult r = LoadHexFileAt(c.path, c.path.filename().string(), b, Device("16C84"), false);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->number, c.number);
+    EXPECT_EQ(r.error->text, RunTimeErrorFor(c.number).text);
+    EXPECT_FALSE(r.finished);
+  }
+}
+
+}  // namespace
+}  // namespace vornix
