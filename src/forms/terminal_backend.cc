@@ -1,0 +1,531 @@
+#include "forms/terminal_backend.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <term.h>
+#undef lines
+#undef columns
+
+#include <fmt/format.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <stdexcept>
+#include <string_view>
+
+#include "forms/cp437.h"
+#include "forms/terminal_colors.h"
+#include "forms/terminal_diff.h"
+
+namespace vornix::forms {
+
+struct TerminalBackend::Screen {
+  SCREEN* screen = nullptr;
+};
+
+namespace {
+
+constexpr int kEscapeDelayMs = 25;
+// Codes for the sequences we teach curses ourselves, clear of its own.
+constexpr int kFirstOwnKeyCode = KEY_MAX + 1000;
+
+// What the signal handlers need, set up before they are installed and only
+// read inside them.
+TerminalBackend* g_active = nullptr;
+int g_outFd = -1;
+int g_inFd = -1;
+bool g_haveShellModes = false;
+struct termios g_shellModes;
+char g_restore[512];
+std::size_t g_restoreLength = 0;
+volatile std::sig_atomic_t g_continued = 0;
+
+constexpr std::array<int, 6> kFatalSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT};
+struct sigaction g_previous[kFatalSignals.size()];
+bool g_installed[kFatalSignals.size()] = {};
+struct sigaction g_previousStop;
+struct sigaction g_previousContinue;
+bool g_stopInstalled = false;
+
+void RestoreFromSignal() {
+  if (g_outFd >= 0 && g_restoreLength > 0) {
+    std::size_t done = 0;
+    while (done < g_restoreLength) {
+      const ssize_t n = ::write(g_outFd, g_restore + done, g_restoreLength - done);
+      if (n <= 0 && errno != EINTR) break;
+      if (n > 0) done += static_cast<std::size_t>(n);
+    }
+  }
+  if (g_haveShellModes) ::tcsetattr(g_inFd, TCSANOW, &g_shellModes);
+}
+
+void OnFatalSignal(int sig, siginfo_t* info, void* context) {
+  RestoreFromSignal();
+  std::size_t i = 0;
+  while (i < kFatalSignals.size() && kFatalSignals[i] != sig) ++i;
+  if (i == kFatalSignals.size()) return;
+  // Hand the signal on as if we had never been there.
+  const struct sigaction previous = g_previous[i];
+  ::sigaction(sig, &previous, nullptr);
+  g_installed[i] = false;
+  if ((previous.sa_flags & SA_SIGINFO) && previous.sa_sigaction != nullptr) {
+    previous.sa_sigaction(sig, info, context);
+  } else if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+    previous.sa_handler(sig);
+  } else {
+    ::raise(sig);  // delivered with the default action once this handler returns
+  }
+}
+
+void InstallStopHandler();
+
+void OnStop(int) {
+  const int savedErrno = errno;
+  RestoreFromSignal();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(SIGTSTP, &dfl, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGTSTP);  // stops here until continued
+  InstallStopHandler();
+  g_continued = 1;
+  errno = savedErrno;
+}
+
+void OnContinue(int) { g_continued = 1; }
+
+void InstallStopHandler() {
+  struct sigaction sa {};
+  sa.sa_handler = OnStop;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGTSTP, &sa, nullptr);
+}
+
+void InstallSignalHandlers() {
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    struct sigaction current {};
+    ::sigaction(kFatalSignals[i], nullptr, &current);
+    // An ignored signal (nohup) stays ignored: it would never end us.
+    if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN) continue;
+    struct sigaction sa {};
+    sa.sa_sigaction = OnFatalSignal;
+    sa.sa_flags = SA_SIGINFO;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(kFatalSignals[i], &sa, &g_previous[i]);
+    g_installed[i] = true;
+  }
+  struct sigaction current {};
+  ::sigaction(SIGTSTP, nullptr, &current);
+  if (current.sa_handler != SIG_IGN) {
+    g_previousStop = current;
+    InstallStopHandler();
+    struct sigaction sa {};
+    sa.sa_handler = OnContinue;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGCONT, &sa, &g_previousContinue);
+    g_stopInstalled = true;
+  }
+}
+
+void RemoveSignalHandlers() {
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    if (g_installed[i]) ::sigaction(kFatalSignals[i], &g_previous[i], nullptr);
+    g_installed[i] = false;
+  }
+  if (g_stopInstalled) {
+    ::sigaction(SIGTSTP, &g_previousStop, nullptr);
+    ::sigaction(SIGCONT, &g_previousContinue, nullptr);
+    g_stopInstalled = false;
+  }
+}
+
+// exit() without the destructor (a fatal error path) still gives the
+// terminal back.
+void RestoreAtExit() {
+  if (g_active == nullptr) return;
+  RestoreFromSignal();
+  endwin();
+}
+
+std::string Capability(const char* name) {
+  char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return s;
+}
+
+bool TermHasModifyOtherKeys(std::string_view term) {
+  return term.starts_with("xterm") || term.starts_with("tmux");
+}
+
+}  // namespace
+
+TerminalBackend::TerminalBackend() : TerminalBackend(Options{}) {}
+
+TerminalBackend::TerminalBackend(Options options) : options_(std::move(options)), screen_(std::make_unique<Screen>()) {
+  if (g_active != nullptr) throw std::runtime_error("a terminal backend is already active");
+  for (auto& row : pairs_) std::fill(std::begin(row), std::end(row), static_cast<short>(-1));
+
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+
+  std::FILE* out = options_.out != nullptr ? options_.out : stdout;
+  std::FILE* in = options_.in != nullptr ? options_.in : stdin;
+  if (options_.term.empty()) {
+    const char* env = std::getenv("TERM");
+    options_.term = env != nullptr ? env : "";
+  }
+  g_outFd = fileno(out);
+  g_inFd = fileno(in);
+  g_haveShellModes = ::tcgetattr(g_inFd, &g_shellModes) == 0;
+
+  screen_->screen = newterm(options_.term.empty() ? nullptr : options_.term.c_str(), out, in);
+  if (screen_->screen == nullptr) {
+    g_outFd = g_inFd = -1;
+    g_haveShellModes = false;
+    throw std::runtime_error(fmt::format("cannot start curses on terminal type '{}'", options_.term));
+  }
+  set_term(screen_->screen);
+  g_active = this;
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  if (has_colors()) {
+    start_color();
+    colours_ = COLORS;
+  }
+  mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+  mouseinterval(0);
+  keys_ = KeyDecoder(!utf8_ && tigetflag("km") > 0);
+  SetUpKeys();
+
+  modifyOtherKeys_ = TermHasModifyOtherKeys(options_.term);
+  // Mouse motion only while a button is held.
+  enterExtras_ = "\033[?1002h";
+  leaveExtras_ = "\033[?1002l";
+  if (modifyOtherKeys_) {
+    enterExtras_ += "\033[>4;1m";
+    leaveExtras_ += "\033[>4m";
+  }
+  // The signal-time restore cannot call curses: it writes what endwin would.
+  std::string restore = leaveExtras_ + "\033[?1006l\033[?1000l" + Capability("sgr0") + Capability("cnorm") +
+                        Capability("rmkx") + Capability("rmcup");
+  g_restoreLength = std::min(restore.size(), sizeof g_restore);
+  std::memcpy(g_restore, restore.data(), g_restoreLength);
+
+  if (options_.handleSignals) InstallSignalHandlers();
+  static bool atExitRegistered = false;
+  if (!atExitRegistered) {
+    std::atexit(RestoreAtExit);
+    atExitRegistered = true;
+  }
+
+  curs_set(0);
+  cursorShown_ = 0;
+  erase();
+  refresh();
+  WriteRaw(enterExtras_);
+  CheckSize();
+  if (tooSmall_) DrawNotice();
+}
+
+TerminalBackend::~TerminalBackend() { Shutdown(); }
+
+void TerminalBackend::Shutdown() {
+  if (g_active != this) return;
+  if (!suspended_) {
+    WriteRaw(leaveExtras_);
+    endwin();
+  }
+  RemoveSignalHandlers();
+  g_restoreLength = 0;
+  g_haveShellModes = false;
+  g_outFd = g_inFd = -1;
+  g_active = nullptr;
+  delscreen(screen_->screen);
+  screen_->screen = nullptr;
+}
+
+void TerminalBackend::SetUpKeys() {
+  // The terminal's own function-key strings say which modifiers they carry
+  // (xterm's kf53 is "\E[15;3~": Alt+F5).
+  for (int n = 1; n <= 63; ++n) {
+    const std::string seq = Capability(fmt::format("kf{}", n).c_str());
+    if (seq.empty()) continue;
+    if (auto e = DecodeEscapeSequence(seq)) keys_.SetKeyCode(KEY_F(n), *e);
+  }
+  static constexpr std::array<const char*, 10> kBases = {"kUP", "kDN", "kLFT", "kRIT", "kHOM",
+                                                        "kEND", "kNXT", "kPRV", "kIC", "kDC"};
+  for (const char* base : kBases) {
+    for (int m = 1; m <= 8; ++m) {
+      const std::string name = m == 1 ? std::string(base) : fmt::format("{}{}", base, m);
+      const std::string seq = Capability(name.c_str());
+      if (seq.empty()) continue;
+      const int code = key_defined(seq.c_str());
+      if (code <= 0) continue;
+      if (auto e = DecodeKeyName(name)) keys_.SetKeyCode(code, *e);
+    }
+  }
+  // xterm-style modified keys that this terminal's entry lacks, so that curses
+  // still takes them as one key.
+  std::vector<std::string> extra;
+  for (int m = 2; m <= 8; ++m) {
+    for (char c : std::string_view("PQRSABCDHF")) extra.push_back(fmt::format("\033[1;{}{}", m, c));
+    for (int n : {2, 3, 5, 6, 15, 17, 18, 19, 20, 21, 23, 24}) extra.push_back(fmt::format("\033[{};{}~", n, m));
+  }
+  int code = kFirstOwnKeyCode;
+  for (const std::string& seq : extra) {
+    if (key_defined(seq.c_str()) != 0) continue;
+    auto e = DecodeEscapeSequence(seq);
+    if (!e) continue;
+    define_key(seq.c_str(), code);
+    keys_.SetKeyCode(code, *e);
+    ++code;
+  }
+}
+
+void TerminalBackend::WriteRaw(const std::string& bytes) {
+  std::FILE* out = options_.out != nullptr ? options_.out : stdout;
+  std::fflush(out);
+  const int fd = fileno(out);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void TerminalBackend::CheckSize() { tooSmall_ = LINES < kScreenRows || COLS < kScreenCols; }
+
+void TerminalBackend::DrawNotice() {
+  erase();
+  const std::string text =
+      fmt::format("Please make the terminal at least {}x{} (it is {}x{}).", kScreenCols, kScreenRows, COLS, LINES);
+  attrset(A_NORMAL);
+  mvaddnstr(0, 0, text.c_str(), std::max(COLS, 1));
+  if (cursorShown_ != 0) {
+    curs_set(0);
+    cursorShown_ = 0;
+  }
+  refresh();
+  fullRepaint_ = true;
+}
+
+short TerminalBackend::PairFor(short fg, short bg) {
+  if (colours_ == 0) return 0;
+  short& pair = pairs_[fg & 15][bg & 15];
+  if (pair < 0) {
+    if (nextPair_ < COLOR_PAIRS && nextPair_ <= 32767 && init_pair(static_cast<short>(nextPair_), fg, bg) == OK) {
+      pair = static_cast<short>(nextPair_++);
+    } else {
+      pair = 0;  // out of pairs: the terminal's default colours
+    }
+  }
+  return pair;
+}
+
+void TerminalBackend::WriteRun(const ScreenGrid& grid, int row, int col, int length) {
+  std::array<cchar_t, kScreenCols + 1> run{};
+  for (int i = 0; i < length; ++i) {
+    const Cell& cell = grid.at(row, col + i);
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    if (colours_ > 0) {
+      const TerminalColors tc = MapDosColors(cell.fg, cell.bg, colours_);
+      pair = PairFor(tc.fg, tc.bg);
+      if (tc.bold) attrs |= A_BOLD;
+    } else {
+      if ((cell.fg & 8) != 0) attrs |= A_BOLD;
+      if (cell.bg != 0) attrs |= A_REVERSE;
+    }
+    wchar_t text[2] = {L' ', 0};
+    const char32_t ch = cell.ch;
+    if (ch >= 0x20 && ch < 0x7F) {
+      text[0] = static_cast<wchar_t>(ch);
+    } else if (utf8_ && ch >= 0xA0 && ::wcwidth(static_cast<wchar_t>(ch)) == 1) {
+      text[0] = static_cast<wchar_t>(ch);
+    } else {
+      const GlyphFallback fb = FallbackFor(ch);
+      if (fb.acs != 0 && !utf8_) {
+        text[0] = static_cast<wchar_t>(fb.acs);
+        attrs |= A_ALTCHARSET;
+      } else {
+        text[0] = static_cast<wchar_t>(fb.ascii);
+      }
+    }
+    setcchar(&run[static_cast<std::size_t>(i)], text, attrs, pair, nullptr);
+  }
+  // The n-string form neither wraps nor moves the cursor, so the bottom-right
+  // cell is written like any other.
+  mvwadd_wchnstr(stdscr, row, col, run.data(), length);
+}
+
+void TerminalBackend::Repaint(const ScreenGrid& grid, bool all) {
+  if (all) {
+    erase();
+    for (int row = 0; row < kScreenRows; ++row) WriteRun(grid, row, 0, kScreenCols);
+    return;
+  }
+  for (const CellRun& run : ChangedRuns(last_, grid)) WriteRun(grid, run.row, run.col, run.length);
+}
+
+void TerminalBackend::Present(const ScreenGrid& grid, const CursorState& cursor) {
+  if (suspended_) return;
+  if (tooSmall_) {
+    last_ = grid;
+    lastCursor_ = cursor;
+    havePresented_ = true;
+    return;  // the notice stays until the terminal is large enough
+  }
+  Repaint(grid, fullRepaint_ || !havePresented_);
+  last_ = grid;
+  lastCursor_ = cursor;
+  havePresented_ = true;
+  fullRepaint_ = false;
+  const bool show = cursor.visible && cursor.row >= 0 && cursor.row < kScreenRows && cursor.col >= 0 &&
+                    cursor.col < kScreenCols;
+  if ((show ? 1 : 0) != cursorShown_) {
+    curs_set(show ? 1 : 0);
+    cursorShown_ = show ? 1 : 0;
+  }
+  if (show) wmove(stdscr, cursor.row, cursor.col);
+  refresh();
+}
+
+void TerminalBackend::TakeBack() {
+  refresh();  // after endwin: curses puts the terminal back in its own modes
+  WriteRaw(enterExtras_);
+  suspended_ = false;
+  cursorShown_ = -1;
+  clearok(curscr, TRUE);
+  fullRepaint_ = true;
+  CheckSize();
+  if (tooSmall_) {
+    DrawNotice();
+  } else if (havePresented_) {
+    Present(last_, lastCursor_);
+  } else {
+    refresh();
+  }
+}
+
+std::optional<InputEvent> TerminalBackend::WaitEvent(std::optional<std::chrono::milliseconds> timeout) {
+  using std::chrono::milliseconds;
+  const bool hasDeadline = timeout.has_value();
+  const Clock::time_point deadlineAt = hasDeadline ? Now() + *timeout : Clock::time_point{};
+  std::vector<InputEvent> decoded;
+  while (true) {
+    if (!pending_.empty()) {
+      InputEvent e = pending_.front();
+      pending_.pop_front();
+      return e;
+    }
+    if (g_continued) {
+      g_continued = 0;
+      if (!suspended_) {
+        endwin();
+        TakeBack();
+        InputEvent e;
+        e.type = InputEvent::Type::Resize;
+        return e;
+      }
+    }
+    const auto now = Now();
+    long waitMs = 100;  // short slices, so that a continue after a stop is seen
+    if (keys_.Pending()) {
+      const auto left = std::chrono::duration_cast<milliseconds>(escapeSince_ + milliseconds(kEscapeDelayMs) - now);
+      waitMs = std::max<long>(0, left.count());
+    } else if (hasDeadline) {
+      const auto left = std::chrono::duration_cast<milliseconds>(deadlineAt - now);
+      if (left.count() <= 0) {
+        // One last look without waiting: input already there wins.
+        waitMs = 0;
+      } else {
+        waitMs = std::min<long>(waitMs, left.count());
+      }
+    }
+    wtimeout(stdscr, static_cast<int>(waitMs));
+    wint_t wch = 0;
+    const int r = wget_wch(stdscr, &wch);
+    decoded.clear();
+    if (r == ERR) {
+      if (keys_.Pending()) {
+        if (Now() >= escapeSince_ + milliseconds(kEscapeDelayMs)) keys_.Flush(decoded);
+      } else if (hasDeadline && Now() >= deadlineAt) {
+        return std::nullopt;
+      }
+    } else if (r == KEY_CODE_YES && wch == KEY_RESIZE) {
+      keys_.Flush(decoded);
+      CheckSize();
+      fullRepaint_ = true;
+      if (tooSmall_) {
+        DrawNotice();
+      } else if (havePresented_) {
+        Present(last_, lastCursor_);
+      }
+      InputEvent e;
+      e.type = InputEvent::Type::Resize;
+      decoded.push_back(e);
+    } else if (r == KEY_CODE_YES && wch == KEY_MOUSE) {
+      keys_.Flush(decoded);
+      MEVENT m{};
+      while (getmouse(&m) == OK) {
+        const int row = std::clamp(m.y, 0, kScreenRows - 1);
+        const int col = std::clamp(m.x, 0, kScreenCols - 1);
+        for (const InputEvent& e : mouse_.Decode(row, col, static_cast<unsigned long>(m.bstate))) {
+          decoded.push_back(e);
+        }
+      }
+    } else {
+      const bool wasPending = keys_.Pending();
+      keys_.Feed({r == KEY_CODE_YES, static_cast<int>(wch)}, decoded);
+      if (keys_.Pending() && !wasPending) escapeSince_ = Now();
+    }
+    for (const InputEvent& e : decoded) pending_.push_back(e);
+  }
+}
+
+void TerminalBackend::Beep() {
+  if (!suspended_) beep();
+}
+
+void TerminalBackend::Tone(int /*frequencyHz*/, double /*ticks*/) {
+  // Silent for now: the PC speaker belongs to the platform layer, whose
+  // console speaker is not there yet.
+}
+
+void TerminalBackend::Suspend() {
+  if (suspended_) return;
+  WriteRaw(leaveExtras_);
+  def_prog_mode();
+  endwin();
+  suspended_ = true;
+}
+
+void TerminalBackend::Resume() {
+  if (!suspended_) return;
+  TakeBack();
+}
+
+}  // namespace vornix::forms

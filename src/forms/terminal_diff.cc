@@ -1,0 +1,25 @@
+#include "forms/terminal_diff.h"
+
+namespace vornix::forms {
+
+std::vector<CellRun> ChangedRuns(const ScreenGrid& before, const ScreenGrid& after) {
+  std::vector<CellRun> runs;
+  for (int row = 0; row < kScreenRows; ++row) {
+    const auto& a = before.cells[static_cast<std::size_t>(row)];
+    const auto& b = after.cells[static_cast<std::size_t>(row)];
+    if (a == b) continue;
+    int col = 0;
+    while (col < kScreenCols) {
+      if (a[static_cast<std::size_t>(col)] == b[static_cast<std::size_t>(col)]) {
+        ++col;
+        continue;
+      }
+      const int start = col;
+      while (col < kScreenCols && !(a[static_cast<std::size_t>(col)] == b[static_cast<std::size_t>(col)])) ++col;
+      runs.push_back({row, start, col - start});
+    }
+  }
+  return runs;
+}
+
+}  // namespace vornix::forms

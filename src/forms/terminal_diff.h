@@ -1,0 +1,21 @@
+// Which cells of the screen must be written to go from one grid to the next.
+#pragma once
+
+#include <vector>
+
+#include "forms/backend.h"
+
+namespace vornix::forms {
+
+// A row's stretch of consecutive changed cells.
+struct CellRun {
+  int row = 0;
+  int col = 0;
+  int length = 0;
+  friend bool operator==(const CellRun&, const CellRun&) = default;
+};
+
+// The changed stretches, top to bottom and left to right.
+std::vector<CellRun> ChangedRuns(const ScreenGrid& before, const ScreenGrid& after);
+
+}  // namespace vornix::forms
