@@ -1,0 +1,195 @@
+#include "sim/sim_options.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+#include <charconv>
+
+#include "device/catalogue.h"
+#include "sim/part_model.h"
+
+namespace vornix::sim {
+
+namespace {
+
+constexpr std::uint64_t kMaxPullAfter = 1'000'000'000;
+constexpr std::uint32_t kMaxSlow = 1'000'000;
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+template <typename T>
+std::optional<T> Number(std::string_view s, int base = 10) {
+  if (base == 16 && (s.starts_with("0x") || s.starts_with("0X"))) s.remove_prefix(2);
+  if (s.empty()) return std::nullopt;
+  T v{};
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
+  if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::string PartList() {
+  std::string out;
+  for (const DeviceInfo& d : DeviceCatalogue()) {
+    if (!out.empty()) out += ", ";
+    out += d.name;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::variant<SimOptions, SimOptionsError> ParseSimOptions(std::string_view text) {
+  SimOptions o;
+  bool portsGiven = false;
+  auto fail = [](std::string m) { return SimOptionsError{"--simulate: " + std::move(m)}; };
+
+  std::size_t pos = 0;
+  while (!text.empty() && pos <= text.size()) {
+    const std::size_t comma = text.find(',', pos);
+    const std::string_view item =
+        text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
+    pos = comma == std::string_view::npos ? text.size() + 1 : comma + 1;
+    if (item.empty()) return fail("empty option in the list (two commas, or a comma at an end)");
+
+    const std::size_t eq = item.find('=');
+    const std::string name = Lower(item.substr(0, eq));
+    const bool hasValue = eq != std::string_view::npos;
+    const std::string_view value = hasValue ? item.substr(eq + 1) : std::string_view{};
+    auto needValue = [&](std::string_view form) -> std::optional<SimOptionsError> {
+      if (!hasValue || value.empty()) return fail(fmt::format("'{}' needs a value: {}", name, form));
+      return std::nullopt;
+    };
+    auto noValue = [&]() -> std::optional<SimOptionsError> {
+      if (hasValue) return fail(fmt::format("'{}' takes no value (found '{}')", name, item));
+      return std::nullopt;
+    };
+
+    if (name == "part") {
+      if (auto e = needValue("part=NAME, for example part=16C84")) return *e;
+      const std::string upper = Upper(value);
+      if (FindDeviceByName(upper) == nullptr)
+        return fail(fmt::format("unknown part '{}'; known parts: {}", value, PartList()));
+      o.part = upper;
+    } else if (name == "image") {
+      if (auto e = needValue("image=FILE.HEX")) return *e;
+      o.image = std::string(value);
+    } else if (name == "state") {
+      if (auto e = needValue("state=FILE")) return *e;
+      o.state = std::string(value);
+    } else if (name == "protected") {
+      if (auto e = noValue()) return *e;
+      o.protect = true;
+    } else if (name == "erased") {
+      if (auto e = noValue()) return *e;
+      o.erased = true;
+    } else if (name == "no-power") {
+      if (auto e = noValue()) return *e;
+      o.noPower = true;
+    } else if (name == "port") {
+      if (auto e = needValue("port=bidirectional or port=standard")) return *e;
+      const std::string v = Lower(value);
+      if (v == "bidirectional")
+        o.port = PortType::Bidirectional;
+      else if (v == "standard")
+        o.port = PortType::Standard;
+      else
+        return fail(fmt::format("port must be 'bidirectional' or 'standard', not '{}'", value));
+    } else if (name == "lpt") {
+      if (auto e = needValue("lpt=1, lpt=2 or lpt=3")) return *e;
+      const auto n = Number<int>(value);
+      if (!n || *n < 1 || *n > 3) return fail(fmt::format("lpt must be 1, 2 or 3, not '{}'", value));
+      o.lpt = *n;
+    } else if (name == "ports") {
+      if (auto e = needValue("ports=LIST of LPT numbers joined by '+', for example ports=1+2")) return *e;
+      o.ports = {};
+      std::size_t p = 0;
+      while (p <= value.size()) {
+        const std::size_t plus = value.find('+', p);
+        const std::string_view one =
+            value.substr(p, plus == std::string_view::npos ? std::string_view::npos : plus - p);
+        const auto n = Number<int>(one);
+        if (!n || *n < 1 || *n > 3)
+          return fail(fmt::format("ports lists LPT numbers 1 to 3 joined by '+' (ports=1+2), not '{}'", value));
+        o.ports[static_cast<std::size_t>(*n - 1)] = true;
+        if (plus == std::string_view::npos) break;
+        p = plus + 1;
+      }
+      portsGiven = true;
+    } else if (name == "serial") {
+      if (auto e = needValue("serial=N, a decimal number from 0 to 16383")) return *e;
+      const auto n = Number<unsigned>(value);
+      if (!n || *n > 16383) return fail(fmt::format("serial must be a decimal number from 0 to 16383, not '{}'", value));
+      o.serialNumber = static_cast<std::uint16_t>(*n);
+    } else if (name == "pull-after") {
+      if (auto e = needValue("pull-after=N, the number of transfers before the cable comes out")) return *e;
+      const auto n = Number<std::uint64_t>(value);
+      if (!n || *n > kMaxPullAfter)
+        return fail(fmt::format("pull-after must be a decimal number of transfers (0 to {}), not '{}'",
+                                kMaxPullAfter, value));
+      o.pullAfter = *n;
+    } else if (name == "stuck") {
+      if (auto e = needValue("stuck=ADDR, a program-memory address in hex")) return *e;
+      const auto n = Number<unsigned>(value, 16);
+      if (!n || *n > 0xFFFF) return fail(fmt::format("stuck must be a hexadecimal address, not '{}'", value));
+      o.stuck = static_cast<int>(*n);
+    } else if (name == "slow") {
+      if (auto e = needValue("slow=N, status reads before each answer")) return *e;
+      const auto n = Number<std::uint32_t>(value);
+      if (!n || *n > kMaxSlow)
+        return fail(fmt::format("slow must be a decimal number from 0 to {}, not '{}'", kMaxSlow, value));
+      o.slow = *n;
+    } else {
+      return fail(fmt::format("unknown option '{}'; see --help for the list", item));
+    }
+  }
+
+  const DeviceInfo& device = *FindDeviceByName(o.part);
+  if (o.stuck && *o.stuck >= SimProgramWords(device))
+    return fail(fmt::format("stuck={:X} is outside the {}'s program memory (0 to {:X})", *o.stuck, o.part,
+                            SimProgramWords(device) - 1));
+  if (o.protect && device.layout == ProtectLayout::None)
+    return fail(fmt::format("the {} has no code protection, so 'protected' cannot apply", o.part));
+  if (!portsGiven) {
+    o.ports = {};
+    o.ports[static_cast<std::size_t>(o.lpt - 1)] = true;
+  } else if (!o.ports[static_cast<std::size_t>(o.lpt - 1)]) {
+    return fail(fmt::format("the programmer's port LPT{} is not in ports= (add it, or change lpt=)", o.lpt));
+  }
+  return o;
+}
+
+std::string_view SimHelpText() {
+  return R"(  --simulate[=OPTIONS]  Run with the built-in simulated programmer instead of a
+                        parallel port. OPTIONS is a comma-separated list of:
+      part=NAME         the part in the socket, any catalogue name (default 16C84)
+      image=FILE.HEX    start with the contents of this HEX file
+      state=FILE        keep the part in FILE between runs (created when missing,
+                        saved after every command that changes the part)
+      erased            start with an erased part, even if FILE holds one (the
+                        only way to erase an EPROM part); the default without
+                        image= or an existing state file
+      protected         start with all of program memory code-protected
+      port=bidirectional|standard
+                        the port type (default bidirectional)
+      lpt=N             the programmer's port, LPT1 to LPT3 (default 1)
+      ports=LIST        installed ports, e.g. ports=1+2 (default: only the
+                        programmer's); LPT1 is at 378, LPT2 at 278, LPT3 at 3BC
+      serial=N          the firmware's serial number, 0 to 16383 (default 1000)
+      no-power          the programmer has no power: nothing answers
+      pull-after=N      the cable comes out after N transfers
+      stuck=ADDR        program-memory cell ADDR (hex) will not program
+      slow=N            every answer comes N status reads late
+)";
+}
+
+}  // namespace vornix::sim

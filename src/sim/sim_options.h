@@ -1,0 +1,50 @@
+// The --simulate[=OPTIONS] argument: what the simulated programmer holds and
+// how it misbehaves. Parsing is a pure function; building the simulator from
+// the result is sim_machine.h.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "sim/simulated_programmer.h"
+
+namespace vornix::sim {
+
+inline constexpr std::string_view kDefaultPart = "16C84";
+
+struct SimOptions {
+  std::string part{kDefaultPart};  // a catalogue name, upper case
+  std::optional<std::string> image;  // HEX file with the starting contents
+  std::optional<std::string> state;  // file that keeps the part between runs
+  bool protect = false;              // start with all of program memory code-protected
+  bool erased = false;               // start erased even when the state file holds a part
+  PortType port = PortType::Bidirectional;
+  int lpt = 1;                        // the programmer's LPT number
+  std::array<bool, 3> ports{};        // LPT1..LPT3 installed; from ports= or just lpt
+  std::uint16_t serialNumber = kDefaultSerialNumber;
+  bool noPower = false;
+  std::optional<std::uint64_t> pullAfter;
+  std::optional<int> stuck;  // program-memory address that will not program
+  std::uint32_t slow = 0;
+
+  bool operator==(const SimOptions&) const = default;
+};
+
+struct SimOptionsError {
+  std::string message;  // one line a user can act on
+  bool operator==(const SimOptionsError&) const = default;
+};
+
+// `text` is what follows "--simulate=" (empty for a bare --simulate): a
+// comma-separated list of options. Names are not case-sensitive; a later
+// option overrides an earlier one of the same name.
+std::variant<SimOptions, SimOptionsError> ParseSimOptions(std::string_view text);
+
+// The paragraph --help prints about --simulate.
+std::string_view SimHelpText();
+
+}  // namespace vornix::sim

@@ -1,0 +1,157 @@
+// The simulated programmer behind PortIo: the firmware's side of the
+// handshake, driven only by the host's register accesses. Nothing runs on its
+// own: every status read may let the firmware make one step, so a run is
+// fully deterministic.
+//
+// Lines (status bits as the host reads them):
+// - Host to programmer: status bit 3 is 0 while the firmware waits for a byte.
+//   When the host raises STROBE (control bit 0) the data register is latched
+//   and bit 3 goes to 1; when STROBE falls bit 3 returns to 0. Two bytes, low
+//   then high, are one pair; the firmware acts on the pair once the second
+//   strobe has fallen.
+// - Programmer to host: SELECT (bit 4) follows AUTOFEED (control bit 1) phase
+//   by phase while the firmware has words to answer. In six-group form each
+//   group puts three bits on status bits 7, 6 and 5 (bit 7 inverted by the
+//   port) while SELECT is low; the status read that sees SELECT fall still
+//   shows the lines of the step before, so only a second reading is sound.
+//   In byte-wide form (after command 0x9A) the firmware drives the low byte
+//   while SELECT is high the first time and the high byte while it is low
+//   again.
+// - A select-line pulse (control bit 3 up and down) resets the firmware.
+// - Port type: a bidirectional port with the data lines turned round (control
+//   bit 5) reads what the programmer drives, or 0xFF when nothing drives; a
+//   standard port always reads back the last byte written.
+// - Faults: without power, and once the cable is pulled, the status lines float
+//   (0x7F: bit 3 reads 1, bit 4 never moves) and nothing reacts. `slow` makes
+//   every step wait for that many further status reads.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "link/port_io.h"
+#include "sim/firmware.h"
+#include "sim/part_model.h"
+#include "sim/wire_log.h"
+
+namespace vornix::sim {
+
+enum class PortType : std::uint8_t { Bidirectional, Standard };
+
+// What floating status lines read: bits 0..6 high, bit 7 (inverted) low.
+inline constexpr std::uint8_t kFloatingStatus = 0x7F;
+// What the control register holds before the host first writes it.
+inline constexpr std::uint8_t kPowerOnControl = 0x0C;
+inline constexpr std::uint16_t kDefaultSerialNumber = 1000;
+
+struct ProgrammerSettings {
+  PortType port = PortType::Bidirectional;
+  std::uint16_t serialNumber = kDefaultSerialNumber;
+  bool noPower = false;
+  std::optional<std::uint64_t> pullAfter;  // cable pulled after this many transfers
+  std::uint32_t slow = 0;                  // extra status reads before each step
+};
+
+// Register accesses, for benchmarks.
+struct AccessCounts {
+  std::uint64_t dataWrites = 0, dataReads = 0, statusReads = 0, controlWrites = 0, controlReads = 0;
+};
+
+class SimulatedProgrammer final : public PortIo {
+ public:
+  SimulatedProgrammer(PartModel part, ProgrammerSettings settings);
+  SimulatedProgrammer(const SimulatedProgrammer&) = delete;
+  SimulatedProgrammer& operator=(const SimulatedProgrammer&) = delete;
+
+  void WriteData(std::uint8_t value) override;
+  std::uint8_t ReadData() override;
+  std::uint8_t ReadStatus() override;
+  void WriteControl(std::uint8_t value) override;
+  std::uint8_t ReadControl() override;
+
+  const PartModel& part() const { return part_; }
+  PartModel& part() { return part_; }
+  const Firmware& firmware() const { return firmware_; }
+  const ProgrammerSettings& settings() const { return settings_; }
+
+  const WireLog& wireLog() const { return log_; }
+  void ClearWireLog() { log_.clear(); }
+  void SetWireLogEnabled(bool on) { logging_ = on; }
+
+  // Pairs taken plus words answered since power-on.
+  std::uint64_t transfers() const { return transfers_; }
+  bool cableConnected() const { return !settings_.noPower && !pulled_; }
+  const AccessCounts& accessCounts() const { return counts_; }
+
+  // Called whenever a command that changed the part has ended (and on reset).
+  void SetPartChangedHandler(std::function<void(PartModel&)> handler) { onChanged_ = std::move(handler); }
+
+ private:
+  // Lines the firmware drives.
+  bool Step();
+  void CompletePair();
+  void StartAnswer();
+  void PresentGroup();
+  void CompleteWord();
+  void CountTransfer();
+  void Reset();
+  void NotifyIfChanged();
+  bool Strobe() const { return (control_ & 0x01) != 0; }
+  bool Autofeed() const { return (control_ & 0x02) != 0; }
+  bool LinesTurned() const { return settings_.port == PortType::Bidirectional && (control_ & 0x20) != 0; }
+
+  PartModel part_;
+  ProgrammerSettings settings_;
+  Firmware firmware_;
+  WireLog log_;
+  bool logging_ = true;
+  AccessCounts counts_;
+  std::function<void(PartModel&)> onChanged_;
+
+  // Host side.
+  std::uint8_t data_ = 0;
+  std::uint8_t control_ = kPowerOnControl;
+  std::uint8_t latch_ = 0;  // data register at the last rising strobe
+
+  // Programmer side.
+  bool ack_ = false;     // status bit 3
+  bool select_ = false;  // status bit 4
+  std::uint8_t lines_ = 0x80;         // status bits 7..5 as read
+  std::uint8_t pendingLines_ = 0x80;  // shown from the next status read on
+  bool linesSettling_ = false;
+  bool driving_ = false;
+  std::uint8_t driven_ = 0xFF;
+
+  int byteIndex_ = 0;  // bytes of the current pair taken (2 = waiting for the strobe to fall)
+  std::uint8_t pairLo_ = 0, pairHi_ = 0;
+  bool answerMode_ = false;
+  int phase_ = 0;  // byte-wide: 0..3; six groups: group * 2 + (SELECT high)
+  std::uint16_t word_ = 0;
+
+  std::uint32_t waited_ = 0;
+  std::uint64_t transfers_ = 0;
+  bool pulled_ = false;
+  bool pullDue_ = false;
+};
+
+// A port with nothing on the cable: floating status lines, data read-back as
+// the port type makes it.
+class EmptyPort final : public PortIo {
+ public:
+  explicit EmptyPort(PortType type) : type_(type) {}
+  void WriteData(std::uint8_t value) override { data_ = value; }
+  std::uint8_t ReadData() override {
+    return type_ == PortType::Bidirectional && (control_ & 0x20) != 0 ? 0xFF : data_;
+  }
+  std::uint8_t ReadStatus() override { return kFloatingStatus; }
+  void WriteControl(std::uint8_t value) override { control_ = value; }
+  std::uint8_t ReadControl() override { return control_; }
+
+ private:
+  PortType type_;
+  std::uint8_t data_ = 0;
+  std::uint8_t control_ = kPowerOnControl;
+};
+
+}  // namespace vornix::sim

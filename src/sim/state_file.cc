@@ -1,0 +1,195 @@
+#include "sim/state_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace vornix::sim {
+
+namespace {
+
+constexpr std::string_view kHeader = "VORNIX SIMULATED PART 1";
+constexpr int kPerLine = 16;
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t p = 0;
+  while (p < line.size()) {
+    while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+    const std::size_t start = p;
+    while (p < line.size() && line[p] != ' ' && line[p] != '\t') ++p;
+    if (p > start) out.push_back(line.substr(start, p - start));
+  }
+  return out;
+}
+
+std::optional<unsigned> Hex(std::string_view s, unsigned max) {
+  unsigned v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+  if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || v > max) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+std::string FormatState(const PartModel& part) {
+  std::string out;
+  out += kHeader;
+  out += "\n";
+  out += fmt::format("part {}\n", part.device().name);
+  out += fmt::format("config {:04X}\n", part.ReadConfig());
+  out += fmt::format("id {:04X} {:04X} {:04X} {:04X}\n", part.ReadId(0), part.ReadId(1), part.ReadId(2),
+                     part.ReadId(3));
+  out += fmt::format("reserved {:04X} {:04X} {:04X}\n", part.ReadReserved(0), part.ReadReserved(1),
+                     part.ReadReserved(2));
+  for (int a = 0; a < part.programWords(); a += kPerLine) {
+    out += fmt::format("program {:04X}", a);
+    for (int i = a; i < a + kPerLine && i < part.programWords(); ++i) out += fmt::format(" {:04X}", part.RawProgram(i));
+    out += "\n";
+  }
+  for (int a = 0; a < part.eepromBytes(); a += kPerLine) {
+    out += fmt::format("eeprom {:04X}", a);
+    for (int i = a; i < a + kPerLine && i < part.eepromBytes(); ++i) out += fmt::format(" {:02X}", part.ReadEeprom(i));
+    out += "\n";
+  }
+  out += "end\n";
+  return out;
+}
+
+std::variant<PartModel, std::string> ParseState(std::string_view text, const DeviceInfo& device) {
+  PartModel part(device);
+  int lineNo = 0;
+  bool header = false, named = false, ended = false;
+  std::size_t p = 0;
+  while (p < text.size() && !ended) {
+    std::size_t nl = text.find('\n', p);
+    if (nl == std::string_view::npos) nl = text.size();
+    std::string_view line = text.substr(p, nl - p);
+    p = nl + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    auto bad = [&](std::string_view what) { return fmt::format("line {}: {}", lineNo, what); };
+
+    if (!header) {
+      if (line != kHeader) return bad(fmt::format("not a simulated-part state file (expected '{}')", kHeader));
+      header = true;
+      continue;
+    }
+    const auto f = Fields(line);
+    if (f.empty() || f[0].starts_with("#")) continue;
+    const std::string_view key = f[0];
+    if (key == "end") {
+      ended = true;
+    } else if (key == "part") {
+      if (f.size() != 2) return bad("expected 'part NAME'");
+      if (f[1] != device.name)
+        return bad(fmt::format("the file holds a {}, not a {} (give part={} or use another state file)", f[1],
+                               device.name, f[1]));
+      named = true;
+    } else if (key == "config") {
+      if (f.size() != 2) return bad("expected 'config WORD'");
+      const auto w = Hex(f[1], 0x3FFF);
+      if (!w) return bad("the configuration word must be hex, at most 3FFF");
+      part.SetRawConfig(static_cast<std::uint16_t>(*w));
+    } else if (key == "id" || key == "reserved") {
+      const std::size_t n = key == "id" ? 4 : 3;
+      if (f.size() != n + 1) return bad(fmt::format("expected '{}' and {} words", key, n));
+      for (std::size_t k = 0; k < n; ++k) {
+        const auto w = Hex(f[k + 1], 0x3FFF);
+        if (!w) return bad("words must be hex, at most 3FFF");
+        if (key == "id")
+          part.SetRawId(static_cast<int>(k), static_cast<std::uint16_t>(*w));
+        else
+          part.SetRawReserved(static_cast<int>(k), static_cast<std::uint16_t>(*w));
+      }
+    } else if (key == "program" || key == "eeprom") {
+      const bool program = key == "program";
+      const int size = program ? part.programWords() : part.eepromBytes();
+      if (f.size() < 2) return bad(fmt::format("expected '{} ADDRESS' and values", key));
+      const auto start = Hex(f[1], 0xFFFF);
+      if (!start) return bad("the address must be hex");
+      if (static_cast<int>(*start) + static_cast<int>(f.size()) - 2 > size)
+        return bad(fmt::format("runs past the {}'s {} of {} cells", device.name,
+                               program ? "program memory" : "data EEPROM", size));
+      for (std::size_t i = 2; i < f.size(); ++i) {
+        const auto v = Hex(f[i], program ? 0x3FFF : 0xFF);
+        if (!v) return bad(program ? "words must be hex, at most 3FFF" : "bytes must be hex, at most FF");
+        const int a = static_cast<int>(*start + i - 2);
+        if (program)
+          part.SetRawProgram(a, static_cast<std::uint16_t>(*v));
+        else
+          part.SetRawEeprom(a, static_cast<std::uint8_t>(*v));
+      }
+    } else {
+      return bad(fmt::format("unknown line '{}'", key));
+    }
+  }
+  if (!header) return std::string("the file is empty");
+  if (!named) return std::string("the file does not say which part it holds (no 'part' line)");
+  if (!ended) return std::string("the file ends early (no 'end' line)");
+  part.ClearChanged();
+  return part;
+}
+
+StateLoad LoadStateFile(const std::string& path, const DeviceInfo& device) {
+  StateLoad r;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (errno == ENOENT) return r;
+    r.status = StateLoad::Status::Failed;
+    r.error = fmt::format("state file {}: {}", path, std::strerror(errno));
+    return r;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto parsed = ParseState(text.str(), device);
+  if (auto* e = std::get_if<std::string>(&parsed)) {
+    r.status = StateLoad::Status::Failed;
+    r.error = fmt::format("state file {}: {}", path, *e);
+    return r;
+  }
+  r.status = StateLoad::Status::Loaded;
+  r.part.emplace(std::move(std::get<PartModel>(parsed)));
+  return r;
+}
+
+std::optional<std::string> SaveStateFile(const std::string& path, const PartModel& part) {
+  const std::string text = FormatState(part);
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return fmt::format("state file {}: cannot create a temporary file beside it: {}", path, std::strerror(errno));
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return fmt::format("state file {}: cannot write: {}", path, std::strerror(err));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  // mkstemp makes the file private; a state file is an ordinary one.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  if (::close(fd) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return fmt::format("state file {}: cannot replace it: {}", path, std::strerror(err));
+  }
+  return std::nullopt;
+}
+
+}  // namespace vornix::sim

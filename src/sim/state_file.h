@@ -1,0 +1,42 @@
+// The state file (state=FILE): the part in the socket, kept between runs.
+//
+// A text file, one fact per line, numbers in upper-case hex:
+//   VORNIX SIMULATED PART 1
+//   part 16C84
+//   config 3FFF                  the word as the part reads it
+//   id 3FFF 3FFF 3FFF 3FFF
+//   reserved 3FFF 3FFF 3FFF
+//   program 0000 3FFF 3FFF ...   an address and up to 16 words
+//   eeprom 0000 FF FF ...        an address and up to 16 bytes
+//   end
+// Lines starting with '#' are comments. Cells that no line covers are erased.
+// The file is written whole to a temporary file beside it and renamed over
+// it, so a crash leaves either the old or the new state, never half of one.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "sim/part_model.h"
+
+namespace vornix::sim {
+
+std::string FormatState(const PartModel& part);
+
+// Reads a state for `device`; an error names the line and what is wrong, and a
+// state of another part is an error too.
+std::variant<PartModel, std::string> ParseState(std::string_view text, const DeviceInfo& device);
+
+struct StateLoad {
+  enum class Status { Loaded, Missing, Failed } status = Status::Missing;
+  std::optional<PartModel> part;
+  std::string error;
+};
+StateLoad LoadStateFile(const std::string& path, const DeviceInfo& device);
+
+// Returns an error sentence, or nothing on success.
+std::optional<std::string> SaveStateFile(const std::string& path, const PartModel& part);
+
+}  // namespace vornix::sim
