@@ -121,6 +121,11 @@ std::string JoinedIdText(const Buffer& buffer) {
   return joined;
 }
 
+void SetId(Buffer& buffer, const std::array<std::int16_t, 4>& words) {
+  buffer.id = words;
+  RebuildIdText(buffer);
+}
+
 BufferRefresh ClearId(Buffer& buffer, bool trackChecksum) {
   buffer.id.fill(kClearedId);
   RebuildIdText(buffer);

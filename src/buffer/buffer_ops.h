@@ -3,6 +3,7 @@
 // repaint or recompute; they never touch a control themselves.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -59,6 +60,10 @@ std::string IdTextOf(std::int16_t word);
 void RebuildIdText(Buffer& buffer);
 // The four texts joined, as lblID shows them.
 std::string JoinedIdText(const Buffer& buffer);
+
+// IdBuffer := the four words (ID editor OK, command line, settings file),
+// IdText rebuilt. The caller rewrites lblID.
+void SetId(Buffer& buffer, const std::array<std::int16_t, 4>& words);
 
 // IdBuffer := 0x3F7F, IdText rebuilt; lblID only when the ID does not track the checksum.
 BufferRefresh ClearId(Buffer& buffer, bool trackChecksum);

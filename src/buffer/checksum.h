@@ -31,11 +31,13 @@ std::uint16_t Checksum(const Buffer& buffer, const DeviceInfo& device, ProtectCh
 // Four upper-case hex digits, zero-filled.
 std::string ChecksumText(std::uint16_t checksum);
 
-// ID0..ID3 := the four digits of checksumText (0..15 each), IdText rebuilt.
+// ID0..ID3 := the four digits of checksumText (0..15 each), IdText rebuilt:
+// tracking, and the ID editor's CHECKSUM button.
 void TrackChecksum(Buffer& buffer, const std::string& checksumText);
 
-// Computes the checksum, sets checksumText and, when tracking, rewrites the ID.
-// Returns true when lblID must be rewritten from IdText.
+// Computes the checksum, sets checksumText (the caller shows it in
+// lblChecksum) and, when tracking, rewrites the ID. Returns true when lblID
+// must be rewritten from IdText.
 bool UpdateChecksum(Buffer& buffer, const DeviceInfo& device, ProtectChoice protect,
                     bool trackChecksum, std::string& checksumText);
 

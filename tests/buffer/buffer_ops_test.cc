@@ -104,6 +104,12 @@ TEST(IdText, LastTwoUpperCaseHexDigits) {
   EXPECT_EQ(IdTextOf(static_cast<std::int16_t>(0x3FFF & 0x7F)), "7F");
 }
 
+TEST_F(SmallDevice, SetIdRebuildsTheTexts) {
+  SetId(b, {0x7F, 0x0A, 0x3F00, 0});
+  EXPECT_EQ(b.id, (std::array<std::int16_t, 4>{0x7F, 0x0A, 0x3F00, 0}));
+  EXPECT_EQ(JoinedIdText(b), "7F0A0000");
+}
+
 TEST_F(SmallDevice, ClearIdShowsTheLabelOnlyWhenNotTracking) {
   const BufferRefresh shown = ClearId(b, false);
   EXPECT_EQ(b.id, (std::array<std::int16_t, 4>{kClearedId, kClearedId, kClearedId, kClearedId}));
