@@ -1,0 +1,182 @@
+#include <string>
+#include <vector>
+
+#include "forms_fixture.h"
+
+namespace vornix::forms::testing {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class ControlsTest : public FormsTest {
+ protected:
+  Form form{app, "CT", 1, 5, 20, 60};
+  Log log;
+  void ShowUntilIdle(std::function<void()> check) {
+    AtIdle([this, check] {
+      check();
+      form.Unload();
+    });
+    form.ShowModal();
+  }
+};
+
+TEST_F(ControlsTest, CodeChangesRaiseChangeButNeverClick) {
+  auto& text = form.Add<TextBox>("text", 0, 0, 1, 10);
+  auto& scroll = form.Add<VScrollBar>("scroll", 0, 20, 10, 1);
+  auto& chk = form.Add<CheckBox>("chk", 1, 0, 1, 10);
+  auto& opt = form.Add<OptionButton>("opt", 2, 0, 1, 10);
+  text.onChange = [&] { log.push_back("text change " + text.Text()); };
+  scroll.onChange = [&] { log.push_back("scroll change " + std::to_string(scroll.Value())); };
+  chk.onClick = [&] { log.push_back("chk click"); };
+  opt.onClick = [&] { log.push_back("opt click"); };
+  scroll.SetMax(100);
+  text.SetText("0000");
+  text.SetText("0000");  // unchanged: no event
+  scroll.SetValue(40);
+  chk.SetValue(1);
+  opt.SetValue(true);
+  EXPECT_EQ(log, (Log{"text change 0000", "scroll change 40"}));
+  EXPECT_EQ(chk.Value(), 1);
+  EXPECT_TRUE(opt.Value());
+}
+
+TEST_F(ControlsTest, OneOptionPerContainerAndArrowsChooseWithinTheGroup) {
+  auto& panel = form.Add<PictureBox>("panel", 5, 0, 6, 20);
+  ControlArray<OptionButton> top, inner;
+  for (int i = 0; i < 3; ++i) {
+    top.Append(form.Add<OptionButton>("optTop", i, 0, 1, 10));
+    inner.Append(form.Add<OptionButton>("optIn", i, 0, 1, 10, &panel));
+  }
+  std::vector<int> clicked;
+  inner.OnClick([&](int i) { clicked.push_back(i); });
+  top(0).SetValue(true);
+  inner(2).SetValue(true);
+  top(1).SetValue(true);
+  EXPECT_FALSE(top(0).Value());
+  EXPECT_TRUE(top(1).Value());
+  EXPECT_TRUE(inner(2).Value());  // another container keeps its choice
+  EXPECT_TRUE(clicked.empty());
+
+  inner(0).SetFocus();
+  hb.PressKey(key::Down);
+  hb.PressKey(key::Down);
+  hb.PressKey(key::Down);  // wraps to the first
+  ShowUntilIdle([&] {
+    EXPECT_EQ(clicked, (std::vector<int>{1, 2, 0}));
+    EXPECT_TRUE(inner(0).Value());
+    EXPECT_FALSE(inner(2).Value());
+    EXPECT_TRUE(top(1).Value());
+    EXPECT_EQ(form.ActiveControl(), &inner(0));
+    EXPECT_EQ(Line(8, 7, 3), "(•)") << Dump();
+    EXPECT_EQ(Line(9, 7, 3), "( )");
+  });
+}
+
+TEST_F(ControlsTest, CheckBoxTogglesBySpaceClickAndAccessLetter) {
+  auto& chk = form.Add<CheckBox>("chkWDT", 0, 0, 1, 10);
+  chk.SetCaption("&WDT");
+  auto& other = form.Add<TextBox>("other", 2, 0, 1, 10);
+  chk.onClick = [&] { log.push_back("click " + std::to_string(chk.Value())); };
+  other.SetFocus();
+  hb.PressKey('W', kAlt);
+  hb.PressKey(key::Space);
+  Rect r = chk.ScreenRect();
+  hb.Click(r.row, r.col);
+  ShowUntilIdle([&] {
+    EXPECT_EQ(log, (Log{"click 1", "click 0", "click 1"}));
+    EXPECT_EQ(Line(r.row, r.col, 8), "[X] WDT ");
+    EXPECT_EQ(ColourAt(hb.Grid(), r.row, r.col + 4), "40");  // access letter in the access-key colour
+    EXPECT_EQ(form.ActiveControl(), &chk);
+  });
+}
+
+TEST_F(ControlsTest, LabelAccessLetterFocusesTheNextControlAndDoubleAmpersandShowsOne) {
+  auto& lbl = form.Add<Label>("Label1", 0, 0, 1, 12);
+  lbl.SetCaption("File &Name:");
+  auto& text = form.Add<TextBox>("Text1", 0, 12, 1, 10);
+  auto& lbl2 = form.Add<Label>("Label2", 1, 0, 1, 12);
+  lbl2.SetCaption("A&&B.HEX");
+  auto& ok = form.Add<CommandButton>("ok", 3, 0, 1, 8);
+  ok.SetFocus();
+  text.onGotFocus = [&] { log.push_back("got text"); };
+  hb.PressKey('N', kAlt);
+  hb.PressKey('B', kAlt);  // "&&" marks no letter: nothing happens
+  ShowUntilIdle([&] {
+    EXPECT_EQ(log, (Log{"got text"}));
+    EXPECT_EQ(form.ActiveControl(), &text);
+    EXPECT_EQ(Line(2, 6, 12), "File Name:  ");
+    EXPECT_EQ(Line(3, 6, 12), "A&B.HEX     ");
+    EXPECT_EQ(lbl2.Caption(), "A&&B.HEX");
+  });
+}
+
+TEST_F(ControlsTest, LabelAlignment) {
+  struct Case {
+    Align align;
+    const char* shown;
+  };
+  const Case cases[] = {{Align::Left, "Vornix    "}, {Align::Centre, "  Vornix  "}, {Align::Right, "    Vornix"}};
+  std::vector<Label*> labels;
+  for (int i = 0; i < 3; ++i) {
+    auto& l = form.Add<Label>("l", i, 0, 1, 10);
+    l.SetCaption("Vornix");
+    l.SetAlignment(cases[i].align);
+    labels.push_back(&l);
+  }
+  form.Add<TextBox>("focus", 5, 0, 1, 5);
+  ShowUntilIdle([&] {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Line(2 + i, 6, 10), cases[i].shown) << i;
+  });
+}
+
+TEST_F(ControlsTest, ColoursSetAtAnyTimeShowOnTheNextDraw) {
+  auto& lbl = form.Add<Label>("lblProgram", 0, 0, 1, 3);
+  lbl.SetCaption("F5");
+  lbl.SetColours(7, 4);
+  auto& btn = form.Add<CommandButton>("cmd", 2, 0, 1, 8);
+  btn.onClick = [&] {
+    lbl.SetBackColor(14);
+    lbl.Refresh();  // shown at once, while the handler still runs
+    EXPECT_EQ(ColourAt(hb.Grid(), 2, 6), "7E");
+    lbl.SetBackColor(4);
+  };
+  hb.PressKey(key::Enter);
+  ShowUntilIdle([&] { EXPECT_EQ(ColourAt(hb.Grid(), 2, 6), "74"); });
+}
+
+TEST_F(ControlsTest, DisabledControlsAreGreyAndIgnoreTheMouse) {
+  auto& btn = form.Add<CommandButton>("cmd", 0, 0, 1, 8);
+  btn.SetCaption("OK");
+  btn.SetEnabled(false);
+  btn.onClick = [&] { log.push_back("click"); };
+  form.Add<TextBox>("t", 2, 0, 1, 5);
+  Rect r = btn.ScreenRect();
+  hb.Click(r.row, r.col + 3);
+  ShowUntilIdle([&] {
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(ColourAt(hb.Grid(), r.row, r.col + 3), "87");
+  });
+}
+
+TEST_F(ControlsTest, ButtonLooks) {
+  auto& big = form.Add<CommandButton>("big", 0, 0, 3, 10);
+  big.SetCaption("&OK");
+  big.SetDefault(true);
+  auto& small = form.Add<CommandButton>("small", 4, 0, 1, 10);
+  small.SetCaption("CANCEL");
+  auto& t = form.Add<TextBox>("t", 6, 0, 1, 5);
+  t.SetFocus();
+  hb.PressKey(key::Tab);  // to big
+  ShowUntilIdle([&] {
+    EXPECT_EQ(Line(2, 6, 10), "╔════════╗") << Dump();
+    EXPECT_EQ(Line(3, 6, 10), "║   OK   ║");
+    EXPECT_EQ(Line(4, 6, 10), "╚════════╝");
+    EXPECT_EQ(Line(6, 6, 10), "< CANCEL >");
+    EXPECT_EQ(ColourAt(hb.Grid(), 3, 10), "47");  // access letter
+    EXPECT_EQ(ColourAt(hb.Grid(), 3, 11), "07");  // command button text role
+  });
+}
+
+}  // namespace
+}  // namespace vornix::forms::testing
