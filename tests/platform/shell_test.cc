@@ -1,0 +1,67 @@
+#include "platform/shell.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "platform/temp_dir.h"
+
+namespace vornix {
+namespace {
+
+TEST(ShellPath, TheUsersShellElseTheSystemShell) {
+  EXPECT_EQ(ShellPath("/bin/bash"), "/bin/bash");
+  EXPECT_EQ(ShellPath(""), "/bin/sh");
+  EXPECT_EQ(ShellPath(nullptr), "/bin/sh");
+}
+
+class ShellTest : public testing::TempDirTest {
+ protected:
+  // A stand-in shell that records its arguments and ends as told, without
+  // reading the terminal.
+  std::string FakeShell(const std::string& body) {
+    const std::string path = Make("fake-shell", "#!/bin/sh\necho \"$#\" > '" + Path("ran") + "'\n" + body + "\n");
+    EXPECT_EQ(::chmod(path.c_str(), 0755), 0);
+    return path;
+  }
+};
+
+TEST_F(ShellTest, RunsTheShellWithoutArgumentsAndWaitsForItsExitStatus) {
+  const ShellResult r = RunShell(FakeShell("exit 3"));
+  ASSERT_TRUE(r.ok()) << r.error->text;
+  EXPECT_EQ(r.exitStatus, 3);
+  EXPECT_EQ(Read(Path("ran")), "0\n");
+}
+
+TEST_F(ShellTest, TheShellComesFromTheEnvironment) {
+  const std::string shell = FakeShell("exit 7");
+  const char* old = std::getenv("SHELL");
+  const std::string saved = old ? old : "";
+  ::setenv("SHELL", shell.c_str(), 1);
+  const ShellResult r = RunShell();
+  if (old) ::setenv("SHELL", saved.c_str(), 1); else ::unsetenv("SHELL");
+  ASSERT_TRUE(r.ok()) << r.error->text;
+  EXPECT_EQ(r.exitStatus, 7);
+}
+
+TEST_F(ShellTest, AShellEndedByASignalReportsIt) {
+  const ShellResult r = RunShell(FakeShell("kill -TERM $$"));
+  ASSERT_TRUE(r.ok()) << r.error->text;
+  EXPECT_EQ(r.exitStatus, 128 + 15);
+}
+
+TEST_F(ShellTest, AShellThatCannotStartIsARunTimeError) {
+  const ShellResult missing = RunShell(Path("no-such-shell"));
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error->number, 53);
+
+  Make("not-executable", "#!/bin/sh\n");
+  const ShellResult denied = RunShell(Path("not-executable"));
+  ASSERT_FALSE(denied.ok());
+  EXPECT_EQ(denied.error->number, 70);
+}
+
+}  // namespace
+}  // namespace vornix
