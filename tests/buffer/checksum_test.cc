@@ -105,6 +105,10 @@ TEST_F(MarkedBuffer, EveryRowOfBothTables) {
       {"16C64", PC::All, 0x37B8, "S(0..7FF) + 3FBF = F7F9 + 3FBF"},
       {"16C62", PC::ThreeFourths, 0x3739, "P(0..1FF) + S(200..7FF) + 3FBF = FD80 + F9FA + 3FBF"},
       {"16C64", PC::OneHalf, 0x363B, "P(0..3FF) + S(400..7FF) + 3FBF = FA80 + FBFC + 3FBF"},
+      // 3/4 and 1/2 scramble up to programTop, ALL only to 7FF:
+      //   S(200..FFF) = F200-E = F1F2
+      {"16C62", PC::ThreeFourths, 0x2F31, "P(0..1FF) + S(200..FFF) + 3FBF = FD80 + F1F2 + 3FBF", 4095},
+      {"16C64", PC::All, 0x37B8, "S(0..7FF) + 3FBF, whatever programTop", 4095},
       // 4K scrambled.
       {"16C74", PC::All, 0x2FB0, "S(0..FFF) + 3FBF = EFF1 + 3FBF"},
       {"16C65", PC::ThreeFourths, 0x2E33, "P(0..3FF) + S(400..FFF) + 3FBF = FA80 + F3F4 + 3FBF"},
