@@ -1,0 +1,449 @@
+// The terminal backend end to end: the demo program runs in a pseudo-terminal
+// as TERM=xterm-256color, its output goes through libvterm, and the test reads
+// the emulated screen and types at it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kDeadline = std::chrono::seconds(15);
+
+class PtyTerminal {
+ public:
+  PtyTerminal(int rows, int cols, std::vector<std::pair<std::string, std::string>> env) : rows_(rows), cols_(cols) {
+    vt_ = vterm_new(rows, cols);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ == 0) {
+      setenv("TERM", "xterm-256color", 1);
+      unsetenv("LINES");
+      unsetenv("COLUMNS");
+      for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+      execl(FORMS_TERMINAL_DEMO, FORMS_TERMINAL_DEMO, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (master_ >= 0) fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  }
+
+  ~PtyTerminal() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+    }
+    if (master_ >= 0) close(master_);
+    vterm_free(vt_);
+  }
+
+  bool Started() const { return pid_ > 0 && master_ >= 0; }
+  pid_t Pid() const { return pid_; }
+  int Master() const { return master_; }
+  const std::string& Output() const { return output_; }
+
+  // Reads what the program wrote (waiting at most `ms`) and answers the
+  // emulator's replies.
+  void Pump(int ms) {
+    struct pollfd p {master_, POLLIN, 0};
+    if (poll(&p, 1, ms) > 0) {
+      char buf[8192];
+      while (true) {
+        const ssize_t n = read(master_, buf, sizeof buf);
+        if (n <= 0) break;
+        output_.append(buf, static_cast<std::size_t>(n));
+        vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
+      }
+    }
+    FlushEmulatorOutput();
+  }
+
+  bool WaitFor(const std::function<bool()>& done) {
+    const auto deadline = Clock::now() + kDeadline;
+    while (true) {
+      if (done()) return true;
+      if (Clock::now() > deadline) return false;
+      Pump(20);
+    }
+  }
+
+  bool WaitForText(int row, const std::string& text) {
+    return WaitFor([&] { return RowText(row).find(text) != std::string::npos; });
+  }
+
+  // Waits for `text` anywhere on the screen.
+  bool WaitForScreenText(const std::string& text) {
+    return WaitFor([&] { return ScreenText().find(text) != std::string::npos; });
+  }
+
+  bool WaitForOutput(const std::string& bytes, std::size_t from) {
+    return WaitFor([&] { return output_.find(bytes, from) != std::string::npos; });
+  }
+
+  VTermScreenCell CellAt(int row, int col) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+    return cell;
+  }
+
+  char32_t CharAt(int row, int col) const {
+    const VTermScreenCell c = CellAt(row, col);
+    return c.chars[0] == 0 ? U' ' : static_cast<char32_t>(c.chars[0]);
+  }
+
+  std::string RowText(int row) const {
+    std::string s;
+    for (int col = 0; col < cols_; ++col) {
+      const char32_t ch = CharAt(row, col);
+      s.push_back(ch < 0x80 ? static_cast<char>(ch) : '~');
+    }
+    return s;
+  }
+
+  std::string ScreenText() const {
+    std::string s;
+    for (int row = 0; row < rows_; ++row) s += RowText(row) + "\n";
+    return s;
+  }
+
+  void Send(const std::string& bytes) {
+    std::size_t done = 0;
+    const auto deadline = Clock::now() + kDeadline;
+    while (done < bytes.size() && Clock::now() < deadline) {
+      const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+      } else {
+        Pump(5);
+      }
+    }
+  }
+
+  // Keys and mouse through the emulator, which encodes them for the modes
+  // the program switched on.
+  void Key(VTermKey key, VTermModifier mod = VTERM_MOD_NONE) {
+    vterm_keyboard_key(vt_, key, mod);
+    FlushEmulatorOutput();
+  }
+  void Char(char32_t c, VTermModifier mod = VTERM_MOD_NONE) {
+    vterm_keyboard_unichar(vt_, static_cast<uint32_t>(c), mod);
+    FlushEmulatorOutput();
+  }
+  void MouseMove(int row, int col) {
+    vterm_mouse_move(vt_, row, col, VTERM_MOD_NONE);
+    FlushEmulatorOutput();
+  }
+  void MouseButton(int button, bool pressed) {
+    vterm_mouse_button(vt_, button, pressed, VTERM_MOD_NONE);
+    FlushEmulatorOutput();
+  }
+
+  void Resize(int rows, int cols) {
+    rows_ = rows;
+    cols_ = cols;
+    vterm_set_size(vt_, rows, cols);
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
+
+  // Waits for the program to end (or stop, with WUNTRACED); false at the deadline.
+  bool WaitStatus(int& status, int options = 0) {
+    const auto deadline = Clock::now() + kDeadline;
+    while (Clock::now() < deadline) {
+      const pid_t r = waitpid(pid_, &status, WNOHANG | options);
+      if (r == pid_) {
+        if (WIFEXITED(status) || WIFSIGNALED(status)) exited_ = true;
+        Pump(0);
+        return true;
+      }
+      Pump(20);
+    }
+    return false;
+  }
+
+ private:
+  void FlushEmulatorOutput() {
+    char buf[1024];
+    std::size_t n;
+    while ((n = vterm_output_read(vt_, buf, sizeof buf)) > 0) {
+      std::size_t done = 0;
+      while (done < n) {
+        const ssize_t w = write(master_, buf + done, n - done);
+        if (w <= 0) break;
+        done += static_cast<std::size_t>(w);
+      }
+    }
+  }
+
+  int rows_;
+  int cols_;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  std::string output_;
+};
+
+VTermKey FunctionKey(int n) { return static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)); }
+
+// The demo writes event n on screen row 5 + (n - 1) % 18.
+int EventRow(int n) { return 5 + (n - 1) % 18; }
+
+class TerminalEndToEnd : public ::testing::Test {
+ protected:
+  void Start(int rows = 25, int cols = 80, std::string locale = "C.UTF-8") {
+    term_ = std::make_unique<PtyTerminal>(rows, cols, std::vector<std::pair<std::string, std::string>>{
+                                                          {"LC_ALL", locale}, {"LANG", locale}});
+    ASSERT_TRUE(term_->Started());
+    if (rows >= 25 && cols >= 80) {
+      ASSERT_TRUE(term_->WaitForText(3, "READY")) << term_->ScreenText();
+    }
+  }
+
+  // Checks that event `n` arrives as `expected`.
+  void ExpectEvent(const std::string& expected) {
+    ++events_;
+    const std::string text = "#" + std::to_string(events_) + " " + expected;
+    EXPECT_TRUE(term_->WaitForText(EventRow(events_), text + " ")) << "wanted \"" << text << "\"\n" << term_->ScreenText();
+  }
+
+  // The terminal is back as the shell had it: modes the program switched on
+  // are off again, after `from` in the output.
+  void ExpectRestored(std::size_t from) {
+    const std::string& out = term_->Output();
+    EXPECT_NE(out.find("\x1b[>4m", from), std::string::npos) << "modifyOtherKeys left on";
+    EXPECT_NE(out.find("\x1b[?1002l", from), std::string::npos) << "mouse drag reports left on";
+    EXPECT_NE(out.find("\x1b[?1049l", from), std::string::npos) << "alternate screen left on";
+    struct termios t {};
+    ASSERT_EQ(tcgetattr(term_->Master(), &t), 0);
+    EXPECT_TRUE(t.c_lflag & ICANON) << "line editing left off";
+    EXPECT_TRUE(t.c_lflag & ECHO) << "echo left off";
+    EXPECT_TRUE(t.c_lflag & ISIG) << "Ctrl+C left as a key";
+  }
+
+  std::unique_ptr<PtyTerminal> term_;
+  int events_ = 0;
+};
+
+TEST_F(TerminalEndToEnd, FrameGlyphsAndColours) {
+  Start();
+  EXPECT_EQ(term_->CharAt(0, 0), U'╔');
+  EXPECT_EQ(term_->CharAt(0, 1), U'═');
+  EXPECT_EQ(term_->CharAt(0, 79), U'╗');
+  EXPECT_EQ(term_->CharAt(1, 0), U'║');
+  EXPECT_EQ(term_->CharAt(24, 0), U'╚');
+  EXPECT_EQ(term_->CharAt(24, 79), U'╝') << "the bottom-right cell is written too";
+
+  struct Swatch {
+    int col;
+    int fg;
+    int bg;  // xterm palette index: DOS blue/cyan/red/brown swapped
+  };
+  // RED 15 on 4, CYAN 0 on 3, BROWN 15 on 6, YELLOW 0 on 14, GREY 8 on 7, frame 15 on 1.
+  const Swatch swatches[] = {{2, 15, 1}, {8, 0, 6}, {14, 15, 3}, {22, 0, 11}, {30, 8, 7}};
+  for (const auto& s : swatches) {
+    const VTermScreenCell cell = term_->CellAt(2, s.col);
+    ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg)) << s.col;
+    ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.bg)) << s.col;
+    EXPECT_EQ(cell.fg.indexed.idx, s.fg) << "column " << s.col;
+    EXPECT_EQ(cell.bg.indexed.idx, s.bg) << "column " << s.col;
+  }
+  const VTermScreenCell frame = term_->CellAt(0, 5);
+  ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&frame.bg));
+  EXPECT_EQ(frame.bg.indexed.idx, 4);
+  EXPECT_EQ(frame.fg.indexed.idx, 15);
+}
+
+TEST_F(TerminalEndToEnd, KeysArriveAsClassicKeyEvents) {
+  Start();
+  EXPECT_NE(term_->Output().find("\x1b[>4;1m"), std::string::npos) << "modifyOtherKeys was not asked for";
+
+  term_->Key(FunctionKey(5));
+  ExpectEvent("key 116 shift 0 ch 0");
+  term_->Key(FunctionKey(5), VTERM_MOD_ALT);
+  ExpectEvent("key 116 shift 4 ch 0");
+  term_->Send("\x1b[17;3~");  // Alt+F6
+  ExpectEvent("key 117 shift 4 ch 0");
+  term_->Send("\x1b[19;3~");  // Alt+F8
+  ExpectEvent("key 119 shift 4 ch 0");
+  term_->Key(FunctionKey(11));
+  ExpectEvent("key 122 shift 0 ch 0");
+  term_->Key(FunctionKey(12));
+  ExpectEvent("key 123 shift 0 ch 0");
+  term_->Char('d', VTERM_MOD_CTRL);
+  ExpectEvent("key 68 shift 2 ch 4");
+  term_->Char('x', VTERM_MOD_ALT);
+  ExpectEvent("key 88 shift 4 ch 0");
+  term_->Key(VTERM_KEY_ESCAPE);
+  ExpectEvent("key 27 shift 0 ch 27");
+  term_->Key(VTERM_KEY_TAB);
+  ExpectEvent("key 9 shift 0 ch 9");
+  term_->Key(VTERM_KEY_TAB, VTERM_MOD_SHIFT);
+  ExpectEvent("key 9 shift 1 ch 0");
+  term_->Key(VTERM_KEY_ENTER);
+  ExpectEvent("key 13 shift 0 ch 13");
+  term_->Key(VTERM_KEY_UP);
+  ExpectEvent("key 38 shift 0 ch 0");
+  term_->Key(VTERM_KEY_LEFT);
+  ExpectEvent("key 37 shift 0 ch 0");
+  term_->Key(VTERM_KEY_PAGEDOWN);
+  ExpectEvent("key 34 shift 0 ch 0");
+  term_->Key(VTERM_KEY_DEL);
+  ExpectEvent("key 46 shift 0 ch 0");
+  term_->Key(VTERM_KEY_INS);
+  ExpectEvent("key 45 shift 0 ch 0");
+  // Ctrl+I and Ctrl+M as xterm reports them with modifyOtherKeys, and as
+  // libvterm does (CSI u): not Tab and Enter.
+  term_->Send("\x1b[27;5;105~");
+  ExpectEvent("key 73 shift 2 ch 9");
+  term_->Char('m', VTERM_MOD_CTRL);
+  ExpectEvent("key 77 shift 2 ch 13");
+  // Raw mode: these are keys, not an interrupt or flow control.
+  term_->Send("\x03\x13\x11");
+  ExpectEvent("key 67 shift 2 ch 3");
+  ExpectEvent("key 83 shift 2 ch 19");
+  ExpectEvent("key 81 shift 2 ch 17");
+  term_->Send("a");
+  ExpectEvent("key 65 shift 0 ch 97");
+}
+
+TEST_F(TerminalEndToEnd, MousePressDragRelease) {
+  Start();
+  ASSERT_TRUE(term_->WaitForOutput("\x1b[?1002h", 0));
+  term_->MouseMove(10, 20);
+  term_->MouseButton(1, true);
+  ExpectEvent("down r10 c20 b1");
+  EXPECT_TRUE(term_->WaitForText(3, "left button down"));
+  term_->MouseMove(11, 25);
+  ExpectEvent("move r11 c25 b1");
+  term_->MouseButton(1, false);
+  ExpectEvent("up r11 c25 b1");
+  EXPECT_TRUE(term_->WaitForText(3, "left button up"));
+  term_->MouseMove(12, 30);  // no button held: not reported
+  term_->MouseButton(3, true);
+  ExpectEvent("down r12 c30 b2");
+  term_->MouseButton(3, false);
+  ExpectEvent("up r12 c30 b2");
+}
+
+TEST_F(TerminalEndToEnd, AsciiLineDrawingOutsideUtf8) {
+  Start(25, 80, "C");
+  // Double lines fall back to the terminal's single-line drawing set.
+  EXPECT_EQ(term_->CharAt(0, 0), U'┌');
+  EXPECT_EQ(term_->CharAt(0, 1), U'─');
+  EXPECT_EQ(term_->CharAt(1, 0), U'│');
+  EXPECT_EQ(term_->CharAt(24, 79), U'┘');
+  EXPECT_EQ(term_->RowText(1).substr(2, 13), "TERMINAL DEMO");
+}
+
+TEST_F(TerminalEndToEnd, SmallTerminalShowsANoticeUntilResized) {
+  Start(24, 80);
+  ASSERT_TRUE(term_->WaitForText(0, "at least 80x25")) << term_->ScreenText();
+  term_->Resize(30, 100);
+  ASSERT_TRUE(term_->WaitForText(3, "READY")) << term_->ScreenText();
+  EXPECT_EQ(term_->CharAt(0, 0), U'╔');
+  EXPECT_EQ(term_->CharAt(24, 79), U'╝') << "the screen sits at the top left";
+  EXPECT_EQ(term_->CharAt(25, 0), U' ');
+  ExpectEvent("resize");
+  term_->Resize(25, 60);
+  ASSERT_TRUE(term_->WaitForText(0, "at least 80x25")) << term_->ScreenText();
+  term_->Resize(25, 80);
+  ASSERT_TRUE(term_->WaitForText(3, "READY")) << term_->ScreenText();
+}
+
+TEST_F(TerminalEndToEnd, NormalExitRestoresTheTerminal) {
+  Start();
+  const std::size_t mark = term_->Output().size();
+  term_->Send("q");
+  int status = 0;
+  ASSERT_TRUE(term_->WaitStatus(status));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ExpectRestored(mark);
+  EXPECT_EQ(term_->RowText(3).find("READY"), std::string::npos) << "still on the alternate screen";
+}
+
+TEST_F(TerminalEndToEnd, ExceptionRestoresTheTerminal) {
+  Start();
+  const std::size_t mark = term_->Output().size();
+  term_->Send("!");
+  int status = 0;
+  ASSERT_TRUE(term_->WaitStatus(status));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  ExpectRestored(mark);
+}
+
+TEST_F(TerminalEndToEnd, SignalsRestoreTheTerminalAndStillEndTheProgram) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    events_ = 0;
+    Start();
+    const std::size_t mark = term_->Output().size();
+    kill(term_->Pid(), sig);
+    int status = 0;
+    ASSERT_TRUE(term_->WaitStatus(status));
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    ExpectRestored(mark);
+  }
+}
+
+TEST_F(TerminalEndToEnd, StopAndContinueRepaint) {
+  Start();
+  const std::size_t mark = term_->Output().size();
+  kill(term_->Pid(), SIGTSTP);
+  int status = 0;
+  ASSERT_TRUE(term_->WaitStatus(status, WUNTRACED));
+  ASSERT_TRUE(WIFSTOPPED(status));
+  ExpectRestored(mark);
+  kill(term_->Pid(), SIGCONT);
+  ExpectEvent("resize");
+  EXPECT_TRUE(term_->WaitForText(3, "READY")) << term_->ScreenText();
+  EXPECT_EQ(term_->CharAt(0, 0), U'╔');
+  term_->Key(FunctionKey(5), VTERM_MOD_ALT);
+  ExpectEvent("key 116 shift 4 ch 0");
+}
+
+TEST_F(TerminalEndToEnd, SuspendAndResumeForTheShell) {
+  Start();
+  term_->Send("s");
+  ExpectEvent("key 83 shift 0 ch 115");
+  ASSERT_TRUE(term_->WaitForOutput("shell here", 0));
+  ASSERT_TRUE(term_->WaitForText(3, "READY")) << term_->ScreenText();
+  EXPECT_EQ(term_->CharAt(0, 0), U'╔');
+  // Raw keys, function keys and the mouse work again afterwards.
+  term_->Send("\x03");
+  ExpectEvent("key 67 shift 2 ch 3");
+  term_->Key(FunctionKey(12));
+  ExpectEvent("key 123 shift 0 ch 0");
+  term_->MouseMove(7, 7);
+  term_->MouseButton(1, true);
+  ExpectEvent("down r7 c7 b1");
+}
+
+}  // namespace
