@@ -78,7 +78,7 @@ bool SimulatedProgrammer::Step() {
     due = Due::ReleaseByte;
   else if (!ack_ && !answerMode_ && Strobe())
     due = Due::TakeByte;
-  else if (answerMode_ && Autofeed() == (phase_ % 2 == 0))
+  else if (answerMode_ && !ack_ && Autofeed() == (phase_ % 2 == 0))
     due = Due::Follow;  // even phases wait for AUTOFEED high, odd ones for low
   if (due == Due::None) {
     waited_ = 0;
@@ -99,15 +99,15 @@ bool SimulatedProgrammer::Step() {
         byteIndex_ = 1;
       } else {
         pairHi_ = latch_;
-        byteIndex_ = 2;
+        byteIndex_ = 0;
+        CompletePair();
       }
       break;
     case Due::ReleaseByte:
       ack_ = false;
-      if (byteIndex_ == 2) {
-        byteIndex_ = 0;
-        CompletePair();
-      }
+      // The first group of an answer goes on the lines once the host has
+      // let go of the strobe.
+      if (answerMode_ && !firmware_.byteWide() && phase_ == 0) PresentGroup();
       break;
     case Due::Follow:
       if (firmware_.byteWide()) {
@@ -160,7 +160,6 @@ void SimulatedProgrammer::StartAnswer() {
   answerMode_ = true;
   phase_ = 0;
   word_ = firmware_.currentAnswer();
-  if (!firmware_.byteWide()) PresentGroup();
 }
 
 void SimulatedProgrammer::PresentGroup() {

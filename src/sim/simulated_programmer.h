@@ -7,8 +7,8 @@
 // - Host to programmer: status bit 3 is 0 while the firmware waits for a byte.
 //   When the host raises STROBE (control bit 0) the data register is latched
 //   and bit 3 goes to 1; when STROBE falls bit 3 returns to 0. Two bytes, low
-//   then high, are one pair; the firmware acts on the pair once the second
-//   strobe has fallen.
+//   then high, are one pair; the firmware acts on the pair as it takes the
+//   second byte.
 // - Programmer to host: SELECT (bit 4) follows AUTOFEED (control bit 1) phase
 //   by phase while the firmware has words to answer. In six-group form each
 //   group puts three bits on status bits 7, 6 and 5 (bit 7 inverted by the
@@ -123,7 +123,7 @@ class SimulatedProgrammer final : public PortIo {
   bool driving_ = false;
   std::uint8_t driven_ = 0xFF;
 
-  int byteIndex_ = 0;  // bytes of the current pair taken (2 = waiting for the strobe to fall)
+  int byteIndex_ = 0;  // bytes of the current pair taken
   std::uint8_t pairLo_ = 0, pairHi_ = 0;
   bool answerMode_ = false;
   int phase_ = 0;  // byte-wide: 0..3; six groups: group * 2 + (SELECT high)
