@@ -107,15 +107,22 @@ std::string FindEntry(const std::string& dir, const std::string& name, bool need
     err = errno;
     return {};
   }
-  DirEntries entries = ReadDirectory(dir);
-  if (entries.err) {
-    err = entries.err;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) {
+    err = errno;
     return {};
   }
-  for (const std::string& e : entries.names)
-    if (e != name && EqualsCaseBlind(e, name) && (!needDirectory || IsDirectory(Join(dir, e))))
-      return e;
-  return {};
+  // The first match in byte order, without sorting the whole directory.
+  std::string best;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view entry = e->d_name;
+    if (entry == name || !EqualsCaseBlind(entry, name)) continue;
+    if (!best.empty() && entry >= best) continue;
+    if (needDirectory && !IsDirectory(Join(dir, entry))) continue;
+    best = entry;
+  }
+  ::closedir(d);
+  return best;
 }
 
 PathResult Failure(int number) { return {{}, RunTimeErrorFor(number)}; }
@@ -331,6 +338,7 @@ namespace {
 class RealWriteOps final : public FileWriteOps {
  public:
   ssize_t Write(int fd, const void* data, std::size_t size) override { return ::write(fd, data, size); }
+  int CheckWritable(const char* path) override { return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS); }
   int Fsync(int fd) override { return ::fsync(fd); }
   int Rename(const char* from, const char* to) override { return ::rename(from, to); }
 };
@@ -364,7 +372,15 @@ std::optional<RunTimeError> WriteFileAtomically(std::string_view path, std::stri
   const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
 
-  std::string temp = Join(dir, "." + base + ".XXXXXX");
+  // The rename would replace even a read-only file; refuse it as an
+  // ordinary write would.
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && ops.CheckWritable(target.c_str()) != 0) return RunTimeErrorFromErrno(errno);
+  const mode_t mode = exists ? (st.st_mode & 07777) : NewFileMode();
+
+  // Hidden, and short enough that a long name still leaves room for it.
+  constexpr std::size_t kTempStemLength = 200;
+  std::string temp = Join(dir, "." + base.substr(0, kTempStemLength) + ".XXXXXX");
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return RunTimeErrorFromErrno(errno == ENOENT ? ENOTDIR : errno);
 
@@ -373,7 +389,6 @@ std::optional<RunTimeError> WriteFileAtomically(std::string_view path, std::stri
     ::unlink(temp.c_str());
     return RunTimeErrorFromErrno(err);
   };
-  const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
   if (::fchmod(fd, mode) != 0) return fail(errno, true);
   const char* p = contents.data();
   std::size_t left = contents.size();

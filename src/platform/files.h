@@ -90,6 +90,9 @@ class FileWriteOps {
   virtual ~FileWriteOps() = default;
   // As ::write, ::fsync and ::rename: -1 with errno set on failure.
   virtual ssize_t Write(int fd, const void* data, std::size_t size) = 0;
+  // 0 when the process may write to the existing file at `path` (as
+  // faccessat with W_OK and AT_EACCESS), else -1 with errno set.
+  virtual int CheckWritable(const char* path) = 0;
   virtual int Fsync(int fd) = 0;
   virtual int Rename(const char* from, const char* to) = 0;
 };
@@ -97,7 +100,8 @@ FileWriteOps& RealFileWriteOps();
 
 // Replaces the file at `path` with `contents` so that a failure never leaves
 // it half written: the data goes to a temporary file in the same directory,
-// is synced, and is renamed over the target. A replaced file keeps its
+// is synced, and is renamed over the target. A file that may not be written
+// is refused, as writing it in place would be; a replaced file keeps its
 // permissions; a link keeps pointing where it did. Returns the error, if any;
 // the old file is then untouched and the temporary file removed.
 std::optional<RunTimeError> WriteFileAtomically(std::string_view path, std::string_view contents,

@@ -204,11 +204,14 @@ TEST(Drives, RootThenTheRemovableMediaMountPoints) {
 
 class FailingWrites : public FileWriteOps {
  public:
-  int writeErrno = 0, fsyncErrno = 0, renameErrno = 0;
+  int writeErrno = 0, fsyncErrno = 0, renameErrno = 0, accessErrno = 0;
   std::size_t maxChunk = static_cast<std::size_t>(-1);
   ssize_t Write(int fd, const void* data, std::size_t size) override {
     if (writeErrno) return Fail(writeErrno);
     return RealFileWriteOps().Write(fd, data, std::min(size, maxChunk));
+  }
+  int CheckWritable(const char* path) override {
+    return accessErrno ? Fail(accessErrno) : RealFileWriteOps().CheckWritable(path);
   }
   int Fsync(int fd) override { return fsyncErrno ? Fail(fsyncErrno) : RealFileWriteOps().Fsync(fd); }
   int Rename(const char* from, const char* to) override {
@@ -259,16 +262,18 @@ TEST_F(AtomicWriteTest, ReplacesAFileKeepingItsPermissions) {
 TEST_F(AtomicWriteTest, AFailedWriteLeavesTheOldFileWhole) {
   struct Case {
     const char* name;
-    int writeErrno, fsyncErrno, renameErrno;
+    int writeErrno, fsyncErrno, renameErrno, accessErrno;
     int number;
   };
-  for (const Case& c : {Case{"disk full", ENOSPC, 0, 0, 61}, Case{"I/O error", EIO, 0, 0, 57},
-                        Case{"sync fails", 0, EIO, 0, 57}, Case{"rename fails", 0, 0, EACCES, 70}}) {
+  for (const Case& c : {Case{"disk full", ENOSPC, 0, 0, 0, 61}, Case{"I/O error", EIO, 0, 0, 0, 57},
+                        Case{"sync fails", 0, EIO, 0, 0, 57}, Case{"rename fails", 0, 0, EACCES, 0, 70},
+                        Case{"read-only file", 0, 0, 0, EACCES, 70}}) {
     const std::string path = Make("KEEP.HEX", "precious");
     FailingWrites ops;
     ops.writeErrno = c.writeErrno;
     ops.fsyncErrno = c.fsyncErrno;
     ops.renameErrno = c.renameErrno;
+    ops.accessErrno = c.accessErrno;
     const auto err = WriteFileAtomically(path, std::string(100000, 'x'), ops);
     ASSERT_TRUE(err.has_value()) << c.name;
     EXPECT_EQ(err->number, c.number) << c.name;
@@ -284,6 +289,13 @@ TEST_F(AtomicWriteTest, ALinkKeepsPointingAtTheReplacedFile) {
   EXPECT_FALSE(WriteFileAtomically(link, "new").has_value());
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(Read(target), "new");
+}
+
+TEST_F(AtomicWriteTest, ALongNameStillGetsItsTemporaryFile) {
+  const std::string path = Path(std::string(250, 'L') + ".HEX");
+  EXPECT_FALSE(WriteFileAtomically(path, "x").has_value());
+  EXPECT_EQ(Read(path), "x");
+  EXPECT_EQ(EntriesIn(root), 1u);
 }
 
 TEST_F(AtomicWriteTest, AMissingDirectoryIsPathNotFound) {
