@@ -146,7 +146,13 @@ bool ExitPowerDown(LinkPort& link, bool statusEnabled) {
     link.outLow = StatusOptionByte(statusEnabled);
     ok = ExitTransfer(link, counter);
   }
-  if (!ok) PulseSelectLine(link);
+  if (!ok) {
+    try {
+      PulseSelectLine(link);
+    } catch (const CommunicationFailure&) {
+      // The port itself is gone; there is nothing more to tell the programmer.
+    }
+  }
   return ok;
 }
 

@@ -192,24 +192,40 @@ bool ProbeWait(PortIo& io, std::uint8_t want) {
 
 }  // namespace
 
+namespace {
+
+// A backend that loses its port throws CommunicationFailure; the two
+// count-limited transfers report that through state like a silent programmer.
+template <class F>
+bool FailureAsFalse(F&& f) {
+  try {
+    return f();
+  } catch (const CommunicationFailure&) {
+    return false;
+  }
+}
+
+}  // namespace
+
 bool ProbeProgrammer(LinkPort& link) {
   link.probeFailed = 0;
   PortIo& io = link.io();
-  bool ok = ProbeWait(io, 0);
-  if (ok) {
+  const bool ok = FailureAsFalse([&] {
+    if (!ProbeWait(io, 0)) return false;
     io.WriteData(Low8(link.outLow));
     SetControl(link, kControlStrobe);
-    ok = ProbeWait(io, kStatusError);
-  }
-  if (ok) {
+    if (!ProbeWait(io, kStatusError)) return false;
     ClearControl(link, kControlStrobe);
     // The second byte has no count of its own, but it is bounded in time like
     // every other wait; a stall there fails the probe too.
-    ok = SendHighByte<false>(link);
-  }
+    return SendHighByte<false>(link);
+  });
   if (!ok) {
     link.probeFailed = kProbeFailedMark;
-    PulseSelectLine(link);
+    FailureAsFalse([&] {
+      PulseSelectLine(link);
+      return true;
+    });
   }
   return ok;
 }
@@ -230,18 +246,20 @@ bool ExitWait(PortIo& io, std::uint8_t want, ExitPollCounter& counter) {
 
 bool ExitTransfer(LinkPort& link, ExitPollCounter& counter) {
   PortIo& io = link.io();
-  if (!ExitWait(io, 0, counter)) return false;
-  io.WriteData(Low8(link.outLow));
-  SetControl(link, kControlStrobe);
-  counter.notReady = 0;
-  if (!ExitWait(io, kStatusError, counter)) return false;
-  ClearControl(link, kControlStrobe);
-  if (!ExitWait(io, 0, counter)) return false;
-  io.WriteData(Low8(link.outHigh));
-  SetControl(link, kControlStrobe);
-  if (!ExitWait(io, kStatusError, counter)) return false;
-  ClearControl(link, kControlStrobe);
-  return true;
+  return FailureAsFalse([&] {
+    if (!ExitWait(io, 0, counter)) return false;
+    io.WriteData(Low8(link.outLow));
+    SetControl(link, kControlStrobe);
+    counter.notReady = 0;
+    if (!ExitWait(io, kStatusError, counter)) return false;
+    ClearControl(link, kControlStrobe);
+    if (!ExitWait(io, 0, counter)) return false;
+    io.WriteData(Low8(link.outHigh));
+    SetControl(link, kControlStrobe);
+    if (!ExitWait(io, kStatusError, counter)) return false;
+    ClearControl(link, kControlStrobe);
+    return true;
+  });
 }
 
 }  // namespace vornix

@@ -41,8 +41,9 @@ void SettleDelay(LinkPort& link);
 // The programmer-present test: SendWord whose first byte's two waits give up
 // at kProbePollLimit. Clears probeFailed first; on failure sets it to 170 and
 // pulses the select line (the strobe stays as it was). The second byte has no
-// count limit; if it stalls past the time bound the probe fails the same way.
-// Returns true when the programmer answered.
+// count limit; if it stalls past the time bound the probe fails the same way,
+// and so does a CommunicationFailure thrown by the backend. Returns true when
+// the programmer answered.
 bool ProbeProgrammer(LinkPort& link);
 
 // The not-ready counter of the exit power-down. Set to 0 once when the exit
@@ -56,7 +57,7 @@ struct ExitPollCounter {
 
 // SendWord counting not-ready polls in `counter`; abandons the pair (control
 // bit 0 left as it was) when the count reaches kExitPollBudget and returns
-// false. Never throws CommunicationFailure.
+// false. Never throws CommunicationFailure: a backend's is returned as false.
 bool ExitTransfer(LinkPort& link, ExitPollCounter& counter);
 
 }  // namespace vornix

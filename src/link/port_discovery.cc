@@ -138,4 +138,44 @@ std::string DetectPortType(LinkPort& link, bool demoMode, bool statusEnabled) {
   return kPortTypeStandard;
 }
 
+StartUpResult StartUpLink(LinkPort& link, const PortTable& table, std::uint16_t portChoice,
+                          PortOpener& opener,
+                          const std::function<CommunicationErrorChoice()>& ask,
+                          bool statusEnabled) {
+  StartUpResult result;
+  PortSelection selection = SelectPort(link, table, portChoice, opener, &result.whyNot);
+  if (selection == PortSelection::NonExistentPort) {
+    result.outcome = StartUpOutcome::NonExistentPort;
+    return result;
+  }
+  for (;;) {
+    if (selection == PortSelection::Linked) {
+      const std::uint16_t modeFromOptions = link.portMode;
+      try {
+        result.portTypeText = DetectPortType(link, false, statusEnabled);
+        result.outcome = StartUpOutcome::Linked;
+        return result;
+      } catch (const CommunicationFailure&) {
+        link.portMode = modeFromOptions;  // as if detection had not run
+        link.probeFailed = kProbeFailedMark;
+        try {
+          PulseSelectLine(link);
+        } catch (const CommunicationFailure&) {
+        }
+      }
+    }
+    switch (RunCommunicationErrorLoop(link, table, opener, ask, &result.whyNot)) {
+      case CommunicationErrorOutcome::Linked:
+        selection = PortSelection::Linked;
+        break;
+      case CommunicationErrorOutcome::Demo:
+        result.outcome = StartUpOutcome::Demo;
+        return result;
+      case CommunicationErrorOutcome::Exit:
+        result.outcome = StartUpOutcome::Exit;
+        return result;
+    }
+  }
+}
+
 }  // namespace vornix

@@ -101,4 +101,28 @@ CommunicationErrorOutcome RunCommunicationErrorLoop(
 // CommunicationFailure if the announcement stalls.
 std::string DetectPortType(LinkPort& link, bool demoMode, bool statusEnabled);
 
+enum class StartUpOutcome {
+  Linked,           // programmer found, port typed (and announced when bidirectional)
+  NonExistentPort,  // show the non-existent-port form and end the program
+  Demo,             // DEMO chosen on the communication-error form
+  Exit,             // EXIT chosen: end the program
+};
+
+struct StartUpResult {
+  StartUpOutcome outcome = StartUpOutcome::Exit;
+  std::string portTypeText;  // set when Linked
+  std::string whyNot;        // latest reason a port could not be opened, if any
+};
+
+// The whole start-up of the link after the port table is known and at least
+// one port is installed: SelectPort, the communication-error loop while
+// nothing answers, then DetectPortType. A programmer that answers the probe
+// but then stalls the announcement is treated as a failed probe (select line
+// pulsed, probeFailed 170, the form asked again). The splash form is the
+// caller's, when the outcome is Linked.
+StartUpResult StartUpLink(LinkPort& link, const PortTable& table, std::uint16_t portChoice,
+                          PortOpener& opener,
+                          const std::function<CommunicationErrorChoice()>& ask,
+                          bool statusEnabled);
+
 }  // namespace vornix

@@ -223,6 +223,17 @@ TEST_F(CommandsTest, ExitPowerDownWithTheProgrammerUnpluggedGivesUpOnce) {
   EXPECT_EQ(port.clockReads, 0u);
 }
 
+TEST_F(CommandsTest, ExitPowerDownOnALostPortReportsFailure) {
+  int reads = 0;
+  port.statusFn = [&]() -> std::uint8_t {
+    if (++reads > 4) throw CommunicationFailure("port gone");
+    return port.Responsive();
+  };
+  EXPECT_FALSE(ExitPowerDown(link, true));
+  EXPECT_EQ(port.Pairs(), (Pairs{{0xAA, H}}));
+  EXPECT_EQ(port.log.back(), "settle");
+}
+
 TEST_F(CommandsTest, ExitPowerDownBudgetRunsOnIntoTheSecondPair) {
   port.logStatus = false;
   // First pair: its acknowledge and second byte spend 31000 of the budget;

@@ -229,3 +229,60 @@ TEST_F(DiscoveryTest, ForcedStandardNeverTurnsTheDataLinesRound) {
 
 }  // namespace
 }  // namespace vornix
+
+namespace vornix {
+namespace {
+
+TEST_F(DiscoveryTest, StartUpLinksTypesAndAnnounces) {
+  table.lptBase[0] = 0;
+  int asked = 0;
+  auto ask = [&] {
+    ++asked;
+    return CommunicationErrorChoice::Exit;
+  };
+  const StartUpResult r = StartUpLink(link, table, kPortChoiceAuto, opener, ask, false);
+  EXPECT_EQ(r.outcome, StartUpOutcome::Linked);
+  EXPECT_EQ(r.portTypeText, "  BIDIRECTIONAL");
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(link.lptNumber, 2);
+  // The attempt's 0, the probe pair, the read-back 0, then the announcement
+  // with the status option off.
+  EXPECT_EQ(lpt2.dataWritten, (std::vector<std::uint8_t>{0, 0, 0, 0, 0x9A, 0, 0xA5, 0}));
+}
+
+TEST_F(DiscoveryTest, StartUpOutcomes) {
+  Unplug(lpt1);
+  auto choose = [](CommunicationErrorChoice c) { return [c] { return c; }; };
+  EXPECT_EQ(StartUpLink(link, table, 1, opener, choose(CommunicationErrorChoice::Demo), true)
+                .outcome,
+            StartUpOutcome::Demo);
+  EXPECT_EQ(StartUpLink(link, table, 1, opener, choose(CommunicationErrorChoice::Exit), true)
+                .outcome,
+            StartUpOutcome::Exit);
+  const StartUpResult r =
+      StartUpLink(link, table, 1, opener, choose(CommunicationErrorChoice::AutoDetect), true);
+  EXPECT_EQ(r.outcome, StartUpOutcome::Linked);
+  EXPECT_EQ(link.lptNumber, 2);
+  table.lptBase[1] = 0;
+  EXPECT_EQ(StartUpLink(link, table, 2, opener, choose(CommunicationErrorChoice::Exit), true)
+                .outcome,
+            StartUpOutcome::NonExistentPort);
+}
+
+TEST_F(DiscoveryTest, StartUpAnnouncementThatStallsAsksAgain) {
+  // LPT1 answers the probe, then falls silent before the announcement.
+  int reads = 0;
+  lpt1.statusFn = [&] { return ++reads <= 4 ? lpt1.Responsive() : std::uint8_t{0x88}; };
+  std::vector<CommunicationErrorChoice> answers{CommunicationErrorChoice::Demo};
+  std::size_t asked = 0;
+  const StartUpResult r = StartUpLink(link, table, 1, opener, [&] { return answers.at(asked++); },
+                                      true);
+  EXPECT_EQ(r.outcome, StartUpOutcome::Demo);
+  EXPECT_EQ(asked, 1u);
+  EXPECT_EQ(link.probeFailed, kProbeFailedMark);
+  EXPECT_EQ(link.portMode, PortMode::Standard) << "demo keeps the mode the options gave";
+  EXPECT_EQ(lpt1.log.back(), "settle") << "the select line was pulsed";
+}
+
+}  // namespace
+}  // namespace vornix

@@ -211,6 +211,13 @@ TEST_F(HandshakeTest, ProbeWhoseSecondByteStallsFailsWithinTheTimeBound) {
   EXPECT_EQ(port.log.back(), "settle") << "a failed probe pulses the select line";
 }
 
+TEST_F(HandshakeTest, ProbeOnALostPortFailsLikeASilentProgrammer) {
+  port.statusFn = []() -> std::uint8_t { throw CommunicationFailure("port gone"); };
+  EXPECT_FALSE(ProbeProgrammer(link));
+  EXPECT_EQ(link.probeFailed, kProbeFailedMark);
+  EXPECT_EQ(port.log, (Log{"wc CC", "settle", "wc C4", "settle"}));
+}
+
 // Each wait of an exit pair: this many not-ready readings before the ready one.
 struct ExitCase {
   const char* name;
