@@ -324,6 +324,15 @@ std::vector<std::string> ListDrives() {
   return DrivesFromMounts(text.str());
 }
 
+std::string DriveOf(const std::vector<std::string>& drives, std::string_view path) {
+  std::string best = "/";
+  for (const std::string& d : drives) {
+    if (d.size() <= best.size() || path.substr(0, d.size()) != d) continue;
+    if (path.size() == d.size() || path[d.size()] == '/') best = d;
+  }
+  return best;
+}
+
 PathResult CurrentDirectory() {
   std::vector<char> buf(PATH_MAX);
   while (!::getcwd(buf.data(), buf.size())) {

@@ -79,6 +79,9 @@ NamesResult ListSubdirectories(std::string_view directory);
 std::vector<std::string> DrivesFromMounts(std::string_view mounts);
 // The drive list of this system.
 std::vector<std::string> ListDrives();
+// The drive that holds `path` (an absolute path): the longest entry of
+// `drives` that is `path` or a directory above it; "/" when none is.
+std::string DriveOf(const std::vector<std::string>& drives, std::string_view path);
 
 // The process's current directory.
 PathResult CurrentDirectory();

@@ -202,6 +202,20 @@ TEST(Drives, RootThenTheRemovableMediaMountPoints) {
   EXPECT_EQ(here.front(), "/");
 }
 
+TEST(Drives, ThePathsDriveIsTheDeepestMountAboveIt) {
+  const std::vector<std::string> drives = {"/", "/media/me/USB", "/media/me/USB/inner", "/mnt/a"};
+  struct Case {
+    const char* path;
+    const char* want;
+  };
+  for (const Case& c : {Case{"/home/me", "/"}, Case{"/", "/"}, Case{"/media/me/USB", "/media/me/USB"},
+                        Case{"/media/me/USB/src/x", "/media/me/USB"},
+                        Case{"/media/me/USB/inner/x", "/media/me/USB/inner"},
+                        Case{"/media/me/USB2/x", "/"}, Case{"/mnt/a", "/mnt/a"}}) {
+    EXPECT_EQ(DriveOf(drives, c.path), c.want) << c.path;
+  }
+}
+
 class FailingWrites : public FileWriteOps {
  public:
   int writeErrno = 0, fsyncErrno = 0, renameErrno = 0, accessErrno = 0;
