@@ -33,21 +33,25 @@ std::string UpperCase(std::string_view s) {
   return out;
 }
 
+// One record line, read once.
+struct Record {
+  std::string_view line;
+  hexrecord::RecordBytes bytes;
+
+  unsigned count() const { return bytes.Pair(0); }
+  unsigned wordAddress() const { return hexrecord::Field(line, 3, 4) / 2; }
+  unsigned type() const { return bytes.Pair(3); }
+  // word(i): data byte 2i as high byte, data byte 2i - 1 as low byte.
+  unsigned Word(unsigned i) const { return bytes.DataByte(2 * i) * 256 + bytes.DataByte(2 * i - 1); }
+};
+
 struct Header {
   unsigned count;
   unsigned wordAddress;
   unsigned type;
 };
 
-Header ReadHeader(std::string_view line) {
-  return {hexrecord::Field(line, 1, 2), hexrecord::Field(line, 3, 4) / 2,
-          hexrecord::Field(line, 7, 2)};
-}
-
-// word(i): data byte 2i as high byte, data byte 2i - 1 as low byte.
-unsigned Word(std::string_view line, unsigned i) {
-  return hexrecord::DataByte(line, 2 * i) * 256 + hexrecord::DataByte(line, 2 * i - 1);
-}
+Header ReadHeader(const Record& r) { return {r.count(), r.wordAddress(), r.type()}; }
 
 // Reads the file line by line, with CR LF or LF line ends, and keeps the
 // first record line that is not sound.
@@ -55,20 +59,21 @@ class RecordLines {
  public:
   explicit RecordLines(std::istream& in) : in_(in) {}
 
-  // The next line that starts with ":"; false at the end of the file.
-  bool Next(std::string_view& record) {
+  // The next line that starts with ":"; nullptr at the end of the file.
+  const Record* Next() {
     while (std::getline(in_, line_)) {
       ++number_;
       if (!line_.empty() && line_.back() == '\r') line_.pop_back();
       if (line_.empty() || line_[0] != ':') continue;
-      if (damagedLine_ == 0 && !hexrecord::IsSound(line_)) {
+      record_.line = line_;
+      record_.bytes.Read(line_);
+      if (damagedLine_ == 0 && !record_.bytes.sound()) {
         damagedLine_ = number_;
         damagedText_ = line_;
       }
-      record = line_;
-      return true;
+      return &record_;
     }
-    return false;
+    return nullptr;
   }
 
   bool failed() const { return in_.bad(); }
@@ -78,6 +83,7 @@ class RecordLines {
  private:
   std::istream& in_;
   std::string line_;
+  Record record_;
   int number_ = 0;
   int damagedLine_ = 0;
   std::string damagedText_;
@@ -85,12 +91,12 @@ class RecordLines {
 
 // Data EEPROM record: cells base to base + count \ 2 - 1. False (error 9)
 // once a cell past the table's end is reached; the cells before it are kept.
-bool StoreEepromRecord(std::string_view line, const Header& h, Buffer& buffer) {
+bool StoreEepromRecord(const Record& line, const Header& h, Buffer& buffer) {
   unsigned base = h.wordAddress - kEepromAddress;
   for (unsigned j = 1; j <= h.count / 2; ++j) {
     unsigned cell = base + j - 1;
     if (cell >= static_cast<unsigned>(kEepromCells)) return false;
-    buffer.eeprom[cell] = static_cast<std::int16_t>(Word(line, j));
+    buffer.eeprom[cell] = static_cast<std::int16_t>(line.Word(j));
   }
   return true;
 }
@@ -113,8 +119,8 @@ void LoadDataEeprom(HexSource& source, Buffer& buffer, HexLoadResult& result) {
     return;
   }
   RecordLines lines(*in);
-  std::string_view line;
-  while (lines.Next(line)) {
+  while (const Record* record = lines.Next()) {
+    const Record& line = *record;
     Header h = ReadHeader(line);
     if (IsAddressRecord(h.type)) continue;
     if (!IsEepromRecordAddress(h.wordAddress)) continue;
@@ -147,8 +153,8 @@ void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device,
   }
   const unsigned top = static_cast<unsigned>(buffer.programTop);
   RecordLines lines(*in);
-  std::string_view line;
-  while (lines.Next(line)) {
+  while (const Record* record = lines.Next()) {
+    const Record& line = *record;
     Header h = ReadHeader(line);
     if (IsAddressRecord(h.type)) continue;
     if (h.wordAddress > top && h.wordAddress < kIdAddress) {
@@ -162,13 +168,13 @@ void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device,
 
     if (h.wordAddress == kIdAddress) {
       for (unsigned n = 0; n < 4; ++n) {
-        unsigned w = Word(line, n + 1);
+        unsigned w = line.Word(n + 1);
         buffer.id[n] = static_cast<std::int16_t>(w);
         buffer.idText[n] = hexfile_detail::TwoHexDigits(w & 0x7F);
       }
       result.idChanged = true;
     } else if (h.wordAddress == kConfigAddress) {
-      buffer.config = Word(line, 1);
+      buffer.config = line.Word(1);
       result.configLoaded = true;
     } else if (dataEeprom && IsEepromRecordAddress(h.wordAddress)) {
       result.eepromRecordFound = true;
@@ -183,7 +189,7 @@ void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device,
           result.error = RunTimeErrorFor(runtime_error::kSubscriptOutOfRange);
           return;
         }
-        buffer.program[cell] = static_cast<std::int16_t>(Word(line, i));
+        buffer.program[cell] = static_cast<std::int16_t>(line.Word(i));
       }
     }
     // Any other address (reserved words, past the data EEPROM, byte

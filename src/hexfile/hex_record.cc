@@ -3,18 +3,12 @@
 namespace vornix::hexrecord {
 namespace {
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 constexpr char kDigits[] = "0123456789ABCDEF";
 
-void AppendByte(std::string& out, unsigned b) {
-  out.push_back(kDigits[(b >> 4) & 0xF]);
-  out.push_back(kDigits[b & 0xF]);
+char* PutByte(char* p, unsigned b) {
+  p[0] = kDigits[(b >> 4) & 0xF];
+  p[1] = kDigits[b & 0xF];
+  return p + 2;
 }
 
 }  // namespace
@@ -29,34 +23,60 @@ unsigned Field(std::string_view line, std::size_t pos, std::size_t length) {
   return value;
 }
 
-bool IsSound(std::string_view line) {
-  if (line.size() < 11 || line[0] != ':' || (line.size() - 1) % 2 != 0) return false;
+void RecordBytes::Read(std::string_view line) {
+  pairs_ = 0;
+  sound_ = false;
+  if (line.empty() || line[0] != ':') return;
+  const std::size_t chars = line.size() - 1;
+  bool allHex = chars % 2 == 0;
   unsigned sum = 0;
-  for (std::size_t i = 1; i < line.size(); i += 2) {
-    int hi = DigitValue(line[i]);
-    int lo = DigitValue(line[i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    sum += static_cast<unsigned>(hi * 16 + lo);
+  // Pairs that can be asked for; a longer line is unsound anyway.
+  std::size_t pairs = (chars + 1) / 2;
+  if (pairs > kMaxPairs) {
+    pairs = kMaxPairs;
+    allHex = false;
   }
-  unsigned count = Field(line, 1, 2);
-  return line.size() == 11 + 2 * static_cast<std::size_t>(count) && (sum & 0xFF) == 0;
+  const char* p = line.data() + 1;
+  for (std::size_t i = 0; i < pairs; ++i, p += 2) {
+    int hi = DigitValue(p[0]);
+    int lo = 2 * i + 1 < chars ? DigitValue(p[1]) : -1;
+    unsigned v;
+    if (hi < 0) {
+      v = 0;
+      allHex = false;
+    } else if (lo < 0) {
+      v = static_cast<unsigned>(hi);   // the field ends after one digit
+      allHex = false;
+    } else {
+      v = static_cast<unsigned>(hi * 16 + lo);
+    }
+    bytes_[i] = static_cast<std::uint8_t>(v);
+    sum += v;
+  }
+  pairs_ = pairs;
+  sound_ = allHex && pairs >= 5 && pairs == 5 + static_cast<std::size_t>(bytes_[0]) &&
+           (sum & 0xFF) == 0;
 }
 
 void AppendRecord(std::string& out, unsigned address, unsigned type,
                   std::span<const std::uint8_t> data) {
-  unsigned count = static_cast<unsigned>(data.size()) & 0xFF;
+  const unsigned count = static_cast<unsigned>(data.size()) & 0xFF;
+  char line[1 + 2 * (5 + 255) + 2];
+  char* p = line;
+  *p++ = ':';
   unsigned sum = count + ((address >> 8) & 0xFF) + (address & 0xFF) + (type & 0xFF);
-  out.push_back(':');
-  AppendByte(out, count);
-  AppendByte(out, address >> 8);
-  AppendByte(out, address);
-  AppendByte(out, type);
-  for (std::uint8_t b : data) {
-    AppendByte(out, b);
-    sum += b;
+  p = PutByte(p, count);
+  p = PutByte(p, address >> 8);
+  p = PutByte(p, address);
+  p = PutByte(p, type);
+  for (std::size_t i = 0; i < count; ++i) {
+    p = PutByte(p, data[i]);
+    sum += data[i];
   }
-  AppendByte(out, (0x100 - (sum & 0xFF)) & 0xFF);
-  out += "\r\n";
+  p = PutByte(p, (0x100 - (sum & 0xFF)) & 0xFF);
+  *p++ = '\r';
+  *p++ = '\n';
+  out.append(line, static_cast<std::size_t>(p - line));
 }
 
 }  // namespace vornix::hexrecord
