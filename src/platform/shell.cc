@@ -16,7 +16,9 @@ std::string ShellPath(const char* shellEnvironment) {
   return "/bin/sh";
 }
 
-ShellResult RunShell() { return RunShell(ShellPath(std::getenv("SHELL"))); }
+// A set-user-ID or set-group-ID program (installed so for direct port I/O)
+// gets no $SHELL from the environment, and its shell runs as the real user.
+ShellResult RunShell() { return RunShell(ShellPath(::secure_getenv("SHELL"))); }
 
 ShellResult RunShell(const std::string& shell) {
   ShellResult result;
@@ -47,10 +49,14 @@ ShellResult RunShell(const std::string& shell) {
     ::sigaction(SIGINT, &dfl, nullptr);
     ::sigaction(SIGQUIT, &dfl, nullptr);
     char* const argv[] = {const_cast<char*>(shell.c_str()), nullptr};
-    if (shell.find('/') != std::string::npos)
-      ::execv(shell.c_str(), argv);
-    else
-      ::execvp(shell.c_str(), argv);
+    const bool dropped = (::getegid() == ::getgid() || ::setgid(::getgid()) == 0) &&
+                         (::geteuid() == ::getuid() || ::setuid(::getuid()) == 0);
+    if (dropped) {
+      if (shell.find('/') != std::string::npos)
+        ::execv(shell.c_str(), argv);
+      else
+        ::execvp(shell.c_str(), argv);
+    }
     const int err = errno;
     [[maybe_unused]] ssize_t n = ::write(pipeFds[1], &err, sizeof err);
     ::_exit(127);

@@ -23,7 +23,8 @@ struct ShellResult {
 // Runs `shell` with no arguments, so that it shows its prompt, and waits for
 // it. While it runs, Ctrl+C and Ctrl+\ reach the shell and not the program.
 ShellResult RunShell(const std::string& shell);
-// Runs ShellPath(getenv("SHELL")).
+// Runs the shell that ShellPath gives for $SHELL. A set-ID program ignores
+// $SHELL, and its shell always runs with the real user and group IDs.
 ShellResult RunShell();
 
 }  // namespace vornix
