@@ -59,7 +59,8 @@ bool PreparePort(LinkPort& link, const PortTable& table, int n, PortOpener& open
   // The only read of the control register: the shadow starts from what the
   // port holds, and each bit is cleared with a write of its own.
   link.controlShadow = link.io().ReadControl();
-  for (std::uint8_t bit : {kControlDirection, kControlIrqEnable, kControlStrobe, kControlAutofeed}) {
+  for (std::uint8_t bit :
+       {kControlDirection, kControlIrqEnable, kControlStrobe, kControlAutofeed}) {
     link.controlShadow = static_cast<std::uint16_t>(link.controlShadow & ~bit & 0xFF);
     link.WriteShadow();
   }

@@ -20,7 +20,9 @@ namespace vornix {
 // LPT1..LPT3 base addresses; 0 = not installed.
 struct PortTable {
   std::array<std::uint16_t, 3> lptBase{};
-  std::uint16_t base(int lptNumber) const { return lptBase[static_cast<std::size_t>(lptNumber - 1)]; }
+  std::uint16_t base(int lptNumber) const {
+    return lptBase[static_cast<std::size_t>(lptNumber - 1)];
+  }
   bool any() const { return lptBase[0] != 0 || lptBase[1] != 0 || lptBase[2] != 0; }
 };
 

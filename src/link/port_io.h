@@ -20,6 +20,9 @@ class PortIo {
   // are inputs); a backend whose driver keeps the direction apart translates it.
   virtual void WriteControl(std::uint8_t value) = 0;
   virtual std::uint8_t ReadControl() = 0;
+  // A backend that loses its port during the run (device gone, a call
+  // failing) may throw CommunicationFailure (link/communication_failure.h):
+  // the exchange in progress then ends as if the programmer had gone silent.
 };
 
 }  // namespace vornix
