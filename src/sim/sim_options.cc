@@ -169,26 +169,27 @@ std::variant<SimOptions, SimOptionsError> ParseSimOptions(std::string_view text)
 }
 
 std::string_view SimHelpText() {
-  return R"(  --simulate[=OPTIONS]  Run with the built-in simulated programmer instead of a
-                        parallel port. OPTIONS is a comma-separated list of:
-      part=NAME         the part in the socket, any catalogue name (default 16C84)
-      image=FILE.HEX    start with the contents of this HEX file
-      state=FILE        keep the part in FILE between runs (created when missing,
-                        saved after every command that changes the part)
-      erased            start with an erased part, even if FILE holds one (the
-                        only way to erase an EPROM part); the default without
-                        image= or an existing state file
-      protected         start with all of program memory code-protected
-      port=bidirectional|standard
-                        the port type (default bidirectional)
-      lpt=N             the programmer's port, LPT1 to LPT3 (default 1)
-      ports=LIST        installed ports, e.g. ports=1+2 (default: only the
-                        programmer's); LPT1 is at 378, LPT2 at 278, LPT3 at 3BC
-      serial=N          the firmware's serial number, 0 to 16383 (default 1000)
-      no-power          the programmer has no power: nothing answers
-      pull-after=N      the cable comes out after N transfers
-      stuck=ADDR        program-memory cell ADDR (hex) will not program
-      slow=N            every answer comes N status reads late
+  return R"(  --simulate[=OPTIONS]
+      Run with the built-in simulated programmer instead of a parallel port.
+      OPTIONS is a comma-separated list of:
+    part=NAME       the part in the socket, any catalogue name (default 16C84)
+    image=FILE.HEX  start with the contents of this HEX file
+    state=FILE      keep the part in FILE between runs (created when missing,
+                    saved after every command that changes the part)
+    erased          start with an erased part even if FILE holds one (the only
+                    way to erase an EPROM part); the default without image=
+                    or an existing state file
+    protected       start with all of program memory code-protected
+    port=bidirectional|standard
+                    the port type (default bidirectional)
+    lpt=N           the programmer's port, LPT1 to LPT3 (default 1)
+    ports=LIST      installed ports, e.g. ports=1+2 (default: only the
+                    programmer's); LPT1 is at 378, LPT2 at 278, LPT3 at 3BC
+    serial=N        the firmware's serial number, 0 to 16383 (default 1000)
+    no-power        the programmer has no power: nothing answers
+    pull-after=N    the cable comes out after N transfers
+    stuck=ADDR      program-memory cell ADDR (hex) will not program
+    slow=N          every answer comes N status reads late
 )";
 }
 

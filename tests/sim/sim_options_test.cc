@@ -1,0 +1,117 @@
+#include "sim/sim_options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vornix::sim {
+namespace {
+
+SimOptions Defaults() {
+  SimOptions o;
+  o.ports = {true, false, false};
+  return o;
+}
+
+TEST(SimOptions, ParsesEveryOption) {
+  struct Case {
+    const char* text;
+    std::function<void(SimOptions&)> expect;  // changes from the defaults
+  };
+  const Case cases[] = {
+      {"", [](SimOptions&) {}},
+      {"part=16C74", [](SimOptions& o) { o.part = "16C74"; }},
+      {"part=16c64", [](SimOptions& o) { o.part = "16C64"; }},
+      {"image=/tmp/a,b.HEX", nullptr},  // a comma splits the list: "b.HEX" is unknown
+      {"image=/tmp/BLINK.HEX", [](SimOptions& o) { o.image = "/tmp/BLINK.HEX"; }},
+      {"state=part.state", [](SimOptions& o) { o.state = "part.state"; }},
+      {"protected", [](SimOptions& o) { o.protect = true; }},
+      {"erased", [](SimOptions& o) { o.erased = true; }},
+      {"port=standard", [](SimOptions& o) { o.port = PortType::Standard; }},
+      {"PORT=Bidirectional", [](SimOptions&) {}},
+      {"lpt=3", [](SimOptions& o) { o.lpt = 3; o.ports = {false, false, true}; }},
+      {"ports=1+2", [](SimOptions& o) { o.ports = {true, true, false}; }},
+      {"lpt=2,ports=3+2", [](SimOptions& o) { o.lpt = 2; o.ports = {false, true, true}; }},
+      {"serial=16383", [](SimOptions& o) { o.serialNumber = 16383; }},
+      {"serial=0", [](SimOptions& o) { o.serialNumber = 0; }},
+      {"no-power", [](SimOptions& o) { o.noPower = true; }},
+      {"pull-after=0", [](SimOptions& o) { o.pullAfter = 0; }},
+      {"pull-after=1200", [](SimOptions& o) { o.pullAfter = 1200; }},
+      {"stuck=3FF", [](SimOptions& o) { o.stuck = 0x3FF; }},
+      {"stuck=0x1a", [](SimOptions& o) { o.stuck = 0x1A; }},
+      {"slow=25", [](SimOptions& o) { o.slow = 25; }},
+      {"part=16C74,stuck=FFF,port=standard,slow=2",
+       [](SimOptions& o) { o.part = "16C74"; o.stuck = 0xFFF; o.port = PortType::Standard; o.slow = 2; }},
+      {"slow=1,slow=3", [](SimOptions& o) { o.slow = 3; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto r = ParseSimOptions(c.text);
+    if (!c.expect) {
+      EXPECT_TRUE(std::holds_alternative<SimOptionsError>(r));
+      continue;
+    }
+    SimOptions want = Defaults();
+    c.expect(want);
+    ASSERT_TRUE(std::holds_alternative<SimOptions>(r)) << std::get<SimOptionsError>(r).message;
+    EXPECT_EQ(std::get<SimOptions>(r), want);
+  }
+}
+
+TEST(SimOptions, RejectsWhatItCannotUseWithAMessageNamingTheProblem) {
+  struct Case {
+    const char* text;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"part=16C99", "unknown part '16C99'"},
+      {"part=", "needs a value"},
+      {"part", "needs a value"},
+      {"image=", "needs a value"},
+      {"colour=red", "unknown option 'colour=red'"},
+      {"erased=yes", "takes no value"},
+      {"protected,", "empty option"},
+      {",erased", "empty option"},
+      {"erased,,protected", "empty option"},
+      {"port=ecp", "'bidirectional' or 'standard'"},
+      {"lpt=4", "lpt must be 1, 2 or 3"},
+      {"lpt=0", "lpt must be 1, 2 or 3"},
+      {"lpt=x", "lpt must be 1, 2 or 3"},
+      {"ports=1+4", "LPT numbers 1 to 3"},
+      {"ports=1+", "LPT numbers 1 to 3"},
+      {"ports=2", "LPT1 is not in ports="},
+      {"serial=16384", "0 to 16383"},
+      {"serial=-1", "0 to 16383"},
+      {"pull-after=many", "pull-after must be"},
+      {"pull-after=99999999999999999999", "pull-after must be"},
+      {"stuck=G0", "hexadecimal address"},
+      {"stuck=400", "outside the 16C84's program memory (0 to 3FF)"},
+      {"part=16C620,stuck=200", "outside the 16C620's"},
+      {"slow=1.5", "slow must be"},
+      {"slow=2000000", "slow must be"},
+      {"part=16C70,protected", "no code protection"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto r = ParseSimOptions(c.text);
+    ASSERT_TRUE(std::holds_alternative<SimOptionsError>(r));
+    const std::string& m = std::get<SimOptionsError>(r).message;
+    EXPECT_NE(m.find(c.mentions), std::string::npos) << m;
+    EXPECT_TRUE(m.starts_with("--simulate: ")) << m;
+  }
+}
+
+TEST(SimOptions, HelpNamesEveryOption) {
+  const std::string_view help = SimHelpText();
+  for (const char* name : {"--simulate", "part=", "image=", "state=", "protected", "erased", "port=", "lpt=",
+                           "ports=", "serial=", "no-power", "pull-after=", "stuck=", "slow="})
+    EXPECT_NE(help.find(name), std::string_view::npos) << name;
+  for (std::size_t p = 0, nl; p < help.size(); p = nl + 1) {
+    nl = help.find('\n', p);
+    if (nl == std::string_view::npos) nl = help.size();
+    EXPECT_LE(nl - p, 80u) << help.substr(p, nl - p);
+  }
+}
+
+}  // namespace
+}  // namespace vornix::sim
