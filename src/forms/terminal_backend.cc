@@ -27,6 +27,7 @@
 #include "forms/cp437.h"
 #include "forms/terminal_colors.h"
 #include "forms/terminal_diff.h"
+#include "platform/speaker.h"
 
 namespace vornix::forms {
 
@@ -194,8 +195,12 @@ TerminalBackend::TerminalBackend(Options options) : options_(std::move(options))
   g_inFd = fileno(in);
   g_haveShellModes = ::tcgetattr(g_inFd, &g_shellModes) == 0;
 
+  // Ours go in first: curses then leaves these signals alone instead of
+  // installing handlers that exit().
+  if (options_.handleSignals) InstallSignalHandlers();
   screen_->screen = newterm(options_.term.empty() ? nullptr : options_.term.c_str(), out, in);
   if (screen_->screen == nullptr) {
+    RemoveSignalHandlers();
     g_outFd = g_inFd = -1;
     g_haveShellModes = false;
     throw std::runtime_error(fmt::format("cannot start curses on terminal type '{}'", options_.term));
@@ -232,12 +237,13 @@ TerminalBackend::TerminalBackend(Options options) : options_(std::move(options))
   g_restoreLength = std::min(restore.size(), sizeof g_restore);
   std::memcpy(g_restore, restore.data(), g_restoreLength);
 
-  if (options_.handleSignals) InstallSignalHandlers();
   static bool atExitRegistered = false;
   if (!atExitRegistered) {
     std::atexit(RestoreAtExit);
     atExitRegistered = true;
   }
+
+  speaker_ = std::make_unique<Speaker>(g_outFd);
 
   curs_set(0);
   cursorShown_ = 0;
@@ -510,9 +516,9 @@ void TerminalBackend::Beep() {
   if (!suspended_) beep();
 }
 
-void TerminalBackend::Tone(int /*frequencyHz*/, double /*ticks*/) {
-  // Silent for now: the PC speaker belongs to the platform layer, whose
-  // console speaker is not there yet.
+void TerminalBackend::Tone(int frequencyHz, double ticks) {
+  // Sounds on a virtual console only; in a terminal emulator it is silent.
+  if (speaker_ && !suspended_) speaker_->Tone(frequencyHz, ticks);
 }
 
 void TerminalBackend::Suspend() {

@@ -14,6 +14,10 @@
 #include "forms/backend.h"
 #include "forms/terminal_keys.h"
 
+namespace vornix {
+class Speaker;
+}
+
 namespace vornix::forms {
 
 class TerminalBackend final : public Backend {
@@ -61,6 +65,7 @@ class TerminalBackend final : public Backend {
 
   Options options_;
   std::unique_ptr<Screen> screen_;
+  std::unique_ptr<Speaker> speaker_;
   bool utf8_ = false;
   int colours_ = 0;
   bool modifyOtherKeys_ = false;

@@ -77,7 +77,7 @@ int Run() {
     Text(grid, row, 2, Describe(n, *ev), 7, 1);
     Text(grid, 3, 10, fmt::format("left button {}", backend.LeftButtonDown() ? "down" : "up  "), 7, 1);
     backend.Present(grid, cursor);
-    if (ev->type == InputEvent::Type::Key && ev->shift == 0) {
+    if (ev->type == InputEvent::Type::Key && (ev->shift & (kCtrl | kAlt)) == 0) {
       if (ev->ch == 'q') return 0;
       if (ev->ch == '!') throw std::runtime_error("thrown on request");
       if (ev->ch == 's') {

@@ -13,6 +13,8 @@
 #include <vterm.h>
 
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -26,7 +28,8 @@ constexpr auto kDeadline = std::chrono::seconds(15);
 
 class PtyTerminal {
  public:
-  PtyTerminal(int rows, int cols, std::vector<std::pair<std::string, std::string>> env) : rows_(rows), cols_(cols) {
+  PtyTerminal(int rows, int cols, std::vector<std::pair<std::string, std::string>> env, std::string term)
+      : rows_(rows), cols_(cols) {
     vt_ = vterm_new(rows, cols);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
@@ -36,20 +39,50 @@ class PtyTerminal {
     struct winsize ws {};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
+    int pidPipe[2];
+    if (pipe(pidPipe) != 0) return;
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ == 0) {
-      setenv("TERM", "xterm-256color", 1);
+      // A session leader's own process group is orphaned, and the kernel
+      // discards Ctrl+Z there; so this process acts as a job-control shell
+      // and runs the demo in a foreground group of its own.
+      close(pidPipe[0]);
+      setenv("TERM", term.c_str(), 1);
       unsetenv("LINES");
       unsetenv("COLUMNS");
       for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-      execl(FORMS_TERMINAL_DEMO, FORMS_TERMINAL_DEMO, static_cast<char*>(nullptr));
-      _exit(127);
+      const pid_t demo = fork();
+      if (demo == 0) {
+        setpgid(0, 0);
+        signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(0, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        execl(FORMS_TERMINAL_DEMO, FORMS_TERMINAL_DEMO, static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      setpgid(demo, demo);
+      (void)!write(pidPipe[1], &demo, sizeof demo);
+      close(pidPipe[1]);
+      int status = 0;
+      while (waitpid(demo, &status, WUNTRACED | WCONTINUED) == demo) {
+        if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+        if (WIFSIGNALED(status)) {
+          signal(WTERMSIG(status), SIG_DFL);
+          kill(getpid(), WTERMSIG(status));
+          _exit(128 + WTERMSIG(status));
+        }
+      }
+      _exit(126);
     }
+    close(pidPipe[1]);
+    if (pid_ > 0 && read(pidPipe[0], &demo_, sizeof demo_) != sizeof demo_) demo_ = -1;
+    close(pidPipe[0]);
     if (master_ >= 0) fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   }
 
   ~PtyTerminal() {
     if (pid_ > 0 && !exited_) {
+      if (demo_ > 0) kill(demo_, SIGKILL);
       kill(pid_, SIGKILL);
       int status = 0;
       waitpid(pid_, &status, 0);
@@ -58,8 +91,21 @@ class PtyTerminal {
     vterm_free(vt_);
   }
 
-  bool Started() const { return pid_ > 0 && master_ >= 0; }
-  pid_t Pid() const { return pid_; }
+  bool Started() const { return pid_ > 0 && master_ >= 0 && demo_ > 0; }
+  // The demo program itself (its parent reports how it ended).
+  pid_t Pid() const { return demo_; }
+
+  // Whether the demo is stopped, from its /proc state.
+  bool DemoStopped() const {
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(demo_) + "/stat").c_str(), "r");
+    if (f == nullptr) return false;
+    char buf[512] = {};
+    const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    const std::string stat(buf, n);
+    const auto paren = stat.rfind(')');
+    return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'T';
+  }
   int Master() const { return master_; }
   const std::string& Output() const { return output_; }
 
@@ -169,11 +215,11 @@ class PtyTerminal {
     ioctl(master_, TIOCSWINSZ, &ws);
   }
 
-  // Waits for the program to end (or stop, with WUNTRACED); false at the deadline.
-  bool WaitStatus(int& status, int options = 0) {
+  // Waits for the program to end; false at the deadline.
+  bool WaitStatus(int& status) {
     const auto deadline = Clock::now() + kDeadline;
     while (Clock::now() < deadline) {
-      const pid_t r = waitpid(pid_, &status, WNOHANG | options);
+      const pid_t r = waitpid(pid_, &status, WNOHANG);
       if (r == pid_) {
         if (WIFEXITED(status) || WIFSIGNALED(status)) exited_ = true;
         Pump(0);
@@ -204,6 +250,7 @@ class PtyTerminal {
   VTermScreen* screen_ = nullptr;
   int master_ = -1;
   pid_t pid_ = -1;
+  pid_t demo_ = -1;
   bool exited_ = false;
   std::string output_;
 };
@@ -215,13 +262,17 @@ int EventRow(int n) { return 5 + (n - 1) % 18; }
 
 class TerminalEndToEnd : public ::testing::Test {
  protected:
-  void Start(int rows = 25, int cols = 80, std::string locale = "C.UTF-8") {
-    term_ = std::make_unique<PtyTerminal>(rows, cols, std::vector<std::pair<std::string, std::string>>{
-                                                          {"LC_ALL", locale}, {"LANG", locale}});
+  void Start(int rows = 25, int cols = 80, std::string locale = "C.UTF-8", std::string term = "xterm-256color") {
+    term_ = std::make_unique<PtyTerminal>(
+        rows, cols, std::vector<std::pair<std::string, std::string>>{{"LC_ALL", locale}, {"LANG", locale}}, term);
     ASSERT_TRUE(term_->Started());
-    if (rows >= 25 && cols >= 80) {
-      ASSERT_TRUE(term_->WaitForText(3, "READY")) << term_->ScreenText();
-    }
+    if (rows >= 25 && cols >= 80) WaitForFullScreen();
+  }
+
+  void WaitForFullScreen() {
+    ASSERT_TRUE(term_->WaitFor([&] {
+      return term_->RowText(3).find("READY") != std::string::npos && term_->CharAt(24, 79) != U' ';
+    })) << term_->ScreenText();
   }
 
   // Checks that event `n` arrives as `expected`.
@@ -234,15 +285,13 @@ class TerminalEndToEnd : public ::testing::Test {
   // The terminal is back as the shell had it: modes the program switched on
   // are off again, after `from` in the output.
   void ExpectRestored(std::size_t from) {
-    const std::string& out = term_->Output();
-    EXPECT_NE(out.find("\x1b[>4m", from), std::string::npos) << "modifyOtherKeys left on";
-    EXPECT_NE(out.find("\x1b[?1002l", from), std::string::npos) << "mouse drag reports left on";
-    EXPECT_NE(out.find("\x1b[?1049l", from), std::string::npos) << "alternate screen left on";
+    EXPECT_TRUE(term_->WaitForOutput("\x1b[>4m", from)) << "modifyOtherKeys left on";
+    EXPECT_TRUE(term_->WaitForOutput("\x1b[?1002l", from)) << "mouse drag reports left on";
+    EXPECT_TRUE(term_->WaitForOutput("\x1b[?1049l", from)) << "alternate screen left on";
     struct termios t {};
-    ASSERT_EQ(tcgetattr(term_->Master(), &t), 0);
-    EXPECT_TRUE(t.c_lflag & ICANON) << "line editing left off";
-    EXPECT_TRUE(t.c_lflag & ECHO) << "echo left off";
-    EXPECT_TRUE(t.c_lflag & ISIG) << "Ctrl+C left as a key";
+    EXPECT_TRUE(term_->WaitFor([&] {
+      return tcgetattr(term_->Master(), &t) == 0 && (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG);
+    })) << "line editing, echo or Ctrl+C as an interrupt left off";
   }
 
   std::unique_ptr<PtyTerminal> term_;
@@ -351,20 +400,33 @@ TEST_F(TerminalEndToEnd, MousePressDragRelease) {
 }
 
 TEST_F(TerminalEndToEnd, AsciiLineDrawingOutsideUtf8) {
-  Start(25, 80, "C");
+  // xterm-color: eight colours, and no REP (CSI b), which curses would use
+  // for the runs of line-drawing characters and which libvterm 0.1.4 follows
+  // with the next character one cell off.
+  Start(25, 80, "C", "xterm-color");
   // Double lines fall back to the terminal's single-line drawing set.
   EXPECT_EQ(term_->CharAt(0, 0), U'┌');
   EXPECT_EQ(term_->CharAt(0, 1), U'─');
   EXPECT_EQ(term_->CharAt(1, 0), U'│');
   EXPECT_EQ(term_->CharAt(24, 79), U'┘');
   EXPECT_EQ(term_->RowText(1).substr(2, 13), "TERMINAL DEMO");
+
+  // Eight colours: bright foregrounds bold, bright backgrounds dark.
+  const VTermScreenCell red = term_->CellAt(2, 2);  // 15 on 4
+  EXPECT_EQ(red.fg.indexed.idx, 7);
+  EXPECT_TRUE(red.attrs.bold);
+  EXPECT_EQ(red.bg.indexed.idx, 1);
+  const VTermScreenCell yellow = term_->CellAt(2, 22);  // 0 on 14
+  EXPECT_EQ(yellow.fg.indexed.idx, 0);
+  EXPECT_FALSE(yellow.attrs.bold);
+  EXPECT_EQ(yellow.bg.indexed.idx, 3);
 }
 
 TEST_F(TerminalEndToEnd, SmallTerminalShowsANoticeUntilResized) {
   Start(24, 80);
   ASSERT_TRUE(term_->WaitForText(0, "at least 80x25")) << term_->ScreenText();
   term_->Resize(30, 100);
-  ASSERT_TRUE(term_->WaitForText(3, "READY")) << term_->ScreenText();
+  WaitForFullScreen();
   EXPECT_EQ(term_->CharAt(0, 0), U'╔');
   EXPECT_EQ(term_->CharAt(24, 79), U'╝') << "the screen sits at the top left";
   EXPECT_EQ(term_->CharAt(25, 0), U' ');
@@ -407,7 +469,7 @@ TEST_F(TerminalEndToEnd, SignalsRestoreTheTerminalAndStillEndTheProgram) {
     kill(term_->Pid(), sig);
     int status = 0;
     ASSERT_TRUE(term_->WaitStatus(status));
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), sig);
     ExpectRestored(mark);
   }
@@ -417,13 +479,11 @@ TEST_F(TerminalEndToEnd, StopAndContinueRepaint) {
   Start();
   const std::size_t mark = term_->Output().size();
   kill(term_->Pid(), SIGTSTP);
-  int status = 0;
-  ASSERT_TRUE(term_->WaitStatus(status, WUNTRACED));
-  ASSERT_TRUE(WIFSTOPPED(status));
+  ASSERT_TRUE(term_->WaitFor([&] { return term_->DemoStopped(); }));
   ExpectRestored(mark);
   kill(term_->Pid(), SIGCONT);
   ExpectEvent("resize");
-  EXPECT_TRUE(term_->WaitForText(3, "READY")) << term_->ScreenText();
+  WaitForFullScreen();
   EXPECT_EQ(term_->CharAt(0, 0), U'╔');
   term_->Key(FunctionKey(5), VTERM_MOD_ALT);
   ExpectEvent("key 116 shift 4 ch 0");
@@ -434,7 +494,7 @@ TEST_F(TerminalEndToEnd, SuspendAndResumeForTheShell) {
   term_->Send("s");
   ExpectEvent("key 83 shift 0 ch 115");
   ASSERT_TRUE(term_->WaitForOutput("shell here", 0));
-  ASSERT_TRUE(term_->WaitForText(3, "READY")) << term_->ScreenText();
+  WaitForFullScreen();
   EXPECT_EQ(term_->CharAt(0, 0), U'╔');
   // Raw keys, function keys and the mouse work again afterwards.
   term_->Send("\x03");
