@@ -103,6 +103,14 @@ PortSelection SelectPort(LinkPort& link, const PortTable& table, std::uint16_t p
   return PortSelection::NonExistentPort;
 }
 
+CommunicationErrorChoice ChoiceFromForm(std::uint16_t& autoDetectRequested, bool demoMode) {
+  if (autoDetectRequested == kAutoDetectMark) {
+    autoDetectRequested = 0;
+    return CommunicationErrorChoice::AutoDetect;
+  }
+  return demoMode ? CommunicationErrorChoice::Demo : CommunicationErrorChoice::Exit;
+}
+
 CommunicationErrorOutcome RunCommunicationErrorLoop(
     LinkPort& link, const PortTable& table, PortOpener& opener,
     const std::function<CommunicationErrorChoice()>& ask, std::string* whyNot) {

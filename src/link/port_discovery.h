@@ -82,6 +82,11 @@ PortSelection SelectPort(LinkPort& link, const PortTable& table, std::uint16_t p
 // The person's answer on the communication-error form.
 enum class CommunicationErrorChoice { AutoDetect, Demo, Exit };
 
+// Reads the form's result as start-up does: AUTO-DETECT first (and clears
+// autoDetectRequested), then DEMO, anything else is EXIT. For the `ask`
+// callback of the loop below.
+CommunicationErrorChoice ChoiceFromForm(std::uint16_t& autoDetectRequested, bool demoMode);
+
 enum class CommunicationErrorOutcome {
   Linked,  // AUTO-DETECT found the programmer: go on to DetectPortType
   Demo,    // DEMO: no port-type test, no splash; the link stays as it is

@@ -168,6 +168,16 @@ TEST_F(DiscoveryTest, CommunicationErrorLoopAsksAgainUntilDemoOrExit) {
   EXPECT_TRUE(opener.opened.empty());
 }
 
+TEST(ChoiceFromForm, AutoDetectThenDemoThenExit) {
+  std::uint16_t requested = kAutoDetectMark;
+  EXPECT_EQ(ChoiceFromForm(requested, false), CommunicationErrorChoice::AutoDetect);
+  EXPECT_EQ(requested, 0) << "cleared once acted on";
+  EXPECT_EQ(ChoiceFromForm(requested, true), CommunicationErrorChoice::Demo);
+  EXPECT_EQ(ChoiceFromForm(requested, false), CommunicationErrorChoice::Exit);
+  requested = 1;  // anything but 170 is not a request
+  EXPECT_EQ(ChoiceFromForm(requested, false), CommunicationErrorChoice::Exit);
+}
+
 TEST_F(DiscoveryTest, PortThatCannotBeOpenedIsAFailedAttempt) {
   opener.refuse[1] = "You need read and write access to /dev/parport0.";
   EXPECT_EQ(SelectPort(link, table, 1, opener), PortSelection::CommunicationError);
