@@ -226,6 +226,10 @@ FileInfoResult GetFileInfo(std::string_view path) {
     result.error = RunTimeErrorFromErrno(err);
     return result;
   }
+  if (S_ISDIR(st.st_mode)) {
+    result.error = RunTimeErrorFromErrno(EISDIR);
+    return result;
+  }
   std::tm tm {};
   const std::time_t t = st.st_mtime;
   if (!::localtime_r(&t, &tm)) {

@@ -153,6 +153,8 @@ TEST_F(CaseBlindTest, FileInfoIsSizeAndLocalModificationTime) {
   EXPECT_EQ(GetFileInfo(Path("EMPTY.HEX")).error->number, 53);
   Make("EMPTY.HEX");
   EXPECT_EQ(GetFileInfo(Path("EMPTY.HEX")).info.size, 0u);
+  MakeDir("FOLDER.HEX");
+  EXPECT_EQ(GetFileInfo(Path("folder.hex")).error->number, 75);
 }
 
 TEST_F(CaseBlindTest, ListingsTakeACaseBlindPatternAndHideDotFiles) {
