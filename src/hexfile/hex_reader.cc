@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hexfile/buffer_steps.h"
+#include "buffer/buffer_ops.h"
 #include "hexfile/hex_record.h"
 
 namespace vornix {
@@ -142,8 +142,10 @@ void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device,
                  HexLoadResult& result) {
   result.kind = HexLoadKind::Program;
   const bool dataEeprom = HasDataEeprom(device);
-  if (dataEeprom) hexfile_detail::EraseEepromCells(buffer);
-  hexfile_detail::ErasePrograms(buffer);
+  // The checksum that EraseProgram asks for is recomputed by the caller once
+  // the load has finished.
+  if (dataEeprom) EraseEeprom(buffer);
+  EraseProgram(buffer);
 
   RunTimeError openError;
   std::istream* in = source.Open(openError);
@@ -170,7 +172,7 @@ void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device,
       for (unsigned n = 0; n < 4; ++n) {
         unsigned w = line.Word(n + 1);
         buffer.id[n] = static_cast<std::int16_t>(w);
-        buffer.idText[n] = hexfile_detail::TwoHexDigits(w & 0x7F);
+        buffer.idText[n] = IdTextOf(static_cast<std::int16_t>(w & 0x7F));
       }
       result.idChanged = true;
     } else if (h.wordAddress == kConfigAddress) {
