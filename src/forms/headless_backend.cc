@@ -33,7 +33,7 @@ void HeadlessBackend::PressKeyWithChar(int keyCode, int shift, char32_t ch) {
   ev.keyCode = keyCode;
   ev.shift = shift;
   ev.ch = ch;
-  queue_.push_back(ev);
+  queue_.push_back({ev, false});
 }
 
 void HeadlessBackend::TypeText(std::string_view utf8) {
@@ -65,17 +65,18 @@ void HeadlessBackend::Click(int row, int col, int button) {
 
 void HeadlessBackend::DoubleClick(int row, int col) {
   Click(row, col);
-  Click(row, col);
+  queue_.push_back({Mouse(InputEvent::Type::MouseDown, row, col, 1), true});
+  MouseUp(row, col);
 }
 
 void HeadlessBackend::MouseDown(int row, int col, int button) {
-  queue_.push_back(Mouse(InputEvent::Type::MouseDown, row, col, button));
+  queue_.push_back({Mouse(InputEvent::Type::MouseDown, row, col, button), false});
 }
 void HeadlessBackend::MouseUp(int row, int col, int button) {
-  queue_.push_back(Mouse(InputEvent::Type::MouseUp, row, col, button));
+  queue_.push_back({Mouse(InputEvent::Type::MouseUp, row, col, button), false});
 }
 void HeadlessBackend::MouseMove(int row, int col, int button) {
-  queue_.push_back(Mouse(InputEvent::Type::MouseMove, row, col, button));
+  queue_.push_back({Mouse(InputEvent::Type::MouseMove, row, col, button), false});
 }
 
 void HeadlessBackend::Present(const ScreenGrid& grid, const CursorState& cursor) {
@@ -87,8 +88,13 @@ void HeadlessBackend::Present(const ScreenGrid& grid, const CursorState& cursor)
 std::optional<InputEvent> HeadlessBackend::WaitEvent(std::optional<std::chrono::milliseconds> timeout) {
   if (!queue_.empty()) {
     idleSpent_ = std::chrono::milliseconds(0);
-    InputEvent ev = queue_.front();
+    auto [ev, second] = queue_.front();
     queue_.pop_front();
+    if (ev.type == InputEvent::Type::MouseDown) {
+      if (!second && ev.row == lastDownRow_ && ev.col == lastDownCol_) now_ += std::chrono::seconds(1);
+      lastDownRow_ = ev.row;
+      lastDownCol_ = ev.col;
+    }
     if (ev.type == InputEvent::Type::MouseDown && ev.button == 1) leftDown_ = true;
     if (ev.type == InputEvent::Type::MouseUp && ev.button == 1) leftDown_ = false;
     return ev;

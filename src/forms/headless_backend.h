@@ -36,12 +36,15 @@ class HeadlessBackend : public Backend {
   // One key per character (UTF-8): letters and digits with their codes,
   // punctuation as key::CharOnly, "\r" or "\n" as Enter, "\t" as Tab.
   void TypeText(std::string_view utf8);
+  // Two Clicks queued one after the other are not a double click: the
+  // virtual clock moves on by a second before a press on the cell pressed
+  // last (unless DoubleClick queued it).
   void Click(int row, int col, int button = 1);
   void DoubleClick(int row, int col);
   void MouseDown(int row, int col, int button = 1);
   void MouseUp(int row, int col, int button = 1);
   void MouseMove(int row, int col, int button = 1);
-  void Push(const InputEvent& ev) { queue_.push_back(ev); }
+  void Push(const InputEvent& ev) { queue_.push_back({ev, false}); }
   std::size_t Pending() const { return queue_.size(); }
   // Runs `fn` the next time the loop waits with nothing queued (before the
   // clock moves); callbacks run one at a time in the order given.
@@ -76,7 +79,12 @@ class HeadlessBackend : public Backend {
   void WaitingFor(const std::string& what) override { waitingFor_ = what; }
 
  private:
-  std::deque<InputEvent> queue_;
+  struct Queued {
+    InputEvent ev;
+    bool secondOfDouble;
+  };
+  std::deque<Queued> queue_;
+  int lastDownRow_ = -1, lastDownCol_ = -1;
   std::deque<std::function<void()>> idle_;
   ScreenGrid grid_{};
   CursorState cursor_{};

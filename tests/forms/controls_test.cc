@@ -178,5 +178,23 @@ TEST_F(ControlsTest, ButtonLooks) {
   });
 }
 
+TEST_F(ControlsTest, TwoQuickPressesClickAButtonTwiceButDoubleClickAList) {
+  auto& btn = form.Add<CommandButton>("cmd", 0, 0, 1, 8);
+  auto& list = form.Add<ListBox>("lst", 2, 0, 5, 10);
+  list.AddItem("one");
+  list.AddItem("two");
+  btn.onClick = [&] { log.push_back("button click"); };
+  list.onClick = [&] { log.push_back("list click " + std::to_string(list.ListIndex())); };
+  list.onDblClick = [&] { log.push_back("list dblclick"); };
+  Rect b = btn.ScreenRect(), l = list.ScreenRect();
+  hb.DoubleClick(b.row, b.col + 2);
+  hb.Click(l.row + 1, l.col + 1);
+  hb.Click(l.row + 1, l.col + 1);  // a second, separate click
+  hb.DoubleClick(l.row + 2, l.col + 1);
+  ShowUntilIdle([&] {
+    EXPECT_EQ(log, (Log{"button click", "button click", "list click 0", "list click 1", "list dblclick"}));
+  });
+}
+
 }  // namespace
 }  // namespace vornix::forms::testing

@@ -108,5 +108,24 @@ TEST_F(TextBoxTest, ChangeHandlerMaySetTheTextAgain) {
   EXPECT_EQ(changes, (std::vector<std::string>{" ", ""}));
 }
 
+TEST_F(TextBoxTest, KeyDownComesFirstThenTheFormKeysThenKeyPressForCharactersOnly) {
+  std::vector<std::string> log;
+  auto& ok = form.Add<CommandButton>("ok", 6, 0, 1, 8);
+  ok.SetDefault(true);
+  ok.onClick = [&] { log.push_back("ok"); };
+  text.onKeyDown = [&](int& k, int shift) { log.push_back("down " + std::to_string(k) + "/" + std::to_string(shift)); };
+  text.onKeyPress = [&](int& ch) { log.push_back("press " + std::to_string(ch)); };
+  text.SetFocus();
+  hb.TypeText("a");
+  hb.PressKey(key::Left);
+  hb.PressKey(key::Enter);  // the default button takes it: no key press
+  hb.PressKey('Q', kAlt);   // no access letter Q: nothing, and no key press
+  hb.PressKey(key::Backspace);
+  Run();
+  EXPECT_EQ(log, (std::vector<std::string>{"down 65/0", "press 97", "down 37/0", "down 13/0", "ok", "down 81/4",
+                                           "down 8/0", "press 8"}));
+  EXPECT_EQ(text.Text(), "a");  // backspace at the start deletes nothing
+}
+
 }  // namespace
 }  // namespace vornix::forms::testing
