@@ -53,6 +53,21 @@
 //   np.form.ShowModal();            // returns when the form unloads or hides
 //   if (np.accepted) use(np.text->Text());
 //
+// (tests/forms/example_test.cc runs this example.)
+//
+// Menus: `form.AddMenu("mnuFile", "&File")` adds a title to the form's menu
+// bar (drawn on the inside's first row; a form without a border then has
+// its controls from screen row 1); `title.Add("mnuNew", "&New", 'N', kCtrl)`
+// adds an item with its shortcut, `AddSeparator`, `SetChecked`,
+// `SetEnabled`, `SetVisible`; menu control arrays are ControlArray<MenuItem>.
+// Controls and menu items are found by name, case-blind: form.Find("LBLID").
+//
+// In tests (forms/headless_backend.h):
+//   HeadlessBackend hb; Application app(hb);
+//   hb.TypeText("test"); hb.PressKey(key::Enter);     // queued input
+//   hb.WhenIdle([&] { EXPECT_EQ(ScreenLine(hb.Grid(), 3), ...); hb.PressKey(key::Escape); });
+//   form.ShowModal();  // throws HeadlessInputExhausted if input runs out
+//
 // Key routing (one key-down event from the backend, on the top form):
 //   1. The focused control's onKeyDown(keyCode, shift). Setting keyCode to 0
 //      swallows the key: nothing below happens. (Forwarding controls see
@@ -76,8 +91,10 @@
 // Mouse: a press focuses the control under it (when it can take the focus),
 // then onMouseDown(button, shift, col, row) with the cell within the control;
 // motion with a button held goes to the pressed control as onMouseMove; the
-// release over the same control gives onClick; a second press at once on the
-// same cell gives onDblClick instead.
+// release over the same control gives onClick; a second press within half a
+// second on the same cell gives onDblClick instead (buttons, check boxes and
+// option buttons take it as a second click). Lists raise onClick when the
+// highlight moves (mouse, arrows, or ListIndex set in code).
 // Focus: lost focus on the old control fires before got focus on the new.
 // A picture box can take the focus (it gets onGotFocus; the application's
 // focus rules then move it on). Hidden or disabled controls and controls in
@@ -444,6 +461,7 @@ class Form {
 enum class MsgButtons : std::uint8_t { Ok, OkCancel };
 enum class MsgResult : std::uint8_t { Ok, Cancel };
 
+// One per program; it must outlive every Form made on it.
 class Application {
  public:
   explicit Application(Backend& backend);

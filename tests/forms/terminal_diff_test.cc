@@ -27,6 +27,18 @@ TEST(ChangedRuns, OnlyTheChangedStretchesOfEachRow) {
   EXPECT_EQ(ChangedRuns(before, after), expected);
 }
 
+TEST(ChangedRuns, SmallGapsJoinStretches) {
+  ScreenGrid before;
+  ScreenGrid after;
+  Write(after, 4, 0, U"x");
+  Write(after, 4, 3, U"y");   // gap of 2 after column 0
+  Write(after, 4, 10, U"z");  // gap of 6 after column 3
+  Write(after, 5, 0, U"w");   // another row never joins
+  EXPECT_EQ(ChangedRuns(before, after, 2), (std::vector<CellRun>{{4, 0, 4}, {4, 10, 1}, {5, 0, 1}}));
+  EXPECT_EQ(ChangedRuns(before, after, 1), (std::vector<CellRun>{{4, 0, 1}, {4, 3, 1}, {4, 10, 1}, {5, 0, 1}}));
+  EXPECT_EQ(ChangedRuns(before, after, 6), (std::vector<CellRun>{{4, 0, 11}, {5, 0, 1}}));
+}
+
 TEST(ChangedRuns, WholeRowChange) {
   ScreenGrid before;
   ScreenGrid after;
