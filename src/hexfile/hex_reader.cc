@@ -45,14 +45,6 @@ struct Record {
   unsigned Word(unsigned i) const { return bytes.DataByte(2 * i) * 256 + bytes.DataByte(2 * i - 1); }
 };
 
-struct Header {
-  unsigned count;
-  unsigned wordAddress;
-  unsigned type;
-};
-
-Header ReadHeader(const Record& r) { return {r.count(), r.wordAddress(), r.type()}; }
-
 // Reads the file line by line, with CR LF or LF line ends, and keeps the
 // first record line that is not sound.
 class RecordLines {
@@ -91,9 +83,9 @@ class RecordLines {
 
 // Data EEPROM record: cells base to base + count \ 2 - 1. False (error 9)
 // once a cell past the table's end is reached; the cells before it are kept.
-bool StoreEepromRecord(const Record& line, const Header& h, Buffer& buffer) {
-  unsigned base = h.wordAddress - kEepromAddress;
-  for (unsigned j = 1; j <= h.count / 2; ++j) {
+bool StoreEepromRecord(const Record& line, unsigned wordAddress, Buffer& buffer) {
+  unsigned base = wordAddress - kEepromAddress;
+  for (unsigned j = 1; j <= line.count() / 2; ++j) {
     unsigned cell = base + j - 1;
     if (cell >= static_cast<unsigned>(kEepromCells)) return false;
     buffer.eeprom[cell] = static_cast<std::int16_t>(line.Word(j));
@@ -121,12 +113,12 @@ void LoadDataEeprom(HexSource& source, Buffer& buffer, HexLoadResult& result) {
   RecordLines lines(*in);
   while (const Record* record = lines.Next()) {
     const Record& line = *record;
-    Header h = ReadHeader(line);
-    if (IsAddressRecord(h.type)) continue;
-    if (!IsEepromRecordAddress(h.wordAddress)) continue;
+    const unsigned count = line.count(), type = line.type(), wordAddress = line.wordAddress();
+    if (IsAddressRecord(type)) continue;
+    if (!IsEepromRecordAddress(wordAddress)) continue;
     result.eepromRecordFound = true;
-    if (h.count == 0 || h.type == kEndRecordType) break;
-    if (!StoreEepromRecord(line, h, buffer)) {
+    if (count == 0 || type == kEndRecordType) break;
+    if (!StoreEepromRecord(line, wordAddress, buffer)) {
       result.error = RunTimeErrorFor(runtime_error::kSubscriptOutOfRange);
       return;
     }
@@ -157,36 +149,36 @@ void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device,
   RecordLines lines(*in);
   while (const Record* record = lines.Next()) {
     const Record& line = *record;
-    Header h = ReadHeader(line);
-    if (IsAddressRecord(h.type)) continue;
-    if (h.wordAddress > top && h.wordAddress < kIdAddress) {
+    const unsigned count = line.count(), type = line.type(), wordAddress = line.wordAddress();
+    if (IsAddressRecord(type)) continue;
+    if (wordAddress > top && wordAddress < kIdAddress) {
       result.messages.push_back(TruncationWarning(device.name));
       result.truncated = true;
       break;
     }
-    if (h.count == 0 || h.type == kEndRecordType) break;
-    const unsigned words = h.count / 2;
+    if (count == 0 || type == kEndRecordType) break;
+    const unsigned words = count / 2;
     if (words == 0) continue;
 
-    if (h.wordAddress == kIdAddress) {
+    if (wordAddress == kIdAddress) {
       for (unsigned n = 0; n < 4; ++n) {
         unsigned w = line.Word(n + 1);
         buffer.id[n] = static_cast<std::int16_t>(w);
         buffer.idText[n] = IdTextOf(static_cast<std::int16_t>(w & 0x7F));
       }
       result.idChanged = true;
-    } else if (h.wordAddress == kConfigAddress) {
+    } else if (wordAddress == kConfigAddress) {
       buffer.config = line.Word(1);
       result.configLoaded = true;
-    } else if (dataEeprom && IsEepromRecordAddress(h.wordAddress)) {
+    } else if (dataEeprom && IsEepromRecordAddress(wordAddress)) {
       result.eepromRecordFound = true;
-      if (!StoreEepromRecord(line, h, buffer)) {
+      if (!StoreEepromRecord(line, wordAddress, buffer)) {
         result.error = RunTimeErrorFor(runtime_error::kSubscriptOutOfRange);
         return;
       }
-    } else if (h.wordAddress < kIdAddress) {
+    } else if (wordAddress < kIdAddress) {
       for (unsigned i = 1; i <= words; ++i) {
-        unsigned cell = h.wordAddress + i - 1;
+        unsigned cell = wordAddress + i - 1;
         if (cell >= static_cast<unsigned>(kProgramCells)) {
           result.error = RunTimeErrorFor(runtime_error::kSubscriptOutOfRange);
           return;

@@ -18,9 +18,13 @@
 //      DataEeprom: PushRecentFile (label49 keeps its text); the data EEPROM
 //        page redrawn; editValue and txtData from EepromBuffer.
 //   6. If tone: the tone.
-//   7. If damagedRecord: that WARNING message, after the tone. A record with
-//      a wrong checksum or a character that is not a hexadecimal digit still
-//      loads as it reads; this message tells the person the file is damaged.
+//   7. If damagedRecord: that WARNING message (beep first), after the tone,
+//      which sounds as usual. A record with a wrong checksum, a character that
+//      is not a hexadecimal digit or a length that does not match its count
+//      still loads as it reads; this message names the first such line (its
+//      number counting every line of the file, and its text) so the person
+//      knows the file is damaged. Every line starting with ":" that the load
+//      reads before it stops is checked, whatever its address.
 #pragma once
 
 #include <istream>

@@ -56,11 +56,6 @@ class RecordBytes {
 // True when the line (":" first, line end already removed) is a sound record.
 inline bool IsSound(std::string_view line) { return RecordBytes(line).sound(); }
 
-// Data byte k (1-based) of a record line.
-inline unsigned DataByte(std::string_view line, unsigned k) {
-  return Field(line, 7 + 2 * static_cast<std::size_t>(k), 2);
-}
-
 // Appends ":" count address type data checksum and CR LF, upper case, fixed widths.
 void AppendRecord(std::string& out, unsigned address, unsigned type,
                   std::span<const std::uint8_t> data);

@@ -195,6 +195,7 @@ TEST_F(HexReaderTest, DataEepromRecordsOnlyAtTheEightRecordAddresses) {
       Record(0x4200, 0, {0x01, 0x00, 0x02, 0x00}),
       Record(0x4210, 0, {0xAB, 0x01}),       // word 0x2108: cell 8, value kept as read
       Record(0x4202, 0, {0x77, 0x00}),       // word 0x2101: not a record address
+      Record(0x4208, 0, {0x66, 0x00}),       // word 0x2104: nor this
       Record(0x4270, 0, {0x99, 0x00}),       // word 0x2138: cell 56
       Record(0x4280, 0, {0x55, 0x00}),       // word 0x2140: past the EEPROM
       kEnd}));
@@ -204,7 +205,7 @@ TEST_F(HexReaderTest, DataEepromRecordsOnlyAtTheEightRecordAddresses) {
   EXPECT_EQ(buffer.eeprom[2], kErasedEepromByte);
   EXPECT_EQ(buffer.eeprom[8], 0x01AB);
   EXPECT_EQ(buffer.eeprom[56], 0x99);
-  for (int cell : {3, 9, 57, 63}) EXPECT_EQ(buffer.eeprom[cell], kErasedEepromByte) << cell;
+  for (int cell : {3, 4, 9, 57, 63}) EXPECT_EQ(buffer.eeprom[cell], kErasedEepromByte) << cell;
 }
 
 TEST_F(HexReaderTest, RecordsAtOtherAddressesAreIgnored) {
