@@ -92,6 +92,12 @@ std::ostream* HexFileSink::Create(RunTimeError& error) {
     auto resolved = std::filesystem::canonical(target_, ec);
     if (!ec) target_ = resolved;
   }
+  // Renaming would replace a file that may not be written to; refuse as
+  // writing to it in place would.
+  if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0) {
+    error = RunTimeErrorFromErrno(errno);
+    return nullptr;
+  }
   std::filesystem::path dir = target_.parent_path();
   if (dir.empty()) dir = ".";
   const std::string base = "." + target_.filename().string() + ".tmp" + std::to_string(::getpid());

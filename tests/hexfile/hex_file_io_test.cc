@@ -172,6 +172,18 @@ TEST_F(HexFileIoTest, ReadOnlyDirectoryRefusesTheSave) {
   EXPECT_EQ(ReadAll(target), "old\r\n");
 }
 
+TEST_F(HexFileIoTest, ReadOnlyFileIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
+  const fs::path target = dir / "LOCKED.HEX";
+  WriteAll(target, "old\r\n");
+  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+  HexSaveResult r = Save(target, Buffer{});
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->number, 70);
+  EXPECT_EQ(ReadAll(target), "old\r\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"LOCKED.HEX"});
+}
+
 TEST_F(HexFileIoTest, LoadFailuresAreErrnoMappedErrors) {
   fs::create_directory(dir / "D.HEX");
   WriteAll(dir / "plain", "x");
