@@ -5,6 +5,11 @@
 // Base addresses: LPT1 0x378, LPT2 0x278, LPT3 0x3BC (0 when not installed).
 // The programmer hangs on lpt=N; the other installed ports have nothing on
 // their cable.
+//
+// With state=FILE the part is saved whenever a command that changed it ends
+// (after its last answer), at a select-line reset or a pulled cable that cut
+// a command short, and when the machine is destroyed; a run that reads only
+// never rewrites the file.
 #pragma once
 
 #include <array>

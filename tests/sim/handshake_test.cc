@@ -64,7 +64,6 @@ TEST(Handshake, SixGroupAnswerSettlesOneReadingAfterSelectFalls) {
   EXPECT_EQ(first & 0xE0, 0x80);   // idle lines: all three low
   EXPECT_EQ(second & 0xE0, 0x60);  // bit 7 inverted: 0 means 1
   // The link's receive takes the second reading and decodes the whole word.
-  link.portMode = PortMode::Standard;
   SimulatedProgrammer sim2(Part("16C84"), s);
   LinkPort link2(sim2);
   link2.SetClock(clock);
