@@ -1,0 +1,21 @@
+// The About box AB.
+#pragma once
+
+#include "forms/forms.h"
+
+namespace vornix::ui {
+
+inline constexpr const char* kVersionText = "2.3";
+
+struct AboutDialog {
+  explicit AboutDialog(forms::Application& app);
+  forms::Form form;  // AB
+  forms::PictureBox* Picture1;
+  forms::Label *Label1, *Label3, *Label11, *Label4, *lblVer;
+  forms::CommandButton* Command1;
+};
+
+// Loads the box and shows it modally; it unloads itself on OK, Enter or Esc.
+void ShowAboutBox(forms::Application& app);
+
+}  // namespace vornix::ui

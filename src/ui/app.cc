@@ -1,0 +1,17 @@
+#include "ui/app.h"
+
+namespace vornix::ui {
+
+VornixApp::VornixApp(forms::Backend& backend) : app(backend), mf(app, state), de(mf) { mf.deviceDialog = &de; }
+
+void VornixApp::StartUp() {
+  // Both forms are loaded before anything is shown.
+  de.form.Load();
+  mf.StartUp();
+  de.MarkChosen(state.deviceIndex);
+  mf.HomeFocus();
+}
+
+void VornixApp::Run() { mf.form.ShowModal(); }
+
+}  // namespace vornix::ui

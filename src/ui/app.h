@@ -1,0 +1,30 @@
+// The objects of one run of the program: the forms application on a backend,
+// the shared program state, the main window and the device dialog.
+#pragma once
+
+#include "core/program_state.h"
+#include "forms/forms.h"
+#include "ui/device_dialog.h"
+#include "ui/main_window.h"
+
+namespace vornix::ui {
+
+class VornixApp {
+ public:
+  explicit VornixApp(forms::Backend& backend);
+  VornixApp(const VornixApp&) = delete;
+  VornixApp& operator=(const VornixApp&) = delete;
+
+  // The minimal start-up: the device asked for in force, the erased buffer,
+  // the cleared ID shown, the first page drawn and the checksum computed.
+  void StartUp();
+  // Shows MF modally; returns when the program is to end.
+  void Run();
+
+  forms::Application app;
+  ProgramState state;
+  MainWindow mf;
+  DeviceDialog de;
+};
+
+}  // namespace vornix::ui

@@ -1,0 +1,253 @@
+// The main window's event dispatch: each event to its operation. Handlers
+// stay thin; the rules live in buffer/, device/ and the dialogs' units.
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "ui/about_dialog.h"
+#include "ui/config_memory_dialog.h"
+#include "ui/device_dialog.h"
+#include "ui/id_editor_dialog.h"
+#include "ui/main_window.h"
+#include "ui/memory_pages.h"
+#include "ui/serial_numbers_dialog.h"
+
+namespace vornix::ui {
+
+namespace {
+
+// A device command without a programmer, or before its operation exists,
+// does nothing at all.
+bool Runs(const ProgramState& state, const std::function<void()>& op) { return !state.DemoMode && op; }
+
+// The line's address: the first four characters of its caption.
+int LineAddress(const forms::Label& line) {
+  return static_cast<int>(std::strtol(line.Caption().substr(0, 4).c_str(), nullptr, 16));
+}
+
+}  // namespace
+
+void MainWindow::WireDispatch() {
+  form.onLoad = [this] {
+    forms::ColourRoles& roles = app.Colours();
+    roles.titleBarText = 15;
+    roles.titleBarBackground = 5;
+    roles.activeTitleBarText = 1;
+    roles.scrollBarForeground = 1;
+    roles.scrollBarBackground = 3;
+    roles.selectedMenuItemText = 0;
+    roles.selectedMenuItemBackground = 2;
+    roles.accessKey = 4;
+    roles.commandButtonText = 0;
+  };
+
+  cmdProgram->onClick = mnuprog->onClick = [this] { ProgramCommand(); };
+  cmdVerify->onClick = mnuverify->onClick = [this] { VerifyCommand(); };
+  cmdBlank->onClick = mnublankcheck->onClick = [this] { BlankCommand(); };
+  cmdRead->onClick = mnuread->onClick = [this] { ReadCommand(); };
+  cmdDevice->onClick = mnumicrocontrollers->onClick = lblDevice->onClick = Label12->onClick = [this] {
+    ShowDeviceDialog();
+  };
+  cmdEdit->onClick = mnueditbuffer->onClick = [this] { OpenEditorPanel(); };
+  cmdExit->onClick = mnuexit->onClick = [this] { ExitProgram(); };
+  lblID->onClick = Label11->onClick = mnueditID->onClick = [this] { ShowIdEditor(*this); };
+  mnuclearID->onClick = [this] { ClearIdCommand(); };
+  mnuNew->onClick = [this] { New(); };
+
+  // File commands and the shell come with their own modules.
+  mnuopenfile->onClick = [this] { if (commands.openFile) commands.openFile(); };
+  mnusaveas->onClick = [this] { if (commands.saveAs) commands.saveAs(); };
+  mnusavefile->onClick = [this] { if (commands.saveFile) commands.saveFile(); };
+  mnushell->onClick = [this] { if (commands.dosShell) commands.dosShell(); };
+  for (forms::MenuItem* item : mnuTopFiles)
+    item->onClick = [this, i = item->Index()] { if (commands.openRecentFile) commands.openRecentFile(i); };
+
+  mnuclearbuffer->onClick = [this] { ClearBufferCommand(); };
+  mnuclearfuses->onClick = [this] { ClearConfigCommand(); };
+  mnufillbuffer->onClick = [this] {
+    if (!commands.fillBuffer) return;
+    commands.fillBuffer();
+    RefreshEditor();
+  };
+  mnuEEoptions->onClick = [this] { ShowEepromPage(); };
+
+  auto guarded = [this](std::function<void()> MainCommands::*op) {
+    return [this, op] {
+      if (Runs(state, commands.*op)) (commands.*op)();
+    };
+  };
+  mnuprogramfuses->onClick = guarded(&MainCommands::programConfigBits);
+  mnuverifyfuses->onClick = guarded(&MainCommands::verifyConfigBits);
+  mnuReadConfig->onClick = guarded(&MainCommands::readConfigBits);
+  mnuProgIDOnly->onClick = guarded(&MainCommands::programIdOnly);
+  mnuVerID->onClick = guarded(&MainCommands::verifyIdOnly);
+  mnuReadID->onClick = guarded(&MainCommands::readIdOnly);
+  mnuBulkErase->onClick = [this] { if (commands.bulkErase) commands.bulkErase(); };
+  mnucompare->onClick = [this] { if (commands.compareView) commands.compareView(); };
+  mnulptinfo->onClick = [this] { if (commands.portInformation) commands.portInformation(); };
+
+  mnuautopgm->onClick = [this] {
+    OptionToggle(*mnuautopgm);
+    state.autoProgramEeprom = mnuautopgm->Checked();
+  };
+  mnuSmart_Vornix->onClick = [this] {
+    OptionToggle(*mnuSmart_Vornix);
+    state.smartAlgorithm = mnuSmart_Vornix->Checked();
+  };
+  mnuTrackChecksum->onClick = [this] {
+    OptionToggle(*mnuTrackChecksum);
+    state.trackChecksum = mnuTrackChecksum->Checked();
+    if (state.trackChecksum) UpdateChecksum();
+  };
+  mnuTopFileOptions->onClick = [this] {
+    OptionToggle(*mnuTopFileOptions);
+    state.topFileOptions = mnuTopFileOptions->Checked();
+    if (commands.refreshRecentMenu) commands.refreshRecentMenu();
+  };
+
+  mnureservedarea->onClick = [this] { ShowConfigMemory(*this); };
+  mnuSerialNumbers->onClick = [this] { ShowSerialNumbers(*this); };
+  mnuaboutvornix->onClick = mnuinfoAbout->onClick = [this] { ShowAboutBox(app); };
+
+  // Configuration controls: each click rewrites its bits.
+  optRC->onClick = [this] { ConfigClicked(ConfigControl::RC, true); };
+  optLP->onClick = [this] { ConfigClicked(ConfigControl::LP, true); };
+  optXT->onClick = [this] { ConfigClicked(ConfigControl::XT, true); };
+  optHS->onClick = [this] { ConfigClicked(ConfigControl::HS, true); };
+  chkWDT->onClick = [this] { ConfigClicked(ConfigControl::WDT, chkWDT->Value() == 1); };
+  chkPUT->onClick = [this] { ConfigClicked(ConfigControl::PUT, chkPUT->Value() == 1); };
+  chkBOD->onClick = [this] { ConfigClicked(ConfigControl::BOD, chkBOD->Value() == 1); };
+  chkDP->onClick = [this] { ConfigClicked(ConfigControl::DP, chkDP->Value() == 1); };
+  optCodeProtectOff->onClick = [this] { ProtectClicked(ProtectChoice::Off); };
+  optCodeProtectOneHalf->onClick = [this] { ProtectClicked(ProtectChoice::OneHalf); };
+  optCodeProtectThreeFourths->onClick = [this] { ProtectClicked(ProtectChoice::ThreeFourths); };
+  optCodeProtectAll->onClick = [this] { ProtectClicked(ProtectChoice::All); };
+
+  VScroll1->onChange = [this] { DrawProgramPage(); };
+
+  // A click on a listed value moves the editor to that cell.
+  for (forms::Label* line : programLines)
+    line->onMouseDown = [this, line](int, int, int col, int) {
+      const auto k = ProgramCellAtColumn(col);
+      if (!k) return;
+      SelectCell(LineAddress(*line) + *k);
+    };
+  for (forms::Label* line : eepromLines)
+    line->onMouseDown = [this, line](int, int, int col, int) {
+      const auto k = EepromCellAtColumn(col);
+      if (!k) return;
+      SelectCell(LineAddress(*line) + *k);
+    };
+
+  // The data EEPROM page's buttons.
+  Command1->onClick = [this] { LeaveEepromPage(); };
+  Command2->onClick = [this] {
+    if (!commands.fillBuffer) return;
+    commands.fillBuffer();
+    RefreshEditor();
+    picEEdata->SetFocus();
+  };
+  Command3->onClick = [this] {
+    vornix::EraseEeprom(state.buffer);
+    DrawEepromPage();
+    RefreshEditor();
+    picEEdata->SetFocus();
+  };
+  cmdEraseData->onClick = [this] { if (commands.eraseData) commands.eraseData(); };
+  cmdEditExit->onClick = [this] { CloseEditorPanel(); };
+}
+
+void MainWindow::ExitProgram() {
+  if (commands.beforeExit) commands.beforeExit();
+  form.Unload();
+}
+
+void MainWindow::ShowDeviceDialog() {
+  // The device cannot change under the data EEPROM view.
+  if (EepromPageShown() || deviceDialog == nullptr) return;
+  VScroll1->SetFocus();
+  deviceDialog->Open();
+}
+
+void MainWindow::ProgramCommand() {
+  if (state.DemoMode) return;
+  if (EepromPageShown()) {
+    if (!commands.programEeprom) return;
+    commands.programEeprom();
+    picEEdata->SetFocus();
+  } else {
+    if (!commands.programDevice) return;
+    commands.programDevice();
+    VScroll1->SetFocus();
+  }
+}
+
+void MainWindow::VerifyCommand() {
+  if (state.DemoMode) return;
+  auto& op = EepromPageShown() ? commands.verifyEeprom : commands.verifyDevice;
+  if (!op) return;
+  op();
+  if (EepromPageShown()) picEEdata->SetFocus();
+}
+
+void MainWindow::BlankCommand() {
+  if (state.DemoMode) return;
+  auto& op = EepromPageShown() ? commands.blankCheckEeprom : commands.blankCheckDevice;
+  if (!op) return;
+  op();
+  if (EditorOpen()) {
+    txtData->SetFocus();
+    txtData->SelectAll();
+  }
+}
+
+void MainWindow::ReadCommand() {
+  if (state.DemoMode) return;
+  if (EepromPageShown()) {
+    if (!commands.readEeprom) return;
+    commands.readEeprom();
+    picEEdata->SetFocus();
+  } else {
+    if (!commands.readDevice) return;
+    commands.readDevice();
+    DrawProgramPage();
+    UpdateChecksum();
+    VScroll1->SetValue(0);
+    VScroll1->SetFocus();
+  }
+}
+
+void MainWindow::ClearBufferCommand() { ApplyRefresh(ClearBuffer(state.buffer, EepromPageShown())); }
+
+void MainWindow::ClearConfigCommand() {
+  ApplyRefresh(ClearConfig(state.buffer, EepromPageShown()));
+  HomeFocus();
+}
+
+void MainWindow::ClearIdCommand() { ApplyRefresh(ClearId(state.buffer, state.trackChecksum)); }
+
+void MainWindow::ConfirmDevice(int index) {
+  const DeviceInfo& device = DeviceAt(index);
+  lblDevice->SetCaption(std::string(device.name));
+  state.deviceIndex = static_cast<std::int16_t>(index);
+  DeviceControls controls;
+  const BufferRefresh refresh = vornix::ConfirmDevice(state.buffer, device, state.trackChecksum, controls);
+  ApplyDeviceControls(controls);
+  ApplyRefresh(refresh);
+  ApplyProtectEnables(SetProtectChoices(device));
+  state.deviceName = RefreshDeviceName(state.deviceIndex);
+}
+
+void MainWindow::ConfigClicked(ConfigControl control, bool ticked) {
+  state.buffer.config = ConfigClick(state.buffer.config, Device(), control, ticked);
+  UpdateChecksum();
+}
+
+void MainWindow::ProtectClicked(ProtectChoice choice) {
+  // The chosen button, not the word, decides the checksum row.
+  state.protectChoice = choice;
+  state.buffer.config = ProtectClick(state.buffer.config, Device(), choice);
+  UpdateChecksum();
+}
+
+}  // namespace vornix::ui

@@ -1,0 +1,162 @@
+// The main window's keys, focus rules and view changes: the program page or
+// the data EEPROM page, each with or without the memory editor panel.
+#include <fmt/format.h>
+
+#include "ui/main_window.h"
+#include "ui/memory_pages.h"
+
+namespace vornix::ui {
+
+namespace key = forms::key;
+
+namespace {
+constexpr int kToneHz = 2000;
+constexpr double kToneTicks = 0.5;
+}  // namespace
+
+void MainWindow::WireKeysAndFocus() {
+  auto forward = [this](int& keyCode, int shift) { GlobalKeys(keyCode, shift); };
+  for (forms::Control* c : std::initializer_list<forms::Control*>{
+           VScroll1, VScroll2, picEEdata, Picture5, picEditMem, cmdEditOK, cmdEditExit, txtAddress, txtData})
+    c->onKeyDown = forward;
+  auto panel = [this](int& keyCode, int shift) { PanelKeys(keyCode, shift); };
+  for (forms::Control* c : std::initializer_list<forms::Control*>{
+           optRC, optLP, optXT, optHS, optINT, chkWDT, chkPUT, chkBOD, chkDP, chkCPP, chkCPU, chkCPC,
+           optCodeProtectOff, optCodeProtectOneHalf, optCodeProtectThreeFourths, optCodeProtectAll})
+    c->onKeyDown = panel;
+
+  // A framed panel never keeps the focus.
+  for (forms::Control* p : std::initializer_list<forms::Control*>{Picture1, Picture2, Picture3, Picture4})
+    p->onGotFocus = [this] {
+      if (VScroll1->Visible()) VScroll1->SetFocus();
+    };
+  // Coming back to the memory view always shows current data.
+  VScroll1->onGotFocus = [this] { DrawProgramPage(); };
+  picEEdata->onGotFocus = [this] {
+    if (!EditorOpen()) return;
+    txtData->SetFocus();
+    txtData->SelectAll();
+  };
+}
+
+void MainWindow::GlobalKeys(int& keyCode, int shift) {
+  if ((shift & forms::kAlt) == 0) return;
+  const int code = keyCode;
+  auto guarded = [this](const std::function<void()>& op) {
+    if (!state.DemoMode && op) op();
+  };
+  switch (code) {
+    case 'X': keyCode = 0; ExitProgram(); break;
+    case key::F5: keyCode = 0; guarded(commands.programConfigBits); break;
+    case key::F6: keyCode = 0; guarded(commands.verifyConfigBits); break;
+    case key::F8: keyCode = 0; guarded(commands.readConfigBits); break;
+    default: break;
+  }
+}
+
+void MainWindow::PanelKeys(int& keyCode, int shift) {
+  if (keyCode >= key::PageUp && keyCode <= key::Home && Picture4->Visible()) {
+    // The key only moves the focus; the next one scrolls.
+    keyCode = 0;
+    VScroll1->SetFocus();
+    return;
+  }
+  GlobalKeys(keyCode, shift);
+}
+
+void MainWindow::OptionToggle(forms::MenuItem& item) {
+  item.SetChecked(!item.Checked());
+  app.Tone(kToneHz, kToneTicks);
+}
+
+void MainWindow::ShowEepromPage() {
+  const bool wasShown = EepromPageShown();
+  VScroll1->SetVisible(false);
+  Picture4->SetVisible(false);
+  picEEdata->SetVisible(true);
+  cmdEditExit->SetEnabled(false);
+  Label36->SetCaption(state.deviceName);
+  if (!wasShown) {
+    savedHexFileName = state.hexFileName;
+    savedShortName = state.shortName;
+    if (!state.hexFileName.empty()) ForgetFile();
+  }
+  cmdDevice->SetEnabled(false);
+  DrawEepromPage();
+  OpenEditorPanel();
+  txtAddress->SetFocus();
+  if (EditorOpen()) {
+    state.buffer.editAddress = 0;
+    txtAddress->SetText("0000");
+    ReadEepromCell(state.buffer);
+    txtData->SetText(fmt::format("{:04X}", state.buffer.editValue & 0xFFFF));
+    txtAddress->SetFocus();
+    txtAddress->SelectAll();
+    ShowEditChar();
+  }
+}
+
+void MainWindow::LeaveEepromPage() {
+  Picture4->SetVisible(true);
+  VScroll1->SetVisible(true);
+  cmdEditExit->SetEnabled(true);
+  picEEdata->SetVisible(false);
+  cmdDevice->SetEnabled(true);
+  picEditMem->SetVisible(false);
+  Picture1->SetVisible(true);
+  Picture2->SetVisible(true);
+  Picture3->SetVisible(true);
+  state.buffer.editAddress = 0;
+  RefreshEditor();
+  VScroll1->SetFocus();
+  state.shortName = savedShortName;
+  state.hexFileName = savedHexFileName;
+  label49->SetCaption(DoubleAmpersands(state.shortName));
+}
+
+void MainWindow::OpenEditorPanel() {
+  if (EditorOpen()) {
+    txtAddress->SetFocus();
+    return;
+  }
+  Picture1->SetVisible(false);
+  Picture2->SetVisible(false);
+  Picture3->SetVisible(false);
+  picEditMem->SetVisible(true);
+  state.buffer.editAddress = 0;
+  txtAddress->SetText("0000");
+  if (EepromPageShown())
+    ReadEepromCell(state.buffer);
+  else
+    ReadProgramCell(state.buffer);
+  txtData->SetText(fmt::format("{:04X}", state.buffer.editValue & 0xFFFF));
+  txtAddress->SetFocus();
+  ShowEditChar();
+}
+
+void MainWindow::CloseEditorPanel() {
+  picEditMem->SetVisible(false);
+  Picture1->SetVisible(true);
+  Picture2->SetVisible(true);
+  Picture3->SetVisible(true);
+  if (EepromPageShown())
+    picEEdata->SetFocus();
+  else
+    VScroll1->SetFocus();  // the hidden panel's fields cannot keep it
+  chkASCIIMode->SetValue(0);
+  asciiMode = false;
+}
+
+void MainWindow::New() {
+  ApplyRefresh(NewBuffer(state.buffer, state.trackChecksum));
+  if (Picture4->Visible()) VScroll1->SetFocus();
+  if (EditorOpen()) {
+    picEditMem->SetVisible(false);
+    Picture1->SetVisible(true);
+    Picture2->SetVisible(true);
+    Picture3->SetVisible(true);
+    if (EepromPageShown()) picEEdata->SetFocus();
+  }
+}
+
+}  // namespace vornix::ui

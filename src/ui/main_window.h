@@ -1,0 +1,175 @@
+// The main window MF: every control, the menu tree, the view changes and the
+// handlers that glue the buffer and device rules to the controls.
+//
+// The unit is split by concern: main_window.cc builds the controls and holds
+// the display helpers, main_menu.cc the menu tree, main_dispatch.cc the event
+// handlers, main_views.cc the keys, focus rules and the four view states.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "buffer/buffer_ops.h"
+#include "core/program_state.h"
+#include "device/config_word.h"
+#include "forms/forms.h"
+
+namespace vornix::ui {
+
+class DeviceDialog;
+
+// The operations that later modules provide (device operations, file dialog,
+// shell, fill dialog, recent files). A command whose hook is empty does
+// nothing, as the device commands do without a programmer.
+struct MainCommands {
+  std::function<void()> programDevice, programEeprom;
+  std::function<void()> verifyDevice, verifyEeprom;
+  std::function<void()> blankCheckDevice, blankCheckEeprom;
+  std::function<void()> readDevice, readEeprom;
+  std::function<void()> programConfigBits, verifyConfigBits, readConfigBits;
+  std::function<void()> programIdOnly, verifyIdOnly, readIdOnly;
+  std::function<void()> bulkErase, eraseData, compareView, portInformation;
+  std::function<void()> openFile, saveFile, saveAs, dosShell, fillBuffer;
+  std::function<void(int)> openRecentFile;
+  std::function<void()> refreshRecentMenu;
+  // Before MF unloads at exit (power-down, recent files).
+  std::function<void()> beforeExit;
+  // The eight configuration-memory words of the part, for the RS view.
+  std::function<std::optional<std::array<std::uint32_t, 8>>()> readConfigArea;
+  // The programmer's firmware serial number, for the SR dialog.
+  std::function<std::optional<int>()> readFirmwareSerial;
+};
+
+enum class KeyHint : std::uint8_t { Program, Verify, Blank, Read };
+
+class MainWindow {
+ public:
+  MainWindow(forms::Application& app, ProgramState& state);
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  forms::Application& app;
+  ProgramState& state;
+  MainCommands commands;
+  DeviceDialog* deviceDialog = nullptr;  // DE, loaded for the whole run
+
+  forms::Form form;  // MF
+
+  // Status row and memory display.
+  forms::Label *Label12, *label49, *Label32, *lblProgrammingIterationN, *Label11, *lblID, *Label31,
+      *lblChecksum, *lblDevice;
+  forms::PictureBox* Picture4;
+  std::array<forms::Label*, 16> programLines{};  // Label15, Label16 .. Label30
+  forms::VScrollBar* VScroll1;
+  // Key hints and command buttons.
+  forms::Label *Label2, *Label1, *Label3, *lblProgram, *lblVerify, *lblBlank, *lblRead;
+  forms::CommandButton *cmdExit, *cmdDevice, *cmdEdit, *cmdProgram, *cmdVerify, *cmdBlank, *cmdRead;
+  // Configuration panels.
+  forms::PictureBox* Picture3;
+  forms::Label* Label9;
+  forms::OptionButton *optRC, *optLP, *optXT, *optHS, *optINT;
+  forms::PictureBox* Picture2;
+  forms::Label* Label10;
+  forms::CheckBox *chkWDT, *chkPUT, *chkBOD;
+  forms::PictureBox* Picture1;
+  forms::Label* Label13;
+  forms::OptionButton *optCodeProtectOff, *optCodeProtectOneHalf, *optCodeProtectThreeFourths,
+      *optCodeProtectAll;
+  forms::CheckBox *chkCPP, *chkCPU, *chkCPC, *chkDP;
+  // The data EEPROM page.
+  forms::PictureBox* picEEdata;
+  forms::PictureBox* Picture5;
+  std::array<forms::Label*, 8> eepromLines{};  // lblone .. lbleight
+  forms::VScrollBar* VScroll2;
+  forms::Label *Label8, *Label14, *Label36, *Label33;
+  forms::CommandButton *Command3, *Command2, *cmdEraseData, *Command1;
+  // The memory editor panel.
+  forms::PictureBox* picEditMem;
+  forms::Label *Label6, *Label4, *Label5, *Label7, *lblEditAscii;
+  forms::CommandButton *cmdINC, *cmdDEC, *cmdEditOK, *cmdEditExit;
+  forms::TextBox *txtAddress, *txtData;
+  forms::CheckBox* chkASCIIMode;
+
+  // Menus.
+  forms::MenuItem *mnuabout, *mnuaboutvornix;
+  forms::MenuItem *mnuFile, *mnuNew, *mnuopenfile, *mnusavefile, *mnusaveas, *mnusep1, *mnushell,
+      *mnuexit, *separ67;
+  std::array<forms::MenuItem*, 10> mnuTopFiles{};
+  forms::MenuItem *mnuEdit, *mnueditbuffer, *mnufillbuffer, *mnuclearbuffer, *mnuclearfuses, *mnusep2,
+      *mnuEEoptions, *mnus4, *mnueditID, *mnuclearID;
+  forms::MenuItem *mnuprogram, *mnuprog, *mnuprogramfuses, *mnuProgIDOnly, *mnusep7, *mnuBulkErase,
+      *mnusep4, *mnuverify, *mnuverifyfuses, *mnuVerID, *septver, *mnublankcheck, *sept23, *mnuread,
+      *mnuReadConfig, *mnuReadID;
+  forms::MenuItem *mnuDevice, *mnumicrocontrollers;
+  forms::MenuItem *mnuoptions, *mnuautopgm, *mnuSmart_Vornix, *mnuTrackChecksum, *mnuTopFileOptions;
+  forms::MenuItem *mnumiscinfo, *mnucompare, *mnureservedarea, *mnulptinfo, *mnuSerialNumbers,
+      *mnuinfoAbout;
+
+  // View state.
+  bool EepromPageShown() const { return picEEdata->Visible(); }
+  bool EditorOpen() const { return picEditMem->Visible(); }
+  bool asciiMode = false;  // the editor's ASCII entry mode
+  std::string savedHexFileName, savedShortName;  // put aside while the data EEPROM page shows
+
+  // Display helpers.
+  const DeviceInfo& Device() const { return state.CurrentDevice(); }
+  void DrawProgramPage();
+  void DrawEepromPage();
+  void UpdateChecksum();  // recompute, show, and let the ID follow when tracking
+  void ConfigToControls();
+  void ApplyDeviceControls(const DeviceControls& controls);
+  void ApplyProtectEnables(const ProtectEnables& enables);
+  void ApplyRefresh(const BufferRefresh& refresh);
+  void ShowId();  // lblID := the four ID texts
+  void ForgetFile();
+  void HighlightKeyHint(KeyHint button, bool on);
+  void HomeFocus();
+  void SelectCell(int address);  // a click on a page line picked this cell
+  void ShowEditChar();
+  void RefreshEditor();
+
+  // View changes, New and the keys (main_views.cc).
+  void ShowEepromPage();
+  void LeaveEepromPage();
+  void OpenEditorPanel();
+  void CloseEditorPanel();
+  void New();
+  // The global Alt keys of the forwarding controls.
+  void GlobalKeys(int& keyCode, int shift);
+  // The page keys of the configuration panels, then the Alt keys.
+  void PanelKeys(int& keyCode, int shift);
+  void OptionToggle(forms::MenuItem& item);
+
+  // Commands (main_dispatch.cc).
+  void ExitProgram();
+  void ShowDeviceDialog();
+  void ProgramCommand();
+  void VerifyCommand();
+  void BlankCommand();
+  void ReadCommand();
+  void ClearBufferCommand();
+  void ClearConfigCommand();
+  void ClearIdCommand();
+  // The device dialog's OK from step 1 on, for the pending choice.
+  void ConfirmDevice(int index);
+  void ConfigClicked(ConfigControl control, bool ticked);
+  void ProtectClicked(ProtectChoice choice);
+
+  // Minimal start-up: device in force, ID shown, buffer erased, first page drawn.
+  void StartUp();
+
+ private:
+  void BuildControls();
+  void BuildConfigPanels();
+  void BuildEepromPage();
+  void BuildEditorPanel();
+  void BuildMenu();       // main_menu.cc
+  void WireDispatch();    // main_dispatch.cc
+  void WireKeysAndFocus();  // main_views.cc
+  bool drawingPage_ = false;
+};
+
+}  // namespace vornix::ui

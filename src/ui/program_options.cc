@@ -1,0 +1,60 @@
+#include "ui/program_options.h"
+
+#include <cctype>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "sim/sim_options.h"
+
+namespace vornix::ui {
+
+ProgramOptions ParseProgramOptions(const std::vector<std::string>& args) {
+  ProgramOptions o;
+  std::vector<std::string> rest;
+  for (const std::string& a : args) {
+    if (a.rfind("--", 0) != 0) {
+      rest.push_back(a);
+      continue;
+    }
+    if (a == "--help") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--simulate" || a.rfind("--simulate=", 0) == 0) {
+      const std::string text = a.size() > 10 ? a.substr(11) : "";
+      const auto parsed = sim::ParseSimOptions(text);
+      if (const auto* err = std::get_if<sim::SimOptionsError>(&parsed)) {
+        o.error = fmt::format("vornix: --simulate: {}", err->message);
+        return o;
+      }
+      o.simulate = text;
+    } else {
+      o.error = fmt::format("vornix: unknown option {} (try --help)", a);
+      return o;
+    }
+  }
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (i > 0) o.commandLine += ' ';
+    for (char c : rest[i]) o.commandLine += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return o;
+}
+
+std::string UsageText() {
+  return fmt::format(
+      "Usage: vornix [--help] [--version] [--simulate[=OPTIONS]] [COMMAND LINE]\n"
+      "\n"
+      "Host program of the Vornix PIC16C6x/7x/8x development programmer: an 80x25\n"
+      "text-mode window with menus (Alt+letter), function keys and the mouse.\n"
+      "Alt-X leaves the program.\n"
+      "\n"
+      "  --help              print this text and exit\n"
+      "  --version           print the version and exit\n"
+      "  --simulate[=...]    work with the built-in simulated programmer\n"
+      "\n"
+      "{}\n",
+      sim::SimHelpText());
+}
+
+}  // namespace vornix::ui

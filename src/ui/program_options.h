@@ -1,0 +1,24 @@
+// The program's own Linux options (those that begin with "--"), taken out of
+// the command line before the rest becomes the classic command tail.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vornix::ui {
+
+struct ProgramOptions {
+  bool help = false;
+  bool version = false;
+  std::optional<std::string> simulate;  // what follows "--simulate=", "" for a bare --simulate
+  std::string commandLine;              // the other arguments joined by blanks, upper case
+  std::string error;                    // non-empty: a message for the user, exit code 2
+};
+
+ProgramOptions ParseProgramOptions(const std::vector<std::string>& args);
+
+// The text --help prints.
+std::string UsageText();
+
+}  // namespace vornix::ui
