@@ -132,3 +132,39 @@ TEST(Handshake, EveryTransferCostsTheDocumentedControlWrites) {
 
 }  // namespace
 }  // namespace vornix::sim::testing
+
+namespace vornix::sim::testing {
+namespace {
+
+TEST(Handshake, SlowProgrammerAnswersEachStepAfterExactlyThatManyExtraReads) {
+  ProgrammerSettings s;
+  s.slow = 3;
+  SimulatedProgrammer sim(PartModel(*FindDeviceByName("16C84")), s);
+  sim.WriteControl(0x00);
+  sim.WriteData(0xDC);
+  sim.WriteControl(0x01);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(sim.ReadStatus() & 0x08, 0) << i;
+  EXPECT_EQ(sim.ReadStatus() & 0x08, 0x08);
+  sim.WriteControl(0x00);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(sim.ReadStatus() & 0x08, 0x08) << i;
+  EXPECT_EQ(sim.ReadStatus() & 0x08, 0);
+}
+
+TEST(Handshake, PulledCableFreezesTheLines) {
+  ProgrammerSettings s;
+  s.pullAfter = 1;
+  SimulatedProgrammer sim(PartModel(*FindDeviceByName("16C84")), s);
+  LinkPort link(sim);
+  SteppingClock clock;
+  link.SetClock(clock);
+  SendByte(link, 0x33);
+  EXPECT_FALSE(sim.cableConnected());
+  for (std::uint8_t control : {0x00, 0x02, 0x01, 0x00, 0x08, 0x00}) {
+    sim.WriteControl(control);
+    EXPECT_EQ(sim.ReadStatus(), kFloatingStatus);
+  }
+  EXPECT_EQ(TransfersOf(sim.wireLog()), (WireLog{WireEntry::Sent(0x33, 0)}));
+}
+
+}  // namespace
+}  // namespace vornix::sim::testing
