@@ -82,6 +82,16 @@ void Application::Refresh() {
   backend_->Present(grid_, cursor_);
 }
 
+void Application::Suspend() {
+  Refresh();
+  backend_->Suspend();
+}
+
+void Application::Resume() {
+  backend_->Resume();
+  Refresh();
+}
+
 std::optional<milliseconds> Application::TimeToNextTimer() {
   std::optional<milliseconds> best;
   auto now = backend_->Now();

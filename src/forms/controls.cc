@@ -115,8 +115,9 @@ void CommandButton::HandleMouseUp(int, int, int, int, bool inside) {
 }
 
 void CommandButton::AccessKeyAction() {
+  auto alive = GetForm().AliveToken();
   if (Focusable()) SetFocus();
-  if (HasFocus() || !Focusable()) Press();
+  if (!alive.expired() && HasFocus()) Press();
 }
 
 // --- CheckBox ---
@@ -148,8 +149,9 @@ void CheckBox::HandleMouseUp(int, int, int, int, bool inside) {
 
 void CheckBox::AccessKeyAction() {
   if (!Focusable()) return;
+  auto alive = GetForm().AliveToken();
   SetFocus();
-  if (HasFocus()) Toggle();
+  if (!alive.expired() && HasFocus()) Toggle();
 }
 
 // --- OptionButton ---
@@ -194,8 +196,9 @@ bool OptionButton::HandleKey(int keyCode, int shift) {
   int n = static_cast<int>(group.size());
   int i = static_cast<int>(it - group.begin());
   OptionButton* next = group[static_cast<std::size_t>(((i + (back ? -1 : 1)) % n + n) % n)];
+  auto alive = GetForm().AliveToken();
   next->SetFocus();
-  if (next->HasFocus()) next->Choose();
+  if (!alive.expired() && next->HasFocus()) next->Choose();
   return true;
 }
 
@@ -209,8 +212,9 @@ void OptionButton::HandleMouseUp(int, int, int, int, bool inside) {
 
 void OptionButton::AccessKeyAction() {
   if (!Focusable()) return;
+  auto alive = GetForm().AliveToken();
   SetFocus();
-  if (HasFocus()) Choose();
+  if (!alive.expired() && HasFocus()) Choose();
 }
 
 // --- PictureBox ---

@@ -490,6 +490,10 @@ class Application {
 
   // Draws every shown form and presents the screen now.
   void Refresh();
+  // Hands the terminal back (for the shell: set the desktop roles first,
+  // they are drawn by this last Refresh) and takes it again, redrawn.
+  void Suspend();
+  void Resume();
   const ScreenGrid& Grid() const { return grid_; }
   Form* ActiveForm() const;  // the top shown form
 

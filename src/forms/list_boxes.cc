@@ -122,9 +122,12 @@ bool ListBox::HandleKey(int keyCode, int shift) {
     case key::PageDown: SetListIndex(std::min(n - 1, cur + rows)); return true;
     case key::Home: SetListIndex(0); return true;
     case key::End: SetListIndex(n - 1); return true;
-    case key::Enter:
-      if (listIndex_ >= 0) Activated();
-      return listIndex_ >= 0 && Kind() == ControlKind::DirListBox;
+    case key::Enter: {
+      // Only the directory list uses Enter (it moves into the entry).
+      bool used = listIndex_ >= 0 && Kind() == ControlKind::DirListBox;
+      if (used) Activated();
+      return used;
+    }
     default: return false;
   }
 }

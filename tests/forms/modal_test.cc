@@ -202,3 +202,30 @@ TEST_F(FormsTest, FindLooksUpControlsByNameCaseBlind) {
 
 }  // namespace
 }  // namespace vornix::forms::testing
+
+namespace vornix::forms::testing {
+namespace {
+
+TEST_F(FormsTest, SuspendShowsTheShellColoursFirstAndResumeRedraws) {
+  Form mf(app, "MF", 0, 0, 25, 80);
+  mf.SetBorder(BorderStyle::None);
+  auto& btn = mf.Add<CommandButton>("cmdShell", 5, 5, 1, 10);
+  btn.onClick = [&] {
+    app.Colours().desktopFill = U' ';
+    app.Colours().desktopText = 7;
+    app.Colours().desktopBackground = 0;
+    mf.Hide();
+    app.Suspend();
+    EXPECT_EQ(hb.Suspends(), 1);
+    EXPECT_EQ(ScreenLine(hb.Grid(), 0), std::string(80, ' '));
+    EXPECT_EQ(ColourAt(hb.Grid(), 0, 0), "70");
+    int presents = hb.Presents();
+    app.Resume();
+    EXPECT_EQ(hb.Presents(), presents + 1);
+  };
+  hb.PressKey(key::Enter);
+  mf.ShowModal();
+}
+
+}  // namespace
+}  // namespace vornix::forms::testing
