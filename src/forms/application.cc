@@ -508,7 +508,7 @@ void Application::RunMenu(Form& form, int titleIndex) {
       }
     }
   };
-  while (menuForm_ == &form && !g.Dead()) {
+  while (!g.Dead() && menuForm_ == &form && form.Shown() && ActiveForm() == &form) {
     auto ev = NextEvent(fmt::format("a choice in the open menu {} of {}", menus[static_cast<std::size_t>(menuTitle_)]->Name(), form.Name()));
     if (g.Dead()) return;
     if (!ev) continue;
@@ -579,6 +579,7 @@ void Application::RunMenu(Form& form, int titleIndex) {
       }
     }
   }
+  if (!g.Dead() && menuForm_ == &form) close();
   if (chosen && !g.Dead()) Call(chosen->onClick);
 }
 

@@ -172,5 +172,13 @@ TEST_F(MenuTest, HiddenItemsAndMenuControlArrays) {
   EXPECT_EQ(chosen, (std::vector<int>{1}));
 }
 
+TEST_F(MenuTest, AnOpenMenuClosesWhenItsFormUnloads) {
+  hb.PressKey('F', kAlt);
+  AtIdle([this] { mf.Unload(); });  // e.g. a timer handler unloads the window
+  mf.ShowModal();
+  EXPECT_FALSE(mf.Shown());
+  EXPECT_TRUE(log.empty());
+}
+
 }  // namespace
 }  // namespace vornix::forms::testing
