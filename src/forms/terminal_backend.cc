@@ -33,11 +33,25 @@ namespace vornix::forms {
 
 struct TerminalBackend::Screen {
   SCREEN* screen = nullptr;
+  // A cell template (attributes, colour pair, a blank) per DOS colour pair,
+  // plain and line-drawing; a cell is its template with the character set.
+  cchar_t styles[16][16][2];
+  bool styleReady[16][16][2] = {};
+  // The last characters outside ASCII and what they were drawn as.
+  struct Glyph {
+    char32_t ch = 0;
+    wchar_t drawn = L'?';
+    bool acs = false;
+  };
+  Glyph glyphs[256];
 };
 
 namespace {
 
 constexpr int kEscapeDelayMs = 25;
+// Unchanged cells between two changes that are rewritten rather than skipped
+// (curses sends only what differs from the screen either way).
+constexpr int kJoinGap = 8;
 // Codes for the sequences we teach curses ourselves, clear of its own.
 constexpr int kFirstOwnKeyCode = KEY_MAX + 1000;
 
@@ -180,6 +194,7 @@ TerminalBackend::TerminalBackend() : TerminalBackend(Options{}) {}
 TerminalBackend::TerminalBackend(Options options) : options_(std::move(options)), screen_(std::make_unique<Screen>()) {
   if (g_active != nullptr) throw std::runtime_error("a terminal backend is already active");
   for (auto& row : pairs_) std::fill(std::begin(row), std::end(row), static_cast<short>(-1));
+  for (std::size_t i = 0; i < std::size(screen_->glyphs); ++i) screen_->glyphs[i].ch = i == 0 ? 1 : 0;
 
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
@@ -352,35 +367,49 @@ short TerminalBackend::PairFor(short fg, short bg) {
 }
 
 void TerminalBackend::WriteRun(const ScreenGrid& grid, int row, int col, int length) {
-  std::array<cchar_t, kScreenCols + 1> run{};
+  std::array<cchar_t, kScreenCols + 1> run;
   for (int i = 0; i < length; ++i) {
     const Cell& cell = grid.at(row, col + i);
-    attr_t attrs = A_NORMAL;
-    short pair = 0;
-    if (colours_ > 0) {
-      const TerminalColors tc = MapDosColors(cell.fg, cell.bg, colours_);
-      pair = PairFor(tc.fg, tc.bg);
-      if (tc.bold) attrs |= A_BOLD;
-    } else {
-      if ((cell.fg & 8) != 0) attrs |= A_BOLD;
-      if (cell.bg != 0) attrs |= A_REVERSE;
-    }
-    wchar_t text[2] = {L' ', 0};
+    wchar_t drawn;
+    bool acs = false;
     const char32_t ch = cell.ch;
     if (ch >= 0x20 && ch < 0x7F) {
-      text[0] = static_cast<wchar_t>(ch);
-    } else if (utf8_ && ch >= 0xA0 && ::wcwidth(static_cast<wchar_t>(ch)) == 1) {
-      text[0] = static_cast<wchar_t>(ch);
+      drawn = static_cast<wchar_t>(ch);
     } else {
-      const GlyphFallback fb = FallbackFor(ch);
-      if (fb.acs != 0 && !utf8_) {
-        text[0] = static_cast<wchar_t>(fb.acs);
-        attrs |= A_ALTCHARSET;
-      } else {
-        text[0] = static_cast<wchar_t>(fb.ascii);
+      Screen::Glyph& g = screen_->glyphs[ch & 0xFF];
+      if (g.ch != ch) {
+        g.ch = ch;
+        g.acs = false;
+        if (utf8_ && ch >= 0xA0 && ::wcwidth(static_cast<wchar_t>(ch)) == 1) {
+          g.drawn = static_cast<wchar_t>(ch);
+        } else {
+          const GlyphFallback fb = FallbackFor(ch);
+          g.acs = fb.acs != 0 && !utf8_;
+          g.drawn = static_cast<wchar_t>(g.acs ? fb.acs : fb.ascii);
+        }
       }
+      drawn = g.drawn;
+      acs = g.acs;
     }
-    setcchar(&run[static_cast<std::size_t>(i)], text, attrs, pair, nullptr);
+    const unsigned fg = cell.fg & 15u, bg = cell.bg & 15u;
+    if (!screen_->styleReady[fg][bg][acs]) {
+      attr_t attrs = acs ? A_ALTCHARSET : A_NORMAL;
+      short pair = 0;
+      if (colours_ > 0) {
+        const TerminalColors tc = MapDosColors(static_cast<int>(fg), static_cast<int>(bg), colours_);
+        pair = PairFor(tc.fg, tc.bg);
+        if (tc.bold) attrs |= A_BOLD;
+      } else {
+        if (fg & 8) attrs |= A_BOLD;
+        if (bg != 0) attrs |= A_REVERSE;
+      }
+      const wchar_t blank[2] = {L' ', 0};
+      setcchar(&screen_->styles[fg][bg][acs], blank, attrs, pair, nullptr);
+      screen_->styleReady[fg][bg][acs] = true;
+    }
+    cchar_t& out = run[static_cast<std::size_t>(i)];
+    out = screen_->styles[fg][bg][acs];
+    out.chars[0] = drawn;
   }
   // The n-string form neither wraps nor moves the cursor, so the bottom-right
   // cell is written like any other.
@@ -393,7 +422,7 @@ void TerminalBackend::Repaint(const ScreenGrid& grid, bool all) {
     for (int row = 0; row < kScreenRows; ++row) WriteRun(grid, row, 0, kScreenCols);
     return;
   }
-  for (const CellRun& run : ChangedRuns(last_, grid)) WriteRun(grid, run.row, run.col, run.length);
+  for (const CellRun& run : ChangedRuns(last_, grid, kJoinGap)) WriteRun(grid, run.row, run.col, run.length);
 }
 
 void TerminalBackend::Present(const ScreenGrid& grid, const CursorState& cursor) {

@@ -2,7 +2,7 @@
 
 namespace vornix::forms {
 
-std::vector<CellRun> ChangedRuns(const ScreenGrid& before, const ScreenGrid& after) {
+std::vector<CellRun> ChangedRuns(const ScreenGrid& before, const ScreenGrid& after, int joinGap) {
   std::vector<CellRun> runs;
   for (int row = 0; row < kScreenRows; ++row) {
     const auto& a = before.cells[static_cast<std::size_t>(row)];
@@ -16,7 +16,11 @@ std::vector<CellRun> ChangedRuns(const ScreenGrid& before, const ScreenGrid& aft
       }
       const int start = col;
       while (col < kScreenCols && !(a[static_cast<std::size_t>(col)] == b[static_cast<std::size_t>(col)])) ++col;
-      runs.push_back({row, start, col - start});
+      if (!runs.empty() && runs.back().row == row && start - (runs.back().col + runs.back().length) <= joinGap) {
+        runs.back().length = col - runs.back().col;
+      } else {
+        runs.push_back({row, start, col - start});
+      }
     }
   }
   return runs;

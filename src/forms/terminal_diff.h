@@ -15,7 +15,9 @@ struct CellRun {
   friend bool operator==(const CellRun&, const CellRun&) = default;
 };
 
-// The changed stretches, top to bottom and left to right.
-std::vector<CellRun> ChangedRuns(const ScreenGrid& before, const ScreenGrid& after);
+// The changed stretches, top to bottom and left to right. Stretches of a row
+// with at most `joinGap` unchanged cells between them come as one: writing a
+// few unchanged cells costs less than starting another stretch.
+std::vector<CellRun> ChangedRuns(const ScreenGrid& before, const ScreenGrid& after, int joinGap = 0);
 
 }  // namespace vornix::forms
