@@ -134,17 +134,18 @@ void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device,
                  HexLoadResult& result) {
   result.kind = HexLoadKind::Program;
   const bool dataEeprom = HasDataEeprom(device);
-  // The checksum that EraseProgram asks for is recomputed by the caller once
-  // the load has finished.
-  if (dataEeprom) EraseEeprom(buffer);
-  EraseProgram(buffer);
-
+  // Open before erasing: a file that cannot be opened (a recent file since
+  // deleted, a typing error) must not cost the person the buffer.
   RunTimeError openError;
   std::istream* in = source.Open(openError);
   if (in == nullptr) {
     result.error = openError;
     return;
   }
+  // The checksum that EraseProgram asks for is recomputed by the caller once
+  // the load has finished.
+  if (dataEeprom) EraseEeprom(buffer);
+  EraseProgram(buffer);
   const unsigned top = static_cast<unsigned>(buffer.programTop);
   RecordLines lines(*in);
   while (const Record* record = lines.Next()) {

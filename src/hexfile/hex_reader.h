@@ -61,9 +61,9 @@ struct HexLoadResult {
   int damagedLine = 0;                   // 1-based line number of the first damaged record
 };
 
-// Opens the file when the load gets to that step (after the buffer has been
-// prepared, as the load does it). Returns nullptr and sets the error when it
-// cannot be opened. The stream stays owned by the source.
+// Opens the file, before the load touches the buffer, so that a file that
+// cannot be opened leaves the buffer as it was. Returns nullptr and sets the
+// error when it cannot be opened. The stream stays owned by the source.
 class HexSource {
  public:
   virtual ~HexSource() = default;

@@ -426,8 +426,9 @@ class FailingSource : public HexSource {
   int opens = 0;
 };
 
-TEST_F(HexReaderTest, FileThatCannotBeOpenedIsAReportedFailureAfterTheErase) {
+TEST_F(HexReaderTest, FileThatCannotBeOpenedIsAReportedFailureAndKeepsTheBuffer) {
   Scribble();
+  const Buffer before = buffer;
   FailingSource source;
   HexLoadResult r = LoadHexFile("GONE.HEX", source, buffer, Device("16C84"), false);
   EXPECT_EQ(source.opens, 1);
@@ -435,9 +436,9 @@ TEST_F(HexReaderTest, FileThatCannotBeOpenedIsAReportedFailureAfterTheErase) {
   EXPECT_EQ(r.error->number, 53);
   EXPECT_FALSE(r.finished);
   EXPECT_FALSE(r.tone);
-  // The load erases before it opens the file.
-  EXPECT_EQ(buffer.program[0], kErasedWord);
-  EXPECT_EQ(buffer.eeprom[0], kErasedEepromByte);
+  // Nothing is erased when the file cannot be opened.
+  EXPECT_EQ(buffer.program, before.program);
+  EXPECT_EQ(buffer.eeprom, before.eeprom);
 
   Scribble();
   r = LoadHexFile("GONE.HEX", source, buffer, Device("16C84"), true);
