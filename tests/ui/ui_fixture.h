@@ -1,0 +1,73 @@
+// Shared fixture: the program's forms on the headless backend, started as
+// vornix starts, with helpers to drive the main window's modal loop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/headless_backend.h"
+#include "forms/screen_text.h"
+#include "ui/app.h"
+
+namespace vornix::ui::testing {
+
+namespace key = forms::key;
+using forms::kAlt;
+using forms::kCtrl;
+using forms::kShift;
+
+class UiTest : public ::testing::Test {
+ protected:
+  UiTest() {
+    program.StartUp();
+    mf.form.Show();
+  }
+
+  forms::HeadlessBackend hb;
+  VornixApp program{hb};
+  MainWindow& mf = program.mf;
+  DeviceDialog& de = program.de;
+  ProgramState& state = program.state;
+
+  // Runs MF modally: each step runs when the loop next waits with nothing
+  // queued (it may queue input); after the last one the window is closed.
+  // Returns whether the window was still open when the steps ran out.
+  bool Drive(std::vector<std::function<void()>> steps) {
+    for (auto& s : steps) hb.WhenIdle(std::move(s));
+    bool stillOpen = false;
+    hb.WhenIdle([&] {
+      stillOpen = mf.form.Shown();
+      if (stillOpen) mf.ExitProgram();
+    });
+    program.Run();
+    return stillOpen;
+  }
+  // Presses keys in the running window (one step).
+  static std::function<void()> Keys(forms::HeadlessBackend& b, std::vector<std::pair<int, int>> keys) {
+    return [&b, keys] {
+      for (auto [k, s] : keys) b.PressKey(k, s);
+    };
+  }
+
+  std::string Line(int row, int col = 0, int width = forms::kScreenCols) {
+    return forms::ScreenLine(hb.Grid(), row, col, width);
+  }
+  std::string Colour(int row, int col) { return forms::ColourAt(hb.Grid(), row, col); }
+  std::string Dump() { return forms::ScreenDump(hb.Grid()); }
+  void Draw() { program.app.Refresh(); }
+  // Screen cell of a control's top-left corner.
+  static std::pair<int, int> At(const forms::Control& c) {
+    const forms::Rect r = c.ScreenRect();
+    return {r.row, r.col};
+  }
+  void ClickOn(const forms::Control& c, int dRow = 0, int dCol = 0) {
+    auto [r, col] = At(c);
+    hb.Click(r + dRow, col + dCol);
+  }
+  forms::Control* Focused() { return mf.form.ActiveControl(); }
+};
+
+}  // namespace vornix::ui::testing
