@@ -192,6 +192,8 @@ void Control::SetCaption(std::string caption) {
   parsed_ = ParseCaption(caption_);
 }
 
+int Control::TextFg() const { return EffectivelyEnabled() ? ForeColor() : App().Colours().disabledText; }
+
 bool Control::Focusable() const { return CanTakeFocus() && EffectivelyVisible() && EffectivelyEnabled(); }
 
 void Control::SetFocus() { form_->SetFocusTo(this); }

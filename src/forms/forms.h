@@ -276,7 +276,7 @@ class Control {
       copy(std::forward<A>(args)...);
     }
   }
-  int TextFg() const { return EffectivelyEnabled() ? ForeColor() : 8; }
+  int TextFg() const;  // the foreground, or the disabled-text role
 
  private:
   friend class Form;
