@@ -288,7 +288,14 @@ std::string DirListBox::HighlightedPath() const { return ListPath(listIndex_); }
 void DirListBox::Highlighted() { Fire(onClick); }
 
 void DirListBox::Activated() {
-  if (listIndex_ >= 0) SetPath(HighlightedPath());
+  if (listIndex_ < 0) return;
+  // A directory that went away or cannot be entered: the list stays where it
+  // is (an exception here would leave the event loop).
+  try {
+    SetPath(HighlightedPath());
+  } catch (const fs::filesystem_error&) {
+    App().Beep();
+  }
 }
 
 // --- FileListBox ---

@@ -92,6 +92,21 @@ TEST_F(FileListsTest, DirectoryListShowsTheTreeThenSubdirectoriesAndMovesOnEnter
   EXPECT_EQ(log, (Log{"dir hexes", "dir Beta", "dir hexes"}));
 }
 
+TEST_F(FileListsTest, EnteringADirectoryThatWentAwayBeepsAndStays) {
+  auto& dirs = form.Add<DirListBox>("Dir1", 8, 19, 10, 18);
+  dirs.SetPath((root / "hexes").string());
+  dirs.SetFocus();
+  hb.PressKey(key::Down);  // alpha
+  AtIdle([&] {
+    fs::remove_all(root / "hexes" / "alpha");
+    hb.PressKey(key::Enter);
+  });
+  AtIdle([&] { form.Unload(); });
+  form.ShowModal();
+  EXPECT_EQ(dirs.Path(), (root / "hexes").string());
+  EXPECT_EQ(hb.Beeps(), 1);
+}
+
 TEST_F(FileListsTest, HighlightingAFileRaisesClickAndDoubleClick) {
   auto& files = form.Add<FileListBox>("File1", 7, 2, 11, 16);
   files.SetPattern("*.HEX");
