@@ -28,7 +28,8 @@ constexpr auto kDeadline = std::chrono::seconds(15);
 
 class PtyTerminal {
  public:
-  PtyTerminal(int rows, int cols, std::vector<std::pair<std::string, std::string>> env, std::string term)
+  PtyTerminal(const char* program, int rows, int cols, std::vector<std::pair<std::string, std::string>> env,
+              std::string term)
       : rows_(rows), cols_(cols) {
     vt_ = vterm_new(rows, cols);
     vterm_set_utf8(vt_, 1);
@@ -57,7 +58,7 @@ class PtyTerminal {
         signal(SIGTTOU, SIG_IGN);
         tcsetpgrp(0, getpid());
         signal(SIGTTOU, SIG_DFL);
-        execl(FORMS_TERMINAL_DEMO, FORMS_TERMINAL_DEMO, static_cast<char*>(nullptr));
+        execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
       }
       setpgid(demo, demo);
@@ -167,6 +168,15 @@ class PtyTerminal {
     return s;
   }
 
+  // The first cell where `text` appears, or {-1, -1}.
+  std::pair<int, int> Find(const std::string& text) const {
+    for (int row = 0; row < rows_; ++row) {
+      const auto col = RowText(row).find(text);
+      if (col != std::string::npos) return {row, static_cast<int>(col)};
+    }
+    return {-1, -1};
+  }
+
   std::string ScreenText() const {
     std::string s;
     for (int row = 0; row < rows_; ++row) s += RowText(row) + "\n";
@@ -264,9 +274,25 @@ class TerminalEndToEnd : public ::testing::Test {
  protected:
   void Start(int rows = 25, int cols = 80, std::string locale = "C.UTF-8", std::string term = "xterm-256color") {
     term_ = std::make_unique<PtyTerminal>(
-        rows, cols, std::vector<std::pair<std::string, std::string>>{{"LC_ALL", locale}, {"LANG", locale}}, term);
+        FORMS_TERMINAL_DEMO, rows, cols, std::vector<std::pair<std::string, std::string>>{{"LC_ALL", locale}, {"LANG", locale}}, term);
     ASSERT_TRUE(term_->Started());
     if (rows >= 25 && cols >= 80) WaitForFullScreen();
+  }
+
+  void StartFormDemo() {
+    term_ = std::make_unique<PtyTerminal>(FORMS_TERMINAL_FORM_DEMO, 25, 80,
+                                          std::vector<std::pair<std::string, std::string>>{{"LC_ALL", "C.UTF-8"}},
+                                          "xterm-256color");
+    ASSERT_TRUE(term_->Started());
+    ASSERT_TRUE(term_->WaitFor([&] {
+      return term_->Find("WAITING").first >= 0 && term_->Find("PRESS").first >= 0 && term_->CharAt(24, 79) == U'╝';
+    })) << term_->ScreenText();
+  }
+
+  void Click(int row, int col) {
+    term_->MouseMove(row, col);
+    term_->MouseButton(1, true);
+    term_->MouseButton(1, false);
   }
 
   void WaitForFullScreen() {
@@ -504,6 +530,40 @@ TEST_F(TerminalEndToEnd, SuspendAndResumeForTheShell) {
   term_->MouseMove(7, 7);
   term_->MouseButton(1, true);
   ExpectEvent("down r7 c7 b1");
+}
+
+// The facility's own form on the terminal: menu shortcuts, access keys, a
+// click on a button and the menu work through the real key and mouse path.
+TEST_F(TerminalEndToEnd, AFormOfTheFacility) {
+  StartFormDemo();
+  EXPECT_EQ(term_->CharAt(0, 0), U'╔');
+  const auto [buttonRow, buttonCol] = term_->Find("PRESS");
+  ASSERT_GE(buttonRow, 0) << term_->ScreenText();
+  Click(buttonRow, buttonCol + 1);
+  EXPECT_TRUE(term_->WaitForScreenText("PRESSED 1")) << term_->ScreenText();
+
+  term_->Key(FunctionKey(5));
+  EXPECT_TRUE(term_->WaitForScreenText("HELLO FROM F5")) << term_->ScreenText();
+  term_->Key(FunctionKey(5), VTERM_MOD_ALT);
+  EXPECT_TRUE(term_->WaitForScreenText("ALT+F5")) << term_->ScreenText();
+
+  // Tab is not Ctrl+I: it only moves the focus, and the next action shows.
+  term_->Key(VTERM_KEY_TAB);
+  term_->Char('p', VTERM_MOD_ALT);
+  EXPECT_TRUE(term_->WaitForScreenText("PRESSED 2")) << term_->ScreenText();
+  term_->Char('i', VTERM_MOD_CTRL);
+  EXPECT_TRUE(term_->WaitForScreenText("CTRL+I")) << term_->ScreenText();
+
+  term_->Char('f', VTERM_MOD_ALT);
+  ASSERT_TRUE(term_->WaitForScreenText("Exit")) << term_->ScreenText();
+  const auto [exitRow, exitCol] = term_->Find("Exit");
+  const std::size_t mark = term_->Output().size();
+  Click(exitRow, exitCol + 1);
+  int status = 0;
+  ASSERT_TRUE(term_->WaitStatus(status)) << term_->ScreenText();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ExpectRestored(mark);
 }
 
 }  // namespace
