@@ -104,7 +104,14 @@ void Form::ShowModal() {
   if (alive.expired() || !shown_) return;
   Application* app = app_;
   std::string what = fmt::format("input for the modal form {}", name_);
-  app->RunUntil([alive, this] { return alive.expired() || !shown_; }, what);
+  try {
+    app->RunUntil([alive, this] { return alive.expired() || !shown_; }, what);
+  } catch (...) {
+    // An error that a handler did not trap leaves the loop: the form stops
+    // taking input (it stays loaded; the trap that catches it unloads it).
+    if (!alive.expired()) Hide();
+    throw;
+  }
 }
 
 void Form::Hide() {

@@ -411,6 +411,8 @@ class Form {
   // Lifecycle. Load runs onLoad once until Unload. Show puts the form on top
   // of the screen; ShowModal shows it and runs a nested event loop until the
   // form unloads or hides. Unload hides, runs onUnload and forgets the load.
+  // An exception that leaves a handler leaves ShowModal too, and the form is
+  // hidden on the way out (still loaded: the error trap unloads it).
   void Load();
   void Show();
   void ShowModal();

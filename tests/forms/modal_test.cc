@@ -229,3 +229,37 @@ TEST_F(FormsTest, SuspendShowsTheShellColoursFirstAndResumeRedraws) {
 
 }  // namespace
 }  // namespace vornix::forms::testing
+
+namespace vornix::forms::testing {
+namespace {
+
+TEST_F(FormsTest, AnErrorLeavingADialogHandlerHidesTheDialogForTheTrapAbove) {
+  Form mf(app, "MF", 0, 0, 25, 80);
+  Form mb(app, "MB", 1, 8, 22, 62);
+  auto& open = mf.Add<CommandButton>("cmdOpen", 0, 0, 1, 10);
+  auto& ok = mb.Add<CommandButton>("Command1", 0, 0, 1, 10);
+  ok.onClick = [] { throw std::runtime_error("Path not found"); };
+  std::string trapped;
+  open.onClick = [&] {
+    try {
+      mb.ShowModal();
+    } catch (const std::runtime_error& e) {
+      trapped = e.what();
+      EXPECT_EQ(app.ActiveForm(), &mf);
+      EXPECT_TRUE(mb.Loaded());
+      mb.Unload();
+    }
+  };
+  hb.PressKey(key::Enter);  // MF: open MB
+  hb.PressKey(key::Enter);  // MB: OK throws
+  AtIdle([&] {
+    EXPECT_EQ(app.ActiveForm(), &mf);
+    mf.Unload();
+  });
+  mf.ShowModal();
+  EXPECT_EQ(trapped, "Path not found");
+  EXPECT_FALSE(mb.Loaded());
+}
+
+}  // namespace
+}  // namespace vornix::forms::testing
