@@ -37,7 +37,18 @@ const char* WaitName(Wait w) {
   return "programmer";
 }
 
-[[noreturn]] void Stalled(Wait w) {
+// Before giving up, the port goes back to its state between transfers
+// (strobe and autofeed low, data lines driven by the host): a stall in the
+// middle of a bidirectional receive would otherwise leave the lines turned
+// round, and every later byte would go out as 0xFF.
+[[noreturn]] void Stalled(LinkPort& link, Wait w) {
+  link.controlShadow = static_cast<std::uint16_t>(
+      link.controlShadow & ~(kControlStrobe | kControlAutofeed | kControlDirection) & 0xFF);
+  try {
+    link.WriteShadow();
+  } catch (const CommunicationFailure&) {
+    // The backend lost the port as well; the stall is what gets reported.
+  }
   throw CommunicationFailure(
       fmt::format("programmer stopped answering (waiting for {})", WaitName(w)));
 }
@@ -66,7 +77,7 @@ inline bool PollStatus(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wai
       }
     }
     if (clock.Now() >= deadline) {
-      if constexpr (kThrow) Stalled(what);
+      if constexpr (kThrow) Stalled(link, what);
       return false;
     }
   }

@@ -296,6 +296,10 @@ TEST_F(HandshakeTest, EveryWaitEndsInACommunicationFailureWithinItsBound) {
       EXPECT_GE(waited, kNoProgressTimeout);
       EXPECT_LE(waited, kNoProgressTimeout + port.perPoll * (kPollsPerClockCheck + 2));
       EXPECT_LE(port.clockReads, 2u + 2000u / kPollsPerClockCheck);
+      // The port is left idle: strobe and autofeed low, data lines driven
+      // again, so the next exchange after a select-line pulse gets through.
+      EXPECT_EQ(link.controlShadow, kShadow & ~0x23);
+      EXPECT_EQ(port.control, kShadow & ~0x23);
     }
   }
 }

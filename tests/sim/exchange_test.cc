@@ -168,6 +168,17 @@ TEST_P(Exchange, ShellReturnResetsAndAnnouncesAgainOnlyOnABidirectionalPort) {
   EXPECT_EQ(ReadFirmwareSerialNumber(rig->link), kDefaultSerialNumber);
 }
 
+TEST_P(Exchange, AFailedExchangeLeavesTheLinkUsableAfterAReset) {
+  auto rig = Start("part=16C84,serial=77");
+  // A powered-down programmer takes the command but never answers it.
+  PowerDownProgrammer(rig->link, true);
+  EXPECT_THROW(ReadFirmwareSerialNumber(rig->link), CommunicationFailure);
+  ShellReturn(rig->link, true);
+  rig->ClearLog();
+  EXPECT_EQ(ReadFirmwareSerialNumber(rig->link), 77);
+  EXPECT_EQ(rig->Log(), (WireLog{S(0xDC, 0), A(77)}));
+}
+
 TEST_P(Exchange, ExitPowerDownSucceedsAgainstALiveProgrammer) {
   auto rig = Start("part=16C84");
   EXPECT_TRUE(ExitPowerDown(rig->link, true));
