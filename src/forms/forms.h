@@ -223,6 +223,8 @@ class Control {
   void SetBackColor(int c) { bg_ = c; }
   void SetColours(int fg, int bg) { fg_ = fg; bg_ = bg; }
 
+  // Tab order: by TabIndex (by default the order of creation in the form),
+  // ties by creation order. Tab skips controls whose TabStop is off.
   int TabIndex() const { return tabIndex_; }
   void SetTabIndex(int i) { tabIndex_ = i; }
   bool TabStop() const { return tabStop_; }
