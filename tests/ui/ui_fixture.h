@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,13 +37,20 @@ class UiTest : public ::testing::Test {
   // queued (it may queue input); after the last one the window is closed.
   // Returns whether the window was still open when the steps ran out.
   bool Drive(std::vector<std::function<void()>> steps) {
-    for (auto& s : steps) hb.WhenIdle(std::move(s));
+    // Steps left over when the window closed early must not run in a later loop.
+    auto live = std::make_shared<bool>(true);
+    for (auto& s : steps)
+      hb.WhenIdle([live, s = std::move(s)] {
+        if (*live) s();
+      });
     bool stillOpen = false;
-    hb.WhenIdle([&] {
+    hb.WhenIdle([this, live, &stillOpen] {
+      if (!*live) return;
       stillOpen = mf.form.Shown();
       if (stillOpen) mf.ExitProgram();
     });
     program.Run();
+    *live = false;
     return stillOpen;
   }
   // Presses keys in the running window (one step).

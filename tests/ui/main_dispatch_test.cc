@@ -1,0 +1,157 @@
+// The main window's event dispatch: device commands wired to what exists,
+// buffer commands, the dialogs, exit.
+#include "ui_fixture.h"
+
+namespace vornix::ui::testing {
+namespace {
+
+class DispatchTest : public UiTest {
+ protected:
+  // Installs a recording hook for every device command.
+  void RecordDeviceCommands() {
+    auto rec = [this](const char* name) { return [this, name] { calls.push_back(name); }; };
+    MainCommands& c = mf.commands;
+    c.programDevice = rec("programDevice");
+    c.programEeprom = rec("programEeprom");
+    c.verifyDevice = rec("verifyDevice");
+    c.verifyEeprom = rec("verifyEeprom");
+    c.blankCheckDevice = rec("blankCheckDevice");
+    c.blankCheckEeprom = rec("blankCheckEeprom");
+    c.readDevice = rec("readDevice");
+    c.readEeprom = rec("readEeprom");
+    c.programConfigBits = rec("programConfigBits");
+    c.verifyConfigBits = rec("verifyConfigBits");
+    c.readConfigBits = rec("readConfigBits");
+    c.programIdOnly = rec("programIdOnly");
+    c.verifyIdOnly = rec("verifyIdOnly");
+    c.readIdOnly = rec("readIdOnly");
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(DispatchTest, DeviceCommandsWithoutTheirOperationsChangeNothing) {
+  Draw();
+  const auto before = forms::ScreenLines(hb.Grid());
+  Drive({Keys(hb, {{key::F5, 0}, {key::F6, 0}, {key::F7, 0}, {key::F8, 0}, {key::F5, kAlt},
+                   {key::F6, kAlt}, {key::F8, kAlt}, {'O', kCtrl}, {'Y', kCtrl}, {'E', kCtrl}}),
+         [&] {
+           EXPECT_EQ(forms::ScreenLines(hb.Grid()), before);
+           EXPECT_EQ(hb.Beeps(), 0);
+           EXPECT_EQ(program.app.ActiveForm(), &mf.form);
+         }});
+}
+
+TEST_F(DispatchTest, DemoModeGuardsEveryDeviceCommand) {
+  RecordDeviceCommands();
+  state.DemoMode = true;
+  Drive({Keys(hb, {{key::F5, 0}, {key::F6, 0}, {key::F7, 0}, {key::F8, 0}, {key::F5, kAlt},
+                   {key::F6, kAlt}, {key::F8, kAlt}, {'O', kCtrl}, {'Y', kCtrl}, {'E', kCtrl}}),
+         [&] { ClickOn(*mf.cmdProgram, 1, 3); }});
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(DispatchTest, DeviceCommandsReachTheirOperations) {
+  RecordDeviceCommands();
+  Drive({Keys(hb, {{key::F5, 0}, {key::F6, 0}, {key::F7, 0}, {key::F8, 0}, {key::F5, kAlt},
+                   {key::F6, kAlt}, {key::F8, kAlt}, {'O', kCtrl}, {'Y', kCtrl}, {'E', kCtrl}}),
+         [&] { ClickOn(*mf.cmdVerify, 1, 3); }});
+  const std::vector<std::string> want = {"programDevice", "verifyDevice", "blankCheckDevice", "readDevice",
+                                         "programConfigBits", "verifyConfigBits", "readConfigBits",
+                                         "programIdOnly", "verifyIdOnly", "readIdOnly", "verifyDevice"};
+  EXPECT_EQ(calls, want);
+}
+
+TEST_F(DispatchTest, ReadShowsAddressZeroAndFocusesTheScrollBar) {
+  mf.commands.readDevice = [&] { state.buffer.program[0] = 0x2805; };
+  mf.VScroll1->SetValue(40);
+  Drive({[&] { mf.cmdRead->SetFocus(); },  // the focus is elsewhere
+         Keys(hb, {{key::F8, 0}}), [&] {
+           EXPECT_EQ(mf.VScroll1->Value(), 0);
+           EXPECT_EQ(Line(4, 2, 11), "0000: 2805 ");
+           EXPECT_EQ(Focused(), mf.VScroll1);
+           EXPECT_EQ(mf.lblChecksum->Caption(), "1FC5");  // 0x37BF - 0x3FFF + 0x2805
+         }});
+}
+
+TEST_F(DispatchTest, ExitEndsTheModalShow) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"File Exit", [&] {
+         hb.PressKey('F', kAlt);
+         hb.PressKey('X');
+       }},
+      {"Alt+X on the scroll bar", [&] { hb.PressKey('X', kAlt); }},
+      {"EXIT button", [&] { ClickOn(*mf.cmdExit, 1, 3); }},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(Drive({c.act})) << c.what;
+}
+
+TEST_F(DispatchTest, ClearBufferOnTheProgramPageForgetsTheFile) {
+  state.buffer.program[3] = 0;
+  state.buffer.id[0] = 5;
+  state.hexFileName = "/tmp/X.HEX";
+  state.shortName = "X.HEX";
+  mf.label49->SetCaption("X.HEX");
+  mf.VScroll1->SetValue(3);
+  Drive({Keys(hb, {{'B', kCtrl}}), [&] {
+           EXPECT_EQ(state.buffer.program[3], 0x3FFF);
+           EXPECT_EQ(state.buffer.id[0], 5) << "the ID is not touched";
+           EXPECT_EQ(mf.VScroll1->Value(), 0);
+           EXPECT_EQ(mf.label49->Caption(), "");
+           EXPECT_EQ(state.hexFileName, "");
+           EXPECT_EQ(state.shortName, "");
+           EXPECT_EQ(mf.lblChecksum->Caption(), "37BF");
+         }});
+}
+
+TEST_F(DispatchTest, ClearIdShowsTheClearedId) {
+  SetId(state.buffer, {1, 2, 3, 4});
+  mf.ShowId();
+  mf.mnuProgIDOnly->SetEnabled(false);
+  Drive({Keys(hb, {{'R', kCtrl}}), [&] {
+           EXPECT_EQ(mf.lblID->Caption(), "7F7F7F7F");
+           EXPECT_EQ(state.buffer.id[2], 0x3F7F);
+           EXPECT_TRUE(mf.mnuProgIDOnly->Enabled());
+         }});
+}
+
+TEST_F(DispatchTest, DialogsOpenFromTheirItems) {
+  struct Case {
+    std::pair<int, int> key;
+    const char* form;
+  } cases[] = {
+      {{key::F1, 0}, "DE"}, {{'I', kCtrl}, "ED"}, {{'C', kCtrl}, "RS"}, {{'S', kCtrl}, "SR"},
+  };
+  for (const Case& c : cases) {
+    std::string seen;
+    Drive({Keys(hb, {c.key}), [&] {
+             seen = program.app.ActiveForm()->Name();
+             hb.PressKey(key::Escape);
+           }});
+    EXPECT_EQ(seen, c.form);
+  }
+  // The About box from both menus, and clicking the ID label opens the ID editor.
+  std::vector<std::string> seen;
+  auto note = [&] {
+    seen.push_back(program.app.ActiveForm()->Name());
+    hb.PressKey(key::Escape);
+  };
+  Drive({[&] {
+           hb.PressKey('V', kAlt);
+           hb.PressKey('A');
+         },
+         note,
+         [&] {
+           hb.PressKey(key::Home, kAlt);  // nothing
+           auto [row, col] = forms::FindText(hb.Grid(), "≡");
+           hb.Click(row, col);
+           hb.PressKey('A');
+         },
+         note, [&] { ClickOn(*mf.lblID, 0, 2); }, note, [&] { ClickOn(*mf.lblDevice, 0, 2); }, note});
+  EXPECT_EQ(seen, (std::vector<std::string>{"AB", "AB", "ED", "DE"}));
+}
+
+}  // namespace
+}  // namespace vornix::ui::testing
