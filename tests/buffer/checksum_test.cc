@@ -162,6 +162,18 @@ TEST(Checksum, IdDigitDevicesUseTheIdJustWrittenNextTime) {
   EXPECT_EQ(text, "7EFD");  // 3F7F + 3F7E
 }
 
+TEST(Checksum, IdDigitsRebuildIdTextFromTheWordsFirst) {
+  // As a HEX load leaves an erased ID: words 3FFF, texts built from word AND 7F.
+  const DeviceInfo& d = Device("16C620");
+  Buffer b = ErasedFor(d);
+  b.id.fill(0x3FFF);
+  b.idText.fill("7F");
+  std::string text;
+  EXPECT_FALSE(UpdateChecksum(b, d, ProtectChoice::All, false, text));
+  EXPECT_EQ(text, "3F7E");  // 3FFF AND 3F7F + FFFF
+  EXPECT_EQ(JoinedIdText(b), "FFFFFFFF");
+}
+
 TEST(Checksum, WatchdogOnTheDualBitDeviceWeighsItsBitAndBit6NeverCounts) {
   const DeviceInfo& d = Device("16C64");
   Buffer b = ErasedFor(d);

@@ -242,6 +242,9 @@ TEST(ConfigWordText, FieldTextsByDevice) {
   EXPECT_EQ(ConfigWordText(0x3F7F, Device("16CR84")).dataProtect, "DP=ON ");
   EXPECT_EQ(ConfigWordText(0x3FFF, Device("16CR83")).dataProtect, "DP=OFF");
   EXPECT_EQ(ConfigWordText(0x3FFF, Device("16C84")).dataProtect, "");
+  // Every oscillator value carries its trailing blank.
+  EXPECT_EQ(ConfigWordText(0x3FFE, Device("16C84")).oscillator, "OSC=HS ");
+  EXPECT_EQ(ConfigWordText(0x3FFF, Device("16C84")).oscillator, "OSC=RC ");
 }
 
 TEST(ConfigMemoryView, BufferColumnAndRows) {
