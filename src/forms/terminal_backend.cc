@@ -228,6 +228,9 @@ TerminalBackend::TerminalBackend(Options options) : options_(std::move(options))
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
+  // The screen never scrolls: spare curses the search for scrolled lines.
+  idlok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
   set_escdelay(kEscapeDelayMs);
   if (has_colors()) {
     start_color();
@@ -354,7 +357,9 @@ void TerminalBackend::DrawNotice() {
 }
 
 short TerminalBackend::PairFor(short fg, short bg) {
-  if (colours_ == 0) return 0;
+  // Pair 0 is white on black already (no default colours are asked for), so
+  // eight colours need only the 63 pairs an eight-colour terminal has.
+  if (colours_ == 0 || (fg == COLOR_WHITE && bg == COLOR_BLACK)) return 0;
   short& pair = pairs_[fg & 15][bg & 15];
   if (pair < 0) {
     if (nextPair_ < COLOR_PAIRS && nextPair_ <= 32767 && init_pair(static_cast<short>(nextPair_), fg, bg) == OK) {

@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -52,6 +53,8 @@ class PtyTerminal {
       unsetenv("LINES");
       unsetenv("COLUMNS");
       for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+      const struct rlimit noCore {0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);  // SIGQUIT and SIGABRT would dump core
       const pid_t demo = fork();
       if (demo == 0) {
         setpgid(0, 0);
@@ -487,7 +490,7 @@ TEST_F(TerminalEndToEnd, ExceptionRestoresTheTerminal) {
 }
 
 TEST_F(TerminalEndToEnd, SignalsRestoreTheTerminalAndStillEndTheProgram) {
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT}) {
     SCOPED_TRACE(sig);
     events_ = 0;
     Start();
@@ -499,6 +502,19 @@ TEST_F(TerminalEndToEnd, SignalsRestoreTheTerminalAndStillEndTheProgram) {
     EXPECT_EQ(WTERMSIG(status), sig);
     ExpectRestored(mark);
   }
+}
+
+TEST_F(TerminalEndToEnd, CrashRestoresTheTerminal) {
+  Start();
+  const std::size_t mark = term_->Output().size();
+  kill(term_->Pid(), SIGSEGV);
+  int status = 0;
+  ASSERT_TRUE(term_->WaitStatus(status));
+  // Handed on to the previous handler: the default action, or a sanitizer's
+  // report and exit.
+  EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) || (WIFEXITED(status) && WEXITSTATUS(status) != 0))
+      << "status " << status;
+  ExpectRestored(mark);
 }
 
 TEST_F(TerminalEndToEnd, StopAndContinueRepaint) {
