@@ -183,17 +183,23 @@ void Application::Dispatch(const InputEvent& ev) {
   if (Form* f = ActiveForm()) f->EnsureFocus();
 }
 
-bool Application::MenuShortcut(Form& form, int keyCode, int shift) {
+namespace {
+MenuItem* FindShortcut(const Form& form, int keyCode, int shift) {
+  if (keyCode == 0) return nullptr;
   for (const auto& title : form.Menus()) {
     if (!title->Visible() || !title->Enabled()) continue;
-    for (const auto& item : title->Items()) {
-      if (item->ShortcutKey() == keyCode && item->ShortcutShift() == shift && Usable(*item)) {
-        Call(item->onClick);
-        return true;
-      }
-    }
+    for (const auto& item : title->Items())
+      if (item->ShortcutKey() == keyCode && item->ShortcutShift() == shift && Usable(*item)) return item.get();
   }
-  return false;
+  return nullptr;
+}
+}  // namespace
+
+bool Application::MenuShortcut(Form& form, int keyCode, int shift) {
+  MenuItem* item = FindShortcut(form, keyCode, shift);
+  if (!item) return false;
+  Call(item->onClick);
+  return true;
 }
 
 bool Application::AccessKey(Form& form, char32_t letter) {
@@ -528,6 +534,9 @@ void Application::RunMenu(Form& form, int titleIndex) {
       } else if (k == key::Enter) {
         if (menuItem_ >= 0) chosen = d.items[static_cast<std::size_t>(menuItem_)];
         close();
+      } else if (MenuItem* item = FindShortcut(form, k, ev->shift)) {
+        chosen = item;
+        close();
       } else if (ev->shift & kAlt) {
         char32_t letter = UpperAscii(k >= 'A' && k <= 'Z' ? static_cast<char32_t>(k) : ev->ch);
         bool found = false;
@@ -546,8 +555,6 @@ void Application::RunMenu(Form& form, int titleIndex) {
             close();
             break;
           }
-      } else if (MenuShortcut(form, k, ev->shift)) {
-        close();
       }
     } else if (ev->type == InputEvent::Type::MouseDown) {
       Rect in = form.InsideScreen();

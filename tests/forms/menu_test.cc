@@ -172,6 +172,20 @@ TEST_F(MenuTest, HiddenItemsAndMenuControlArrays) {
   EXPECT_EQ(chosen, (std::vector<int>{1}));
 }
 
+TEST_F(MenuTest, AShortcutInAnOpenMenuClosesItBeforeTheItemRuns) {
+  open->onClick = [this] {
+    log.push_back("open");
+    app.Refresh();
+    EXPECT_EQ(FindText(hb.Grid(), "Open...").first, -1) << "still open";
+  };
+  hb.PressKey('O', kAlt);
+  hb.PressKey('N', kCtrl);  // an item of another menu
+  hb.PressKey('F', kAlt);
+  hb.PressKey(key::F3);
+  Run();
+  EXPECT_EQ(log, (Log{"new", "open"}));
+}
+
 TEST_F(MenuTest, AnOpenMenuClosesWhenItsFormUnloads) {
   hb.PressKey('F', kAlt);
   AtIdle([this] { mf.Unload(); });  // e.g. a timer handler unloads the window
