@@ -207,6 +207,8 @@ class Control {
   void Move(int row, int col, int height, int width);
   void SetTop(int row) { rect_.row = row; }
   void SetLeft(int col) { rect_.col = col; }
+  void SetHeight(int h) { rect_.height = h; }
+  void SetWidth(int w) { rect_.width = w; }
 
   bool Visible() const { return visible_; }
   void SetVisible(bool v);
