@@ -82,12 +82,15 @@
 //      the focused command button, else the default button; Esc presses the
 //      cancel button; Insert toggles the insert state; F10 (when no menu
 //      shortcut took it) opens the menu bar.
-//   5. The focused control's own keys (arrows, PgUp/PgDn, Home/End, Delete,
-//      Space on buttons and check boxes, editing keys of text boxes).
+//   5. The focused control's own keys (arrows, PgUp/PgDn, Home/End, Delete;
+//      Enter on a directory list moves into the highlighted entry).
 //   6. When the key types a character (ch != 0, Alt not held): the focused
 //      control's onKeyPress(ascii), which may set it to 0 (cancel) or change
 //      it; then the control takes the character (a text box inserts it,
-//      8 and 127 delete backwards).
+//      8 and 127 delete backwards; Space presses a button, toggles a check
+//      box, chooses an option button).
+//   A handler that handles a key should set keyCode to 0; one that moves the
+//   focus without that passes the rest of the routing to the new control.
 // Mouse: a press focuses the control under it (when it can take the focus),
 // then onMouseDown(button, shift, col, row) with the cell within the control;
 // motion with a button held goes to the pressed control as onMouseMove; the
@@ -96,6 +99,9 @@
 // option buttons take it as a second click). Lists raise onClick when the
 // highlight moves (mouse, arrows, or ListIndex set in code).
 // Focus: lost focus on the old control fires before got focus on the new.
+// Showing a form gives the focus (and onGotFocus) to the control SetFocus
+// chose during load, else the first tab stop; then onActivate runs.
+// SetFocus on a form that is not the top one only records the choice.
 // A picture box can take the focus (it gets onGotFocus; the application's
 // focus rules then move it on). Hidden or disabled controls and controls in
 // hidden or disabled containers are skipped by Tab and lose the focus.
