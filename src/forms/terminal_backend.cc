@@ -23,6 +23,7 @@
 #include <cwchar>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include "forms/cp437.h"
 #include "forms/terminal_colors.h"
@@ -431,12 +432,11 @@ void TerminalBackend::Repaint(const ScreenGrid& grid, bool all) {
 }
 
 void TerminalBackend::Present(const ScreenGrid& grid, const CursorState& cursor) {
-  if (suspended_) return;
-  if (tooSmall_) {
+  if (suspended_ || tooSmall_) {
     last_ = grid;
     lastCursor_ = cursor;
     havePresented_ = true;
-    return;  // the notice stays until the terminal is large enough
+    return;  // shown on Resume, or once the terminal is large enough
   }
   Repaint(grid, fullRepaint_ || !havePresented_);
   last_ = grid;
@@ -475,6 +475,11 @@ std::optional<InputEvent> TerminalBackend::WaitEvent(std::optional<std::chrono::
   const bool hasDeadline = timeout.has_value();
   const Clock::time_point deadlineAt = hasDeadline ? Now() + *timeout : Clock::time_point{};
   std::vector<InputEvent> decoded;
+  if (suspended_) {
+    // The shell has the terminal: reading now would take it back.
+    std::this_thread::sleep_for(std::min<milliseconds>(timeout.value_or(milliseconds(100)), milliseconds(100)));
+    return std::nullopt;
+  }
   while (true) {
     if (!pending_.empty()) {
       InputEvent e = pending_.front();
