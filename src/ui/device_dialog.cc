@@ -52,6 +52,19 @@ DeviceDialog::DeviceDialog(MainWindow& mainWindow)
       pending_ = i;
       Confirm();
     };
+    // The facility takes a quick second press on an option as a second
+    // click, so the dialog tells a double click itself.
+    opt->onMouseDown = [this, i](int button, int, int, int) {
+      const auto now = mf.app.Now();
+      if (button == 1 && lastDownIndex_ == i && now - lastDownTime_ <= kDoubleClickTime) {
+        lastDownIndex_ = -1;
+        pending_ = i;
+        Confirm();
+        return;
+      }
+      lastDownIndex_ = button == 1 ? i : -1;
+      lastDownTime_ = now;
+    };
   }
   Picture1->onGotFocus = [this] { optDeviceArray(mf.state.deviceIndex).SetFocus(); };
   cmdDeviceOK->onClick = [this] { Confirm(); };
@@ -66,6 +79,7 @@ void DeviceDialog::MarkChosen(int index) {
 }
 
 void DeviceDialog::Open() {
+  lastDownIndex_ = -1;
   MarkChosen(mf.state.deviceIndex);
   form.Load();
   optDeviceArray(mf.state.deviceIndex).SetFocus();
@@ -80,7 +94,7 @@ void DeviceDialog::Cancel() {
 
 void DeviceDialog::Confirm() {
   const int chosen = pending_;
-  if (!DeviceAt(chosen).selectable) return;
+  if (!form.Shown() || !DeviceAt(chosen).selectable) return;
   MarkChosen(chosen);
   optDeviceArray(chosen).SetFocus();
   form.Hide();

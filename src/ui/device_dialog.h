@@ -3,11 +3,15 @@
 // hides instead of unloading.
 #pragma once
 
+#include <chrono>
+
 #include "forms/forms.h"
 
 namespace vornix::ui {
 
 class MainWindow;
+
+inline constexpr std::chrono::milliseconds kDoubleClickTime{500};
 
 class DeviceDialog {
  public:
@@ -33,6 +37,8 @@ class DeviceDialog {
   void Confirm();
   void Cancel();
   int pending_ = 0;
+  int lastDownIndex_ = -1;  // option of the last mouse press, for the double click
+  forms::Backend::Clock::time_point lastDownTime_{};
 };
 
 }  // namespace vornix::ui
