@@ -178,6 +178,36 @@ TEST_F(ControlsTest, ButtonLooks) {
   });
 }
 
+TEST_F(ControlsTest, ListBoxKeysMoveTheHighlightAndScroll) {
+  auto& list = form.Add<ListBox>("lstVerStats", 0, 0, 5, 20);  // three rows of items
+  for (int i = 0; i < 10; ++i) list.AddItem("item " + std::to_string(i));
+  list.onClick = [&] { log.push_back(std::to_string(list.ListIndex())); };
+  struct Step {
+    int key;
+    int index, top;
+  };
+  const Step steps[] = {{key::Down, 0, 0}, {key::Down, 1, 0}, {key::PageDown, 4, 2}, {key::End, 9, 7},
+                        {key::Down, 9, 7}, {key::PageUp, 6, 6}, {key::Home, 0, 0},   {key::Up, 0, 0}};
+  list.SetFocus();
+  // One key at a time: each check runs once its key has been handled.
+  std::function<void(std::size_t)> step = [&](std::size_t i) {
+    if (i == std::size(steps)) {
+      EXPECT_EQ(log, (Log{"0", "1", "4", "9", "6", "0"}));  // no event when it stays
+      EXPECT_EQ(Line(3, 7, 6), "item 0");
+      form.Unload();
+      return;
+    }
+    hb.PressKey(steps[i].key);
+    AtIdle([&, i] {
+      EXPECT_EQ(list.ListIndex(), steps[i].index) << "step " << i;
+      EXPECT_EQ(list.TopIndex(), steps[i].top) << "step " << i;
+      step(i + 1);
+    });
+  };
+  step(0);
+  form.ShowModal();
+}
+
 TEST_F(ControlsTest, TwoQuickPressesClickAButtonTwiceButDoubleClickAList) {
   auto& btn = form.Add<CommandButton>("cmd", 0, 0, 1, 8);
   auto& list = form.Add<ListBox>("lst", 2, 0, 5, 10);
