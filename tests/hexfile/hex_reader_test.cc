@@ -121,6 +121,10 @@ TEST_F(HexReaderTest, ProgramRecordsReadAsThePartLaysThemOut) {
       {"a field reads up to its first non-hex character", ":02000000G128D5", {{0, 0x2800}}},
       {"a field's leading digits count", ":020000001G28D5", {{0, 0x2801}}},
       {"bytes missing from the line read 0", ":0400000001", {{0, 0x0001}, {1, 0x0000}}},
+      {"the address field reads up to its first non-hex character", ":02012G000128D5",
+       {{9, 0x2801}, {0x81, kErasedWord}}},
+      {"a record at programTop loads", Record(2 * 1023, 0, {0x01, 0x28, 0x02, 0x28}),
+       {{1023, 0x2801}, {1024, 0x2802}}},
       {"eight words at the top of the 16C84", Record(2 * 1020, 0, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0}),
        {{1019, kErasedWord}, {1020, 1}, {1023, 4}, {1024, 5}, {1027, 8}, {1028, 0x1111}}},
   };
@@ -245,6 +249,48 @@ TEST_F(HexReaderTest, RecordPastTheDeviceStopsTheReadWithTheTruncationWarning) {
   EXPECT_EQ(buffer.config, 0x0123u);
   EXPECT_TRUE(r.finished) << "the load still finishes";
   EXPECT_TRUE(r.tone);
+}
+
+TEST_F(HexReaderTest, TruncationCoversEveryWordAddressPastTheDeviceBelowTheId) {
+  struct Case {
+    const char* device;
+    unsigned byteAddress;
+    bool truncated;
+  } cases[] = {
+      {"16C84", 0x07FE, false},   // word 1023 = programTop
+      {"16C84", 0x0800, true},    // word 1024
+      {"16C74", 0x1FFE, false},   // word 4095 = programTop
+      {"16C74", 0x2000, true},    // word 4096, a cell the table has
+      {"16C74", 0x3FFE, true},    // word 0x1FFF
+      {"16C74", 0x3FFF, true},    // odd byte address, still word 0x1FFF
+      {"16C74", 0x4002, false},   // word 0x2001: ignored, no message
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.device << " byte address " << std::hex << c.byteAddress);
+    buffer = BufferFor(Device(c.device));
+    Scribble();
+    HexLoadResult r = Load(Lines({Record(c.byteAddress, 0, {0x07, 0x28}),
+                                  Record(0x400E, 0, {0xF1, 0x3F}), kEnd}),
+                           c.device);
+    EXPECT_FALSE(r.error);
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.truncated, c.truncated);
+    EXPECT_EQ(r.messages.size(), c.truncated ? 1u : 0u);
+    EXPECT_EQ(r.configLoaded, !c.truncated) << "truncation stops the read";
+    EXPECT_EQ(buffer.program[4096], 0x1111) << "nothing is stored past the device";
+  }
+}
+
+TEST_F(HexReaderTest, DataEepromPageLoadIgnoresRecordsPastTheDevice) {
+  Scribble();
+  HexLoadResult r = Load(Lines({Record(0x0800, 0, {0x07, 0x28}), Record(0x4200, 0, {0x12, 0x00}),
+                                kEnd}),
+                         "16C84", true);
+  EXPECT_TRUE(r.finished);
+  EXPECT_FALSE(r.truncated);
+  EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(buffer.eeprom[0], 0x12);
+  EXPECT_EQ(buffer.program[0x400], 0x1111);
 }
 
 TEST_F(HexReaderTest, CellsPastTheTablesAbandonTheLoadWithError9) {
