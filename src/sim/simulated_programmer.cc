@@ -106,8 +106,11 @@ bool SimulatedProgrammer::Step() {
     case Due::ReleaseByte:
       ack_ = false;
       // The first group of an answer goes on the lines once the host has
-      // let go of the strobe.
-      if (answerMode_ && !firmware_.byteWide() && phase_ == 0) PresentGroup();
+      // let go of the strobe, and only then does SELECT fall to offer it.
+      if (answerMode_ && !firmware_.byteWide() && phase_ == 0) {
+        select_ = false;
+        PresentGroup();
+      }
       break;
     case Due::Follow:
       if (firmware_.byteWide()) {
@@ -160,6 +163,11 @@ void SimulatedProgrammer::StartAnswer() {
   answerMode_ = true;
   phase_ = 0;
   word_ = firmware_.currentAnswer();
+  // Six-group form: SELECT stays high until the first group is on the lines
+  // (the byte's release, above). The host does not wait for that release
+  // before it polls for the group, so a slow firmware must not seem to offer
+  // it early.
+  if (!firmware_.byteWide()) select_ = true;
 }
 
 void SimulatedProgrammer::PresentGroup() {

@@ -10,7 +10,9 @@
 //   then high, are one pair; the firmware acts on the pair as it takes the
 //   second byte.
 // - Programmer to host: SELECT (bit 4) follows AUTOFEED (control bit 1) phase
-//   by phase while the firmware has words to answer. In six-group form each
+//   by phase while the firmware has words to answer. In six-group form SELECT
+//   goes high when the command is taken and falls when the first group is on
+//   the lines (at the release of the command's last byte); each
 //   group puts three bits on status bits 7, 6 and 5 (bit 7 inverted by the
 //   port) while SELECT is low; the status read that sees SELECT fall still
 //   shows the lines of the step before, so only a second reading is sound.

@@ -168,3 +168,29 @@ TEST(Handshake, PulledCableFreezesTheLines) {
 
 }  // namespace
 }  // namespace vornix::sim::testing
+
+namespace vornix::sim::testing {
+namespace {
+
+// SendWord ends with the strobe falling and does not wait for the byte to be
+// released, so a slow firmware is still holding its acknowledge when the host
+// starts polling for the first bit group. SELECT must not read low before the
+// group is on the lines, or the host decodes whatever the lines held before.
+TEST(Handshake, SlowProgrammerOffersTheFirstGroupOnlyOnceItIsOnTheLines) {
+  for (std::uint32_t slow : {1u, 3u, 200u}) {
+    SCOPED_TRACE(::testing::Message() << "slow=" << slow);
+    ProgrammerSettings s;
+    s.port = PortType::Standard;
+    s.serialNumber = 0x2AAD;  // bits set in every group, group 1 = 101
+    s.slow = slow;
+    SimulatedProgrammer sim(PartModel(*FindDeviceByName("16C84")), s);
+    LinkPort link(sim);
+    SteppingClock clock;
+    link.SetClock(clock);
+    EXPECT_EQ(ReadFirmwareSerialNumber(link), 0x2AAD);
+    EXPECT_EQ(ReadFirmwareSerialNumber(link), 0x2AAD) << "the second answer, after a full word";
+  }
+}
+
+}  // namespace
+}  // namespace vornix::sim::testing
