@@ -9,7 +9,7 @@ namespace vornix::ui {
 
 namespace {
 // Columns inside the frame, under the headings of the form.
-constexpr int kParameterCol = 1, kBufferCol = 28, kDeviceCol = 37, kAddressCol = 46;
+constexpr int kParameterCol = 0, kBufferCol = 28, kDeviceCol = 37, kAddressCol = 46;
 }  // namespace
 
 ConfigMemoryDialog::ConfigMemoryDialog(MainWindow& mainWindow) : mf(mainWindow), form(mainWindow.app, "RS", 2, 7, 18, 64) {
