@@ -1,7 +1,9 @@
 #include "hexfile/hex_file_io.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,6 +56,30 @@ class HexFileIoTest : public ::testing::Test {
   }
   HexSaveResult Save(const fs::path& path, const Buffer& b, const char* device = "16C84") {
     return SaveHexFileAt(path, path.filename().string(), b, Device(device), false, false, {});
+  }
+
+  // The save of an erased buffer as a user without privileges makes it: the
+  // error number, 0 for none, -1 when it could not be run. Root may write
+  // where the permission bits say no, so as root the save runs in a child
+  // that has given up root first.
+  int SaveWithoutPrivilege(const fs::path& path) {
+    if (::geteuid() != 0) {
+      HexSaveResult r = Save(path, Buffer{});
+      return r.error ? r.error->number : 0;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      constexpr unsigned kNobody = 65534;
+      int code = 255;
+      if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
+        HexSaveResult r = Save(path, Buffer{});
+        code = r.error ? r.error->number : 0;
+      }
+      ::_exit(code);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   fs::path dir;
@@ -161,25 +187,24 @@ TEST_F(HexFileIoTest, RenameFailureKeepsWhatIsThereAndCleansUp) {
 }
 
 TEST_F(HexFileIoTest, ReadOnlyDirectoryRefusesTheSave) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
   const fs::path target = dir / "RO.HEX";
   WriteAll(target, "old\r\n");
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  HexSaveResult r = Save(target, Buffer{});
-  fs::permissions(dir, fs::perms::owner_all);
-  ASSERT_TRUE(r.error);
-  EXPECT_EQ(r.error->number, 70);
+  ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+  const int number = SaveWithoutPrivilege(target);
+  ASSERT_EQ(::chmod(dir.c_str(), 0700), 0);
+  EXPECT_EQ(number, 70);
   EXPECT_EQ(ReadAll(target), "old\r\n");
 }
 
 TEST_F(HexFileIoTest, ReadOnlyFileIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
   const fs::path target = dir / "LOCKED.HEX";
   WriteAll(target, "old\r\n");
   ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
-  HexSaveResult r = Save(target, Buffer{});
-  ASSERT_TRUE(r.error);
-  EXPECT_EQ(r.error->number, 70);
+  // The directory may be written to, so only the file's own mode stands in
+  // the way of the rename.
+  ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  EXPECT_EQ(SaveWithoutPrivilege(target), 70);
   EXPECT_EQ(ReadAll(target), "old\r\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"LOCKED.HEX"});
 }
