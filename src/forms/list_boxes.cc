@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "forms/forms.h"
+#include "platform/files.h"
 
 namespace vornix::forms {
 
@@ -151,29 +152,9 @@ DriveListBox::DriveListBox(Form& f, Control* parent, std::string name, Rect r) :
 }
 
 void DriveListBox::Rescan() {
-  std::vector<std::string> drives{"/"};
-  std::error_code ec;
-  auto addChildren = [&](const fs::path& dir, int depth) {
-    std::vector<std::string> found;
-    std::vector<fs::path> level{dir};
-    for (int d = 0; d < depth; ++d) {
-      std::vector<fs::path> next;
-      for (const auto& p : level) {
-        for (fs::directory_iterator it(p, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
-             it.increment(ec))
-          if (it->is_directory(ec)) next.push_back(it->path());
-      }
-      level = std::move(next);
-    }
-    for (const auto& p : level) found.push_back(p.string());
-    std::sort(found.begin(), found.end(), LessCaseBlind);
-    drives.insert(drives.end(), found.begin(), found.end());
-  };
-  addChildren("/media", 1);
-  addChildren("/run/media", 2);
-  addChildren("/mnt", 1);
+  // The root and the mount points of removable media, as the system lists them.
   std::string cur = Drive();
-  SetItems(drives, 0);
+  SetItems(ListDrives(), 0);
   for (int i = 0; i < ListCount(); ++i)
     if (List(i) == cur) listIndex_ = i;
 }
@@ -181,18 +162,15 @@ void DriveListBox::Rescan() {
 std::string DriveListBox::Drive() const { return listIndex_ >= 0 ? List(listIndex_) : std::string("/"); }
 
 void DriveListBox::SetDrive(std::string_view path) {
-  std::string p(path);
-  int best = 0;
-  std::size_t bestLen = 0;
-  for (int i = 0; i < ListCount(); ++i) {
-    std::string d = List(i);
-    bool prefix = p.compare(0, d.size(), d) == 0 && (d == "/" || p.size() == d.size() || p[d.size()] == '/');
-    if (prefix && d.size() > bestLen) {
-      best = i;
-      bestLen = d.size();
+  std::vector<std::string> drives;
+  for (int i = 0; i < ListCount(); ++i) drives.push_back(List(i));
+  const std::string drive = DriveOf(drives, path);
+  for (int i = 0; i < ListCount(); ++i)
+    if (List(i) == drive) {
+      SetListIndex(i);
+      return;
     }
-  }
-  SetListIndex(best);
+  SetListIndex(0);
 }
 
 void DriveListBox::Highlighted() { Fire(onChange); }
