@@ -51,9 +51,11 @@ std::string UsageText() {
       "\n"
       "  --help              print this text and exit\n"
       "  --version           print the version and exit\n"
-      "  --simulate[=...]    work with the built-in simulated programmer\n"
       "\n"
-      "{}\n",
+      "{}\n"
+      "\n"
+      "This build has no device operations yet: PROGRAM, VERIFY, BLANK, READ and\n"
+      "the other device commands do nothing, with or without --simulate.\n",
       sim::SimHelpText());
 }
 

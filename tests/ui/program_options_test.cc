@@ -1,0 +1,36 @@
+#include "ui/program_options.h"
+
+#include <gtest/gtest.h>
+
+namespace vornix::ui {
+namespace {
+
+TEST(ProgramOptions, OwnOptionsAreTakenOutAndTheRestIsTheCommandLine) {
+  const ProgramOptions o = ParseProgramOptions({"p84", "--simulate", "blink.hex", "osc:xt"});
+  EXPECT_TRUE(o.error.empty());
+  ASSERT_TRUE(o.simulate.has_value());
+  EXPECT_EQ(*o.simulate, "");
+  EXPECT_EQ(o.commandLine, "P84 BLINK.HEX OSC:XT");
+  EXPECT_FALSE(o.help);
+}
+
+TEST(ProgramOptions, HelpVersionAndErrors) {
+  EXPECT_TRUE(ParseProgramOptions({"--help"}).help);
+  EXPECT_TRUE(ParseProgramOptions({"--version"}).version);
+  EXPECT_EQ(ParseProgramOptions({}).commandLine, "");
+  const ProgramOptions unknown = ParseProgramOptions({"--frobnicate"});
+  EXPECT_NE(unknown.error.find("--frobnicate"), std::string::npos);
+  EXPECT_FALSE(ParseProgramOptions({"--simulate=nonsense=1"}).error.empty());
+  const ProgramOptions sim = ParseProgramOptions({"--simulate=part=16C64"});
+  EXPECT_TRUE(sim.error.empty()) << sim.error;
+  EXPECT_EQ(sim.simulate, "part=16C64");
+}
+
+TEST(ProgramOptions, UsageNamesTheOptionsAndTheSimulator) {
+  const std::string usage = UsageText();
+  for (const char* word : {"--help", "--version", "--simulate", "Alt-X"})
+    EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+}  // namespace
+}  // namespace vornix::ui

@@ -1,0 +1,135 @@
+// vornix end to end in a real terminal: tmux runs the built program in an
+// 80x25 pane; the test types at it and reads the pane until it shows what is
+// expected, with a deadline on every wait.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <fmt/format.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kDeadline = std::chrono::seconds(20);
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (std::FILE* p = popen((command + " 2>&1").c_str(), "r")) {
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    pclose(p);
+  }
+  return out;
+}
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class TmuxPane {
+ public:
+  explicit TmuxPane(const std::string& program)
+      : socket_(fmt::format("vornix-ui-e2e-{}", getpid())) {
+    // The shell reports how the program ended and keeps the pane open.
+    const std::string inner = fmt::format("{}; echo \"EXIT CODE $?\"; sleep 60", program);
+    Tmux(fmt::format("-f /dev/null new-session -d -x 80 -y 25 -s main {}", Quote(inner)));
+  }
+  ~TmuxPane() { Tmux("kill-server"); }
+
+  std::string Tmux(const std::string& args) const { return Shell(fmt::format("tmux -L {} {}", socket_, args)); }
+  std::string Screen() const { return Tmux("capture-pane -p -t main"); }
+  std::string Row(int row) const {
+    const std::string s = Screen();
+    std::size_t start = 0;
+    for (int r = 0; r < row && start != std::string::npos; ++r) {
+      start = s.find('\n', start);
+      if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) return "";
+    return s.substr(start, s.find('\n', start) - start);
+  }
+  void Keys(const std::string& keys) const { Tmux("send-keys -t main " + keys); }
+  // A left click at a screen cell, in the X10 mouse encoding the pane asks for.
+  void Click(int row, int col) const {
+    const auto cell = [&](int button) {
+      return fmt::format("\x1b[M{}{}{}", static_cast<char>(32 + button), static_cast<char>(33 + col),
+                         static_cast<char>(33 + row));
+    };
+    Tmux("send-keys -t main -l " + Quote(cell(0)));
+    Tmux("send-keys -t main -l " + Quote(cell(3)));
+  }
+  // Polls the pane until `done` holds or the deadline passes.
+  bool WaitFor(const std::function<bool(const std::string&)>& done) const {
+    const auto deadline = Clock::now() + kDeadline;
+    while (Clock::now() < deadline) {
+      if (done(Screen())) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
+  bool WaitForText(const std::string& text) const {
+    return WaitFor([&](const std::string& s) { return s.find(text) != std::string::npos; });
+  }
+  bool WaitForNoText(const std::string& text) const {
+    return WaitFor([&](const std::string& s) { return s.find(text) == std::string::npos; });
+  }
+
+ private:
+  std::string socket_;
+};
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+TEST(TerminalEndToEnd, MainWindowMenuDeviceAndAMouseTick) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  const std::string binary = std::string(VORNIX_BINARY_DIR) + "/vornix";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << binary;
+  TmuxPane pane(binary);
+
+  ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
+  EXPECT_EQ(TrimRight(pane.Row(0)), "  ≡  File  Edit  Program  Device  Options  View");
+  EXPECT_EQ(pane.Row(2), "             N: 0   ID: 7F7F7F7F  Checksum: 37BF   16C64   │ OSCILLATOR TYPE  │");
+  EXPECT_EQ(pane.Row(4), " │0000: 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF ........│■ │ ( ) LP           │");
+  EXPECT_EQ(TrimRight(pane.Row(21)), "    Alt-X       F1         F4          F5         F6          F7         F8");
+
+  // A menu with Alt and its access letter, closed with Esc.
+  pane.Keys("M-f");
+  ASSERT_TRUE(pane.WaitForText("DOS shell")) << pane.Screen();
+  EXPECT_NE(pane.Screen().find("Ctrl+N"), std::string::npos);
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitForNoText("DOS shell")) << pane.Screen();
+
+  // F1, the next selectable device, Enter.
+  pane.Keys("F1");
+  ASSERT_TRUE(pane.WaitForText("PIC Microcontrollers")) << pane.Screen();
+  EXPECT_NE(pane.Screen().find("* Requires external programming adapter"), std::string::npos);
+  pane.Keys("Down");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitForNoText("PIC Microcontrollers")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitForText("Checksum: 3BFF   16C71")) << pane.Screen();
+
+  // Untick the watchdog with the mouse: the checksum loses bit 2.
+  ASSERT_NE(pane.Row(10).find("[X] WDT"), std::string::npos) << pane.Screen();
+  pane.Click(10, 67);
+  ASSERT_TRUE(pane.WaitForText("Checksum: 3BFB")) << pane.Screen();
+  EXPECT_NE(pane.Row(10).find("[ ] WDT"), std::string::npos);
+
+  // Alt+X leaves the program cleanly.
+  pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
+}
+
+}  // namespace
