@@ -54,6 +54,17 @@ ScreenGrid Filled(char32_t ch, std::uint8_t fg, std::uint8_t bg) {
   return g;
 }
 
+// Input that never has anything to read. (/dev/null always reads as ready,
+// and curses, seeing typeahead, flushes its output early every few lines.)
+int silentWriteEnd_ = -1;
+std::FILE* SilentInput() {
+  int fds[2];
+  if (pipe(fds) != 0) std::abort();
+  if (silentWriteEnd_ >= 0) close(silentWriteEnd_);
+  silentWriteEnd_ = fds[1];
+  return fdopen(fds[0], "r");
+}
+
 // A backend writing into a pipe whose other end a thread drains and counts.
 class CountedTerminal {
  public:
@@ -65,7 +76,7 @@ class CountedTerminal {
     if (pipe(fds) != 0) std::abort();
     readFd_ = fds[0];
     out_ = fdopen(fds[1], "w");
-    in_ = std::fopen("/dev/null", "r");
+    in_ = SilentInput();
     drain_ = std::thread([this] {
       char buf[65536];
       ssize_t n;
@@ -84,6 +95,7 @@ class CountedTerminal {
     drain_.join();
     close(readFd_);
     std::fclose(in_);
+    close(silentWriteEnd_);
   }
   TerminalBackend& backend() { return *backend_; }
   std::uint64_t bytes() const { return bytes_.load(); }
@@ -134,7 +146,7 @@ void BM_SixteenLineChangeToDevNull(benchmark::State& state) {
   setenv("LINES", "25", 1);
   setenv("COLUMNS", "80", 1);
   std::FILE* out = std::fopen("/dev/null", "w");
-  std::FILE* in = std::fopen("/dev/null", "r");
+  std::FILE* in = SilentInput();
   {
     TerminalBackend::Options o;
     o.out = out;

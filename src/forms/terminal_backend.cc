@@ -232,6 +232,9 @@ TerminalBackend::TerminalBackend(Options options) : options_(std::move(options))
   // The screen never scrolls: spare curses the search for scrolled lines.
   idlok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
+  // Curses would poll the keyboard every few lines of an update, only to
+  // flush early when a key is waiting.
+  typeahead(-1);
   set_escdelay(kEscapeDelayMs);
   if (has_colors()) {
     start_color();
@@ -264,6 +267,10 @@ TerminalBackend::TerminalBackend(Options options) : options_(std::move(options))
 
   speaker_ = std::make_unique<Speaker>(g_outFd);
 
+  // Until curses has once come back from endwin it takes every cursor
+  // motion for a plain terminfo program's and flushes its output after each,
+  // a write per changed line; the round trip makes it buffer a whole update.
+  endwin();
   curs_set(0);
   cursorShown_ = 0;
   erase();
