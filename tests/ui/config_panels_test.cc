@@ -69,7 +69,9 @@ TEST_F(UiTest, ClicksRewriteTheirBitsAndTheChecksum) {
     Drive({[&] { ClickOn(*control, 0, 1); }});
     SCOPED_TRACE(control->Name());
     EXPECT_EQ(state.buffer.config, c.word);
-    if (c.checksum) EXPECT_EQ(mf.lblChecksum->Caption(), c.checksum);
+    if (c.checksum) {
+      EXPECT_EQ(mf.lblChecksum->Caption(), c.checksum);
+    }
     EXPECT_EQ(mf.lblChecksum->Caption(), state.checksumText);
   }
 }
