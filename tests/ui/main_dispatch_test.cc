@@ -61,6 +61,21 @@ TEST_F(DispatchTest, DeviceCommandsReachTheirOperations) {
   EXPECT_EQ(calls, want);
 }
 
+TEST_F(DispatchTest, OnTheDataEepromPageTheCommandsActOnTheDataEeprom) {
+  RecordDeviceCommands();
+  mf.ConfirmDevice(12);
+  mf.ShowEepromPage();
+  Drive({Keys(hb, {{key::F5, 0}, {key::F6, 0}, {key::F8, 0}}),
+         [&] {
+           EXPECT_EQ(Focused(), mf.txtData) << "the page passes the focus on to the open editor";
+           mf.CloseEditorPanel();
+           hb.PressKey(key::F7);
+         },
+         [&] { EXPECT_EQ(Focused(), mf.picEEdata); }});
+  const std::vector<std::string> want = {"programEeprom", "verifyEeprom", "readEeprom", "blankCheckEeprom"};
+  EXPECT_EQ(calls, want);
+}
+
 TEST_F(DispatchTest, ReadShowsAddressZeroAndFocusesTheScrollBar) {
   mf.commands.readDevice = [&] { state.buffer.program[0] = 0x2805; };
   mf.VScroll1->SetValue(40);
