@@ -511,9 +511,8 @@ TEST_F(TerminalEndToEnd, CrashRestoresTheTerminal) {
   int status = 0;
   ASSERT_TRUE(term_->WaitStatus(status));
   // Handed on to the previous handler: the default action, or a sanitizer's
-  // report and exit.
-  EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) || (WIFEXITED(status) && WEXITSTATUS(status) != 0))
-      << "status " << status;
+  // report and exit or abort.
+  EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0)) << "status " << status;
   ExpectRestored(mark);
 }
 
