@@ -7,6 +7,7 @@
 // devices, the configuration record at 0x400E, the end record. With the data
 // EEPROM page showing: only the eight data EEPROM records and the end record.
 //
+// Before the call the caller runs RefreshDeviceName; device is CurrentDevice.
 // The caller applies a HexSaveResult in this order:
 //   1. hexFileName := result.fileName (upper-cased in place, whatever the
 //      outcome); confirmOverwrite := result.confirmOverwrite.
