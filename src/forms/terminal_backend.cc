@@ -543,6 +543,7 @@ std::optional<InputEvent> TerminalBackend::WaitEvent(std::optional<std::chrono::
       keys_.Flush(decoded);
       MEVENT m{};
       while (getmouse(&m) == OK) {
+        if (tooSmall_) continue;  // only the notice is on the screen
         const int row = std::clamp(m.y, 0, kScreenRows - 1);
         const int col = std::clamp(m.x, 0, kScreenCols - 1);
         for (const InputEvent& e : mouse_.Decode(row, col, static_cast<unsigned long>(m.bstate))) {

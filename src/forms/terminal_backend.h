@@ -3,7 +3,10 @@
 // terminal has it, mouse press/release/drag, the DOS palette, code page 437
 // glyphs as Unicode (or the line-drawing set and ASCII outside UTF-8), and
 // only the changed cells written. The terminal is given back on destruction,
-// at exit() and on fatal signals; Ctrl+Z stops and resumes cleanly.
+// at exit() and on fatal signals (then handed on to the previous handler); a
+// stop signal gives it back too, and continuing repaints everything. In raw
+// mode Ctrl+Z is a key like the others. One instance at a time; it sets
+// LC_CTYPE from the environment to learn whether the locale is UTF-8.
 #pragma once
 
 #include <cstdio>
