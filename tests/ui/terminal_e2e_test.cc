@@ -130,6 +130,20 @@ TEST(TerminalEndToEnd, MainWindowMenuDeviceAndAMouseTick) {
   // Alt+X leaves the program cleanly.
   pane.Keys("M-x");
   ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
+  // The terminal is handed back: the window is gone from the screen.
+  EXPECT_EQ(pane.Screen().find("Checksum:"), std::string::npos) << pane.Screen();
+}
+
+TEST(CommandLine, VersionHelpAndUnknownOptions) {
+  const std::string binary = std::string(VORNIX_BINARY_DIR) + "/vornix";
+  EXPECT_EQ(Shell(binary + " --version; echo \"rc=$?\""), "vornix 2.3\nrc=0\n");
+  const std::string help = Shell(binary + " --help; echo \"rc=$?\"");
+  EXPECT_NE(help.find("Usage: vornix"), std::string::npos);
+  EXPECT_NE(help.find("part=NAME"), std::string::npos) << "the simulator's options";
+  EXPECT_NE(help.find("rc=0"), std::string::npos);
+  const std::string bad = Shell(binary + " --bogus </dev/null; echo \"rc=$?\"");
+  EXPECT_NE(bad.find("unknown option --bogus"), std::string::npos) << bad;
+  EXPECT_NE(bad.find("rc=2"), std::string::npos) << bad;
 }
 
 }  // namespace
