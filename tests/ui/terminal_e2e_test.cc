@@ -141,7 +141,7 @@ TEST(CommandLine, VersionHelpAndUnknownOptions) {
   EXPECT_NE(help.find("Usage: vornix"), std::string::npos);
   EXPECT_NE(help.find("part=NAME"), std::string::npos) << "the simulator's options";
   EXPECT_NE(help.find("rc=0"), std::string::npos);
-  const std::string bad = Shell(binary + " --bogus </dev/null; echo \"rc=$?\"");
+  const std::string bad = Shell(binary + " --bogus </dev/null 2>&1; echo \"rc=$?\"");
   EXPECT_NE(bad.find("unknown option --bogus"), std::string::npos) << bad;
   EXPECT_NE(bad.find("rc=2"), std::string::npos) << bad;
 }
