@@ -59,9 +59,11 @@ class HexFileIoTest : public ::testing::Test {
   }
 
   // The save of an erased buffer as a user without privileges makes it: the
-  // error number, 0 for none, -1 when it could not be run. Root may write
-  // where the permission bits say no, so as root the save runs in a child
-  // that has given up root first.
+  // error number, 0 for none, -1 when it could not be run, kCannotDropRoot
+  // when root could not give up its privileges here. Root may write where
+  // the permission bits say no, so as root the save runs in a child that has
+  // given up root first.
+  static constexpr int kCannotDropRoot = 254;
   int SaveWithoutPrivilege(const fs::path& path) {
     if (::geteuid() != 0) {
       HexSaveResult r = Save(path, Buffer{});
@@ -70,7 +72,7 @@ class HexFileIoTest : public ::testing::Test {
     const pid_t pid = ::fork();
     if (pid == 0) {
       constexpr unsigned kNobody = 65534;
-      int code = 255;
+      int code = kCannotDropRoot;
       if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
         HexSaveResult r = Save(path, Buffer{});
         code = r.error ? r.error->number : 0;
@@ -193,6 +195,7 @@ TEST_F(HexFileIoTest, ReadOnlyDirectoryRefusesTheSave) {
   ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
   const int number = SaveWithoutPrivilege(target);
   ASSERT_EQ(::chmod(dir.c_str(), 0700), 0);
+  if (number == kCannotDropRoot) GTEST_SKIP() << "root cannot give up its privileges here";
   EXPECT_EQ(number, 70);
   EXPECT_EQ(ReadAll(target), "old\r\n");
 }
@@ -204,7 +207,9 @@ TEST_F(HexFileIoTest, ReadOnlyFileIsNotReplaced) {
   // The directory may be written to, so only the file's own mode stands in
   // the way of the rename.
   ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
-  EXPECT_EQ(SaveWithoutPrivilege(target), 70);
+  const int number = SaveWithoutPrivilege(target);
+  if (number == kCannotDropRoot) GTEST_SKIP() << "root cannot give up its privileges here";
+  EXPECT_EQ(number, 70);
   EXPECT_EQ(ReadAll(target), "old\r\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"LOCKED.HEX"});
 }
