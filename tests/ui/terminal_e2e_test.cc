@@ -46,7 +46,7 @@ class TmuxPane {
   }
   ~TmuxPane() { Tmux("kill-server"); }
 
-  std::string Tmux(const std::string& args) const { return Shell(fmt::format("tmux -L {} {}", socket_, args)); }
+  std::string Tmux(const std::string& args) const { return Shell(fmt::format("env -u TMUX tmux -L {} {}", socket_, args)); }
   std::string Screen() const { return Tmux("capture-pane -p -t main"); }
   std::string Row(int row) const {
     const std::string s = Screen();
