@@ -2,6 +2,7 @@
 // swatches, and writes every event it receives as a line of text, so that a
 // test driving it through a pseudo-terminal can read back what arrived.
 //   q  quits normally    !  throws through the backend    s  suspends and resumes
+//   b  beeps
 #include <fmt/format.h>
 
 #include <cstdio>
@@ -80,6 +81,7 @@ int Run() {
     if (ev->type == InputEvent::Type::Key && (ev->shift & (kCtrl | kAlt)) == 0) {
       if (ev->ch == 'q') return 0;
       if (ev->ch == '!') throw std::runtime_error("thrown on request");
+      if (ev->ch == 'b') backend.Beep();
       if (ev->ch == 's') {
         backend.Suspend();
         std::fputs("shell here\r\n", stdout);

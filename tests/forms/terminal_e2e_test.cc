@@ -407,6 +407,10 @@ TEST_F(TerminalEndToEnd, KeysArriveAsClassicKeyEvents) {
   ExpectEvent("key 81 shift 2 ch 17");
   term_->Send("a");
   ExpectEvent("key 65 shift 0 ch 97");
+  const std::size_t mark = term_->Output().size();
+  term_->Send("b");
+  ExpectEvent("key 66 shift 0 ch 98");
+  EXPECT_TRUE(term_->WaitForOutput("\a", mark)) << "no bell";
 }
 
 TEST_F(TerminalEndToEnd, MousePressDragRelease) {
