@@ -1,0 +1,176 @@
+// The terminal backend writing into a pipe: what an update sends.
+#include "forms/terminal_backend.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace vornix::forms {
+namespace {
+
+class PipedTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override { Open(25, 80); }
+
+  void Open(int rows, int cols) {
+    backend_.reset();
+    Close();
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("LINES", std::to_string(rows).c_str(), 1);
+    setenv("COLUMNS", std::to_string(cols).c_str(), 1);
+    int out[2], in[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(in), 0);
+    fcntl(out[0], F_SETFL, O_NONBLOCK);
+    fcntl(out[0], F_SETPIPE_SZ, 1 << 20);
+    readEnd_ = out[0];
+    inputWriteEnd_ = in[1];
+    outFile_ = fdopen(out[1], "w");
+    inFile_ = fdopen(in[0], "r");
+    TerminalBackend::Options o;
+    o.out = outFile_;
+    o.in = inFile_;
+    o.term = "xterm-256color";
+    o.handleSignals = false;
+    backend_ = std::make_unique<TerminalBackend>(o);
+    Drain();
+  }
+
+  void TearDown() override {
+    backend_.reset();
+    Close();
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+  }
+
+  void Close() {
+    if (outFile_ != nullptr) std::fclose(outFile_);
+    if (inFile_ != nullptr) std::fclose(inFile_);
+    if (readEnd_ >= 0) close(readEnd_);
+    if (inputWriteEnd_ >= 0) close(inputWriteEnd_);
+    outFile_ = inFile_ = nullptr;
+    readEnd_ = inputWriteEnd_ = -1;
+  }
+
+  // Everything written since the last call (the writes are done when the
+  // backend's call returns).
+  std::string Drain() {
+    std::string s;
+    char buf[65536];
+    ssize_t n;
+    while ((n = read(readEnd_, buf, sizeof buf)) > 0) s.append(buf, static_cast<std::size_t>(n));
+    return s;
+  }
+
+  std::unique_ptr<TerminalBackend> backend_;
+  std::FILE* outFile_ = nullptr;
+  std::FILE* inFile_ = nullptr;
+  int readEnd_ = -1;
+  int inputWriteEnd_ = -1;
+};
+
+ScreenGrid Screen() {
+  ScreenGrid g;
+  for (auto& row : g.cells) row.fill(Cell{U'░', 7, 1});
+  const std::u32string title = U"PROGRAM";
+  for (std::size_t i = 0; i < title.size(); ++i) g.at(0, static_cast<int>(i)) = Cell{title[i], 15, 4};
+  return g;
+}
+
+TEST_F(PipedTerminal, OnlyChangedCellsAreSent) {
+  ScreenGrid g = Screen();
+  backend_->Present(g, {});
+  const std::string first = Drain();
+  EXPECT_GT(first.size(), 2000u) << "the first update draws everything";
+
+  backend_->Present(g, {});
+  EXPECT_EQ(Drain(), "") << "nothing changed, nothing sent";
+
+  g.at(12, 40) = Cell{U'╬', 14, 1};
+  backend_->Present(g, {});
+  const std::string one = Drain();
+  EXPECT_NE(one.find("╬"), std::string::npos);
+  EXPECT_EQ(one.find("░"), std::string::npos) << "unchanged cells were sent: " << one;
+  EXPECT_LT(one.size(), 64u) << one;  // a move, the colours, the glyph, the reset
+}
+
+TEST_F(PipedTerminal, CursorFollowsTheFacility) {
+  backend_->Present(Screen(), {});
+  Drain();
+  backend_->Present(Screen(), CursorState{true, 5, 10});
+  const std::string shown = Drain();
+  EXPECT_NE(shown.find("\x1b[?25h"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\x1b[6;11H"), std::string::npos) << shown;
+  backend_->Present(Screen(), CursorState{false, 5, 10});
+  EXPECT_NE(Drain().find("\x1b[?25l"), std::string::npos);
+}
+
+TEST_F(PipedTerminal, BellAndSilentToneOffTheConsole) {
+  backend_->Beep();
+  EXPECT_NE(Drain().find('\a'), std::string::npos);
+  backend_->Tone(2000, 0.5);  // a pipe is no virtual console
+  EXPECT_EQ(Drain(), "");
+}
+
+TEST_F(PipedTerminal, InputFromTheTerminal) {
+  ASSERT_EQ(write(inputWriteEnd_, "\x1b[15;3~x\x1b", 9), 9);
+  auto e = backend_->WaitEvent(std::chrono::milliseconds(2000));
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->keyCode, key::F5);
+  EXPECT_EQ(e->shift, kAlt);
+  e = backend_->WaitEvent(std::chrono::milliseconds(2000));
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->keyCode, 'X');
+  EXPECT_EQ(e->ch, U'x');
+  e = backend_->WaitEvent(std::chrono::milliseconds(2000));
+  ASSERT_TRUE(e) << "a lone ESC is the Esc key once the escape delay is over";
+  EXPECT_EQ(e->keyCode, key::Escape);
+  EXPECT_FALSE(backend_->WaitEvent(std::chrono::milliseconds(30))) << "no input: the wait times out";
+}
+
+TEST_F(PipedTerminal, SmallScreenShowsTheNoticeInstead) {
+  Open(24, 80);
+  EXPECT_TRUE(backend_->TooSmall());
+  backend_->Present(Screen(), {});
+  const std::string out = Drain();
+  EXPECT_EQ(out.find("PROGRAM"), std::string::npos) << "drawn on a screen too small for it";
+}
+
+TEST_F(PipedTerminal, OneAtATime) {
+  TerminalBackend::Options o;
+  o.out = outFile_;
+  o.in = inFile_;
+  o.term = "xterm-256color";
+  o.handleSignals = false;
+  EXPECT_THROW(TerminalBackend second(o), std::runtime_error);
+}
+
+TEST(TerminalBackendStart, UnknownTerminalTypeThrows) {
+  TerminalBackend::Options o;
+  o.term = "no-such-terminal-type";
+  o.handleSignals = false;
+  std::FILE* devNull = std::fopen("/dev/null", "w");
+  ASSERT_NE(devNull, nullptr);
+  o.out = devNull;
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();  // curses keeps the half-made screen of a failed start
+#endif
+  EXPECT_THROW(TerminalBackend backend(o), std::runtime_error);
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
+  std::fclose(devNull);
+}
+
+}  // namespace
+}  // namespace vornix::forms
