@@ -434,14 +434,17 @@ DropLayout LayoutDropDown(Form& form, int titleIndex) {
     if (menus[static_cast<std::size_t>(i)]->Visible())
       col += static_cast<int>(menus[static_cast<std::size_t>(i)]->ParsedCaption().text.size()) + 2;
   const MenuItem& title = *menus[static_cast<std::size_t>(titleIndex)];
-  int cap = 0, sc = 0;
+  // Each item needs its caption, and its shortcut after a gap of two; the
+  // widest of those sets the width, so that key texts written into a caption
+  // end in the same column as the right-aligned shortcuts.
+  int text = 0;
   for (const auto& it : title.Items()) {
     if (!it->Visible()) continue;
     d.items.push_back(it.get());
-    cap = std::max(cap, static_cast<int>(it->ParsedCaption().text.size()));
-    sc = std::max(sc, static_cast<int>(it->ShortcutText().size()));
+    const int sc = static_cast<int>(it->ShortcutText().size());
+    text = std::max(text, static_cast<int>(it->ParsedCaption().text.size()) + (sc ? sc + 2 : 0));
   }
-  d.textWidth = cap + (sc ? sc + 2 : 0);
+  d.textWidth = text;
   d.width = d.textWidth + 4;  // frame and check-mark column, one blank at the right
   d.height = static_cast<int>(d.items.size()) + 2;
   d.row = in.row;

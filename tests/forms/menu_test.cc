@@ -117,10 +117,11 @@ TEST_F(MenuTest, AltLetterOpensTheMenuWithCheckMarksShortcutsAndSeparators) {
     hb.PressKey('F', kAlt);
   });
   AtIdle([this] {
-    EXPECT_EQ(Line(2, 1, 30), "│ Open...                 F3 │") << Dump();
-    EXPECT_EQ(Line(3, 1, 30), "│ New                 Ctrl+N │");
-    EXPECT_EQ(Line(4, 1, 30), "├────────────────────────────┤");
-    EXPECT_EQ(Line(5, 1, 30), "│ Exit         Alt-X         │");
+    // A key text inside a caption ends where the shortcuts end.
+    EXPECT_EQ(Line(2, 1, 22), "│ Open...         F3 │") << Dump();
+    EXPECT_EQ(Line(3, 1, 22), "│ New         Ctrl+N │");
+    EXPECT_EQ(Line(4, 1, 22), "├────────────────────┤");
+    EXPECT_EQ(Line(5, 1, 22), "│ Exit         Alt-X │");
     EXPECT_EQ(ColourAt(hb.Grid(), 6, 3), "87");  // disabled item
     hb.PressKey(key::Down);
     hb.PressKey(key::Down);  // skips the separator
