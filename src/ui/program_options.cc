@@ -25,7 +25,7 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& args) {
       const std::string text = a.size() > 10 ? a.substr(11) : "";
       const auto parsed = sim::ParseSimOptions(text);
       if (const auto* err = std::get_if<sim::SimOptionsError>(&parsed)) {
-        o.error = fmt::format("vornix: --simulate: {}", err->message);
+        o.error = fmt::format("vornix: {}", err->message);  // the message names --simulate
         return o;
       }
       o.simulate = text;

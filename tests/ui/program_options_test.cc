@@ -20,6 +20,8 @@ TEST(ProgramOptions, HelpVersionAndErrors) {
   EXPECT_EQ(ParseProgramOptions({}).commandLine, "");
   const ProgramOptions unknown = ParseProgramOptions({"--frobnicate"});
   EXPECT_NE(unknown.error.find("--frobnicate"), std::string::npos);
+  EXPECT_EQ(ParseProgramOptions({"--simulate=bogus"}).error,
+            "vornix: --simulate: unknown option 'bogus'; see --help for the list");
   EXPECT_FALSE(ParseProgramOptions({"--simulate=nonsense=1"}).error.empty());
   const ProgramOptions sim = ParseProgramOptions({"--simulate=part=16C64"});
   EXPECT_TRUE(sim.error.empty()) << sim.error;
