@@ -327,10 +327,9 @@ void Application::DispatchMouse(Form& form, const InputEvent& ev) {
     Control* c = form.HitTest(ev.row, ev.col);
     if (c && !c->EffectivelyEnabled()) c = nullptr;
     auto now = backend_->Now();
-    // Buttons, check boxes and option buttons take a quick second press as
-    // a second click; other controls as a double click.
-    bool clickKind = c && (c->Kind() == ControlKind::CommandButton || c->Kind() == ControlKind::CheckBox ||
-                           c->Kind() == ControlKind::OptionButton);
+    // Buttons and check boxes take a quick second press as a second click;
+    // other controls (option buttons among them) as a double click.
+    bool clickKind = c && (c->Kind() == ControlKind::CommandButton || c->Kind() == ControlKind::CheckBox);
     bool dbl = c && !clickKind && c == lastDownControl_ && ev.row == lastDownRow_ && ev.col == lastDownCol_ &&
                now - lastDownTime_ <= kDoubleClickTime && ev.button == 1;
     lastDownControl_ = dbl ? nullptr : c;

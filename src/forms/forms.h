@@ -95,8 +95,8 @@
 // then onMouseDown(button, shift, col, row) with the cell within the control;
 // motion with a button held goes to the pressed control as onMouseMove; the
 // release over the same control gives onClick; a second press within half a
-// second on the same cell gives onDblClick instead (buttons, check boxes and
-// option buttons take it as a second click). Lists raise onClick when the
+// second on the same cell gives onDblClick instead (buttons and check boxes
+// take it as a second click). Lists raise onClick when the
 // highlight moves (mouse, arrows, or ListIndex set in code).
 // Focus: lost focus on the old control fires before got focus on the new.
 // Showing a form gives the focus (and onGotFocus) to the control SetFocus

@@ -52,19 +52,6 @@ DeviceDialog::DeviceDialog(MainWindow& mainWindow)
       pending_ = i;
       Confirm();
     };
-    // The facility takes a quick second press on an option as a second
-    // click, so the dialog tells a double click itself.
-    opt->onMouseDown = [this, i](int button, int, int, int) {
-      const auto now = mf.app.Now();
-      if (button == 1 && lastDownIndex_ == i && now - lastDownTime_ <= kDoubleClickTime) {
-        lastDownIndex_ = -1;
-        pending_ = i;
-        Confirm();
-        return;
-      }
-      lastDownIndex_ = button == 1 ? i : -1;
-      lastDownTime_ = now;
-    };
   }
   Picture1->onGotFocus = [this] { optDeviceArray(mf.state.deviceIndex).SetFocus(); };
   cmdDeviceOK->onClick = [this] { Confirm(); };
@@ -79,7 +66,6 @@ void DeviceDialog::MarkChosen(int index) {
 }
 
 void DeviceDialog::Open() {
-  lastDownIndex_ = -1;
   MarkChosen(mf.state.deviceIndex);
   form.Load();
   optDeviceArray(mf.state.deviceIndex).SetFocus();

@@ -3,15 +3,11 @@
 // hides instead of unloading.
 #pragma once
 
-#include <chrono>
-
 #include "forms/forms.h"
 
 namespace vornix::ui {
 
 class MainWindow;
-
-inline constexpr std::chrono::milliseconds kDoubleClickTime{500};
 
 class DeviceDialog {
  public:
@@ -37,8 +33,6 @@ class DeviceDialog {
   void Confirm();
   void Cancel();
   int pending_ = 0;
-  int lastDownIndex_ = -1;  // option of the last mouse press, for the double click
-  forms::Backend::Clock::time_point lastDownTime_{};
 };
 
 }  // namespace vornix::ui

@@ -208,21 +208,30 @@ TEST_F(ControlsTest, ListBoxKeysMoveTheHighlightAndScroll) {
   form.ShowModal();
 }
 
-TEST_F(ControlsTest, TwoQuickPressesClickAButtonTwiceButDoubleClickAList) {
+TEST_F(ControlsTest, TwoQuickPressesClickButtonsAndCheckBoxesTwiceButDoubleClickListsAndOptions) {
   auto& btn = form.Add<CommandButton>("cmd", 0, 0, 1, 8);
   auto& list = form.Add<ListBox>("lst", 2, 0, 5, 10);
+  auto& chk = form.Add<CheckBox>("chk", 8, 0, 1, 8);
+  auto& opt = form.Add<OptionButton>("opt", 9, 0, 1, 8);
   list.AddItem("one");
   list.AddItem("two");
   btn.onClick = [&] { log.push_back("button click"); };
   list.onClick = [&] { log.push_back("list click " + std::to_string(list.ListIndex())); };
   list.onDblClick = [&] { log.push_back("list dblclick"); };
-  Rect b = btn.ScreenRect(), l = list.ScreenRect();
+  chk.onClick = [&] { log.push_back(chk.Value() ? "check on" : "check off"); };
+  chk.onDblClick = [&] { log.push_back("check dblclick"); };
+  opt.onClick = [&] { log.push_back("option click"); };
+  opt.onDblClick = [&] { log.push_back("option dblclick"); };
+  Rect b = btn.ScreenRect(), l = list.ScreenRect(), c = chk.ScreenRect(), o = opt.ScreenRect();
   hb.DoubleClick(b.row, b.col + 2);
   hb.Click(l.row + 1, l.col + 1);
   hb.Click(l.row + 1, l.col + 1);  // a second, separate click
   hb.DoubleClick(l.row + 2, l.col + 1);
+  hb.DoubleClick(c.row, c.col + 1);
+  hb.DoubleClick(o.row, o.col + 1);
   ShowUntilIdle([&] {
-    EXPECT_EQ(log, (Log{"button click", "button click", "list click 0", "list click 1", "list dblclick"}));
+    EXPECT_EQ(log, (Log{"button click", "button click", "list click 0", "list click 1", "list dblclick", "check on",
+                        "check off", "option click", "option dblclick"}));
   });
 }
 
