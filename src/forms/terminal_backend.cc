@@ -250,7 +250,11 @@ TerminalBackend::TerminalBackend(Options options) : options_(std::move(options))
   enterExtras_ = "\033[?1002h";
   leaveExtras_ = "\033[?1002l";
   if (modifyOtherKeys_) {
-    enterExtras_ += "\033[>4;1m";
+    // Level 2: at level 1 xterm still sends Ctrl+letter as the bare control
+    // character (Ctrl+I as Tab, Ctrl+M as Enter) and, by default, Alt+letter
+    // as the letter with bit 7 set, which a UTF-8 locale reads as a Latin-1
+    // letter.
+    enterExtras_ += "\033[>4;2m";
     leaveExtras_ += "\033[>4m";
   }
   // The signal-time restore cannot call curses: it writes what endwin would.
@@ -316,6 +320,16 @@ void TerminalBackend::SetUpKeys() {
       if (code <= 0) continue;
       if (auto e = DecodeKeyName(name)) keys_.SetKeyCode(code, *e);
     }
+  }
+  // Codes with no fixed meaning (a VT220 entry's Find and Select, which a PC
+  // keyboard's Home and End send; extended entries such as kcbt2) mean what
+  // their strings say.
+  for (int code = KEY_MIN; code < kFirstOwnKeyCode; ++code) {
+    if (keys_.Knows(code) || DecodeCursesKeyCode(code)) continue;
+    char* bound = keybound(code, 0);
+    if (bound == nullptr) continue;
+    if (auto e = DecodeEscapeSequence(bound)) keys_.SetKeyCode(code, *e);
+    std::free(bound);
   }
   // xterm-style modified keys that this terminal's entry lacks, so that curses
   // still takes them as one key.

@@ -65,6 +65,7 @@ class KeyDecoder {
   // Meanings of key codes taken from the terminal's own description; they
   // win over DecodeCursesKeyCode.
   void SetKeyCode(int code, InputEvent e) { keyCodes_[code] = e; }
+  bool Knows(int code) const { return keyCodes_.contains(code); }
 
   // Feeds one token; completed events are appended to `out`.
   void Feed(KeyToken token, std::vector<InputEvent>& out);

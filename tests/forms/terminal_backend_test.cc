@@ -14,6 +14,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vornix::forms {
 namespace {
@@ -22,7 +24,7 @@ class PipedTerminal : public ::testing::Test {
  protected:
   void SetUp() override { Open(25, 80); }
 
-  void Open(int rows, int cols) {
+  void Open(int rows, int cols, const char* term = "xterm-256color") {
     backend_.reset();
     Close();
     setenv("LC_ALL", "C.UTF-8", 1);
@@ -40,10 +42,10 @@ class PipedTerminal : public ::testing::Test {
     TerminalBackend::Options o;
     o.out = outFile_;
     o.in = inFile_;
-    o.term = "xterm-256color";
+    o.term = term;
     o.handleSignals = false;
     backend_ = std::make_unique<TerminalBackend>(o);
-    Drain();
+    startup_ = Drain();
   }
 
   void TearDown() override {
@@ -72,7 +74,16 @@ class PipedTerminal : public ::testing::Test {
     return s;
   }
 
+  // Types `bytes` and collects the events they make.
+  std::vector<InputEvent> Type(const std::string& bytes) {
+    EXPECT_EQ(write(inputWriteEnd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    std::vector<InputEvent> events;
+    while (auto e = backend_->WaitEvent(std::chrono::milliseconds(100))) events.push_back(*e);
+    return events;
+  }
+
   std::unique_ptr<TerminalBackend> backend_;
+  std::string startup_;  // what the backend sent while starting
   std::FILE* outFile_ = nullptr;
   std::FILE* inFile_ = nullptr;
   int readEnd_ = -1;
@@ -136,6 +147,51 @@ TEST_F(PipedTerminal, InputFromTheTerminal) {
   ASSERT_TRUE(e) << "a lone ESC is the Esc key once the escape delay is over";
   EXPECT_EQ(e->keyCode, key::Escape);
   EXPECT_FALSE(backend_->WaitEvent(std::chrono::milliseconds(30))) << "no input: the wait times out";
+}
+
+// What xterm-style emulators (xterm, tmux, libvterm) send for keys, whatever
+// the TERM their user set: each terminal type must still decode them, also
+// where its entry names the sequence after another key or lacks it.
+TEST_F(PipedTerminal, XtermKeysUnderEveryTerminalType) {
+  struct Case {
+    const char* bytes;
+    int keyCode;
+    int shift;
+  };
+  const Case cases[] = {
+      {"\x1b[15;3~", key::F5, kAlt},   {"\x1b[17;3~", key::F6, kAlt}, {"\x1b[19;3~", key::F8, kAlt},
+      {"\x1b[23~", key::F11, 0},       {"\x1b[24~", key::F12, 0},     {"\x1bOP", key::F1, 0},
+      {"\x1b[1~", key::Home, 0},       {"\x1b[4~", key::End, 0},      {"\x1b[H", key::Home, 0},
+      {"\x1b[F", key::End, 0},         {"\x1b[Z", key::Tab, kShift},  {"\x1b[1;5D", key::Left, kCtrl},
+      {"\x1b[27;5;105~", 'I', kCtrl},  {"\x1b[105;5u", 'I', kCtrl},   {"\x1bx", 'X', kAlt},
+  };
+  std::string typed;
+  std::vector<std::pair<int, int>> expected;
+  for (const Case& c : cases) {
+    typed += c.bytes;
+    expected.emplace_back(c.keyCode, c.shift);
+  }
+  for (const char* term : {"xterm", "xterm-256color", "xterm-color", "tmux-256color", "screen", "screen-256color",
+                           "linux", "vt220"}) {
+    Open(25, 80, term);
+    std::vector<std::pair<int, int>> got;
+    for (const InputEvent& e : Type(typed)) got.emplace_back(e.keyCode, e.shift);
+    EXPECT_EQ(got, expected) << term;
+  }
+}
+
+// At level 1 of modifyOtherKeys xterm sends Ctrl+I as Tab, Ctrl+M as Enter
+// and Alt+letter as a Latin-1 letter; level 2 reports all three. Asked of
+// xterm-like terminals only, and undone at the end.
+TEST_F(PipedTerminal, ModifyOtherKeysLevelTwoOnXtermLikeTerminals) {
+  for (const char* term : {"xterm", "xterm-256color", "tmux-256color", "screen", "linux"}) {
+    Open(25, 80, term);
+    const bool xtermLike = std::string(term) != "screen" && std::string(term) != "linux";
+    EXPECT_EQ(startup_.find("\x1b[>4;2m") != std::string::npos, xtermLike) << term;
+    EXPECT_EQ(startup_.find("\x1b[>4;1m"), std::string::npos) << term;
+    backend_.reset();
+    EXPECT_EQ(Drain().find("\x1b[>4m") != std::string::npos, xtermLike) << term;
+  }
 }
 
 TEST_F(PipedTerminal, SmallScreenShowsTheNoticeInstead) {

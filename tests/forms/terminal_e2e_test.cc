@@ -358,7 +358,7 @@ TEST_F(TerminalEndToEnd, FrameGlyphsAndColours) {
 
 TEST_F(TerminalEndToEnd, KeysArriveAsClassicKeyEvents) {
   Start();
-  EXPECT_NE(term_->Output().find("\x1b[>4;1m"), std::string::npos) << "modifyOtherKeys was not asked for";
+  EXPECT_NE(term_->Output().find("\x1b[>4;2m"), std::string::npos) << "modifyOtherKeys was not asked for";
 
   term_->Key(FunctionKey(5));
   ExpectEvent("key 116 shift 0 ch 0");
