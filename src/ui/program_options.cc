@@ -12,6 +12,7 @@ namespace vornix::ui {
 ProgramOptions ParseProgramOptions(const std::vector<std::string>& args) {
   ProgramOptions o;
   std::vector<std::string> rest;
+  bool portGiven = false;
   for (const std::string& a : args) {
     if (a.rfind("--", 0) != 0) {
       rest.push_back(a);
@@ -29,10 +30,22 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& args) {
         return o;
       }
       o.simulate = text;
+    } else if (a.rfind("--port=", 0) == 0) {
+      const auto backend = ParsePortBackend(a.substr(7));
+      if (!backend) {
+        o.error = fmt::format("vornix: {}: the port is reached through ppdev or direct (try --help)", a);
+        return o;
+      }
+      o.port = *backend;
+      portGiven = true;
     } else {
       o.error = fmt::format("vornix: unknown option {} (try --help)", a);
       return o;
     }
+  }
+  if (portGiven && o.simulate) {
+    o.error = "vornix: --port and --simulate exclude each other: the simulated programmer needs no port";
+    return o;
   }
   for (std::size_t i = 0; i < rest.size(); ++i) {
     if (i > 0) o.commandLine += ' ';
@@ -43,7 +56,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return fmt::format(
-      "Usage: vornix [--help] [--version] [--simulate[=OPTIONS]] [COMMAND LINE]\n"
+      "Usage: vornix [--help] [--version] [--port=ppdev|direct] [--simulate[=OPTIONS]]\n"
+      "              [COMMAND LINE]\n"
       "\n"
       "Host program of the Vornix PIC16C6x/7x/8x development programmer: an 80x25\n"
       "text-mode window with menus (Alt+letter), function keys and the mouse.\n"
@@ -51,6 +65,9 @@ std::string UsageText() {
       "\n"
       "  --help              print this text and exit\n"
       "  --version           print the version and exit\n"
+      "  --port=ppdev        reach the parallel port through the ppdev driver,\n"
+      "                      /dev/parport0 for LPT1 and so on (the default)\n"
+      "  --port=direct       reach it by direct port I/O (x86 only, needs root)\n"
       "\n"
       "{}\n"
       "\n"

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/port_factory.h"
+
 namespace vornix::ui {
 
 struct ProgramOptions {
   bool help = false;
   bool version = false;
   std::optional<std::string> simulate;  // what follows "--simulate=", "" for a bare --simulate
+  PortBackend port = kDefaultPortBackend;  // --port=ppdev|direct
   std::string commandLine;              // the other arguments joined by blanks, upper case
   std::string error;                    // non-empty: a message for the user, exit code 2
 };

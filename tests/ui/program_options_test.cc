@@ -28,9 +28,21 @@ TEST(ProgramOptions, HelpVersionAndErrors) {
   EXPECT_EQ(sim.simulate, "part=16C64");
 }
 
+TEST(ProgramOptions, PortBackend) {
+  EXPECT_EQ(ParseProgramOptions({}).port, PortBackend::Ppdev);
+  EXPECT_EQ(ParseProgramOptions({"--port=direct"}).port, PortBackend::Direct);
+  const ProgramOptions ppdev = ParseProgramOptions({"--port=PPDEV", "p84"});
+  EXPECT_TRUE(ppdev.error.empty()) << ppdev.error;
+  EXPECT_EQ(ppdev.port, PortBackend::Ppdev);
+  EXPECT_EQ(ppdev.commandLine, "P84");
+  EXPECT_NE(ParseProgramOptions({"--port=lpt1"}).error.find("--port=lpt1"), std::string::npos);
+  EXPECT_FALSE(ParseProgramOptions({"--port="}).error.empty());
+  EXPECT_FALSE(ParseProgramOptions({"--port=direct", "--simulate"}).error.empty());
+}
+
 TEST(ProgramOptions, UsageNamesTheOptionsAndTheSimulator) {
   const std::string usage = UsageText();
-  for (const char* word : {"--help", "--version", "--simulate", "Alt-X"})
+  for (const char* word : {"--help", "--version", "--port=ppdev", "--port=direct", "--simulate", "Alt-X"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 
