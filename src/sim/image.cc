@@ -13,7 +13,7 @@ std::optional<std::string> LoadImage(const std::string& path, PartModel& part) {
   buffer.programTop = static_cast<std::int16_t>(part.programWords() - 1);
   buffer.eepromSize = 64;
   const HexLoadResult r = LoadHexFileAt(path, path, buffer, part.device(), false);
-  if (r.kind == HexLoadKind::None) return fmt::format("image {}: the file name must end in .HEX", path);
+  if (r.kind == HexLoadKind::None) return fmt::format("image {}: not a .HEX file name", path);
   if (r.error) return fmt::format("image {}: {}", path, r.error->text);
   if (r.truncated)
     return fmt::format("image {} runs past the {}'s program memory of {} words", path, part.device().name,
