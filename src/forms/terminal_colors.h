@@ -1,7 +1,8 @@
 // The DOS text-mode palette on a curses terminal. DOS numbers its colours
 // blue=1, red=4 (RGB bit order); curses and ANSI use red=1, blue=4, so blue,
 // cyan, red and brown swap places. Terminals with only eight colours show the
-// bright foregrounds in bold and the bright backgrounds as their dark twins.
+// bright foregrounds in bold and the bright backgrounds as their dark twins
+// (text of that same dark colour then goes black, to stay readable).
 #pragma once
 
 #include <array>

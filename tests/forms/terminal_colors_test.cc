@@ -28,5 +28,25 @@ TEST(TerminalColors, EightColourTerminalBoldsBrightForegroundAndDarkensBrightBac
   EXPECT_EQ(MapDosColors(8, 0, 8), (TerminalColors{kBlack, kBlack, true}));
 }
 
+TEST(TerminalColors, EightColoursKeepTextOnABrightBackgroundOfItsOwnColourVisible) {
+  // Darkening the background alone would leave such text the colour of its
+  // background (the main window's ID and checksum fields are 7 on 15): being
+  // the darker of the two, it goes black.
+  struct Case {
+    int fg, bg;
+    TerminalColors expected;
+  };
+  const Case cases[] = {
+      {7, 15, {kBlack, kWhite, false}},
+      {1, 9, {kBlack, kBlue, false}},
+      {0, 8, {kBlack, kBlack, true}},   // dark grey on black
+      {7, 7, {kWhite, kWhite, false}},  // meant to be blank
+      {0, 15, {kBlack, kWhite, false}},
+      {9, 1, {kBlue, kBlue, true}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MapDosColors(c.fg, c.bg, 8), c.expected) << c.fg << " on " << c.bg;
+  EXPECT_EQ(MapDosColors(7, 15, 16), (TerminalColors{kWhite, static_cast<short>(kWhite + 8), false}));
+}
+
 }  // namespace
 }  // namespace vornix::forms
