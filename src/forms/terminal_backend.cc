@@ -569,7 +569,12 @@ std::optional<InputEvent> TerminalBackend::WaitEvent(std::optional<std::chrono::
       keys_.Feed({r == KEY_CODE_YES, static_cast<int>(wch)}, decoded);
       if (keys_.Pending() && !wasPending) escapeSince_ = Now();
     }
-    for (const InputEvent& e : decoded) pending_.push_back(e);
+    for (const InputEvent& e : decoded) {
+      // Keys typed while only the notice shows would act on a window the
+      // user cannot see (F5 would program a part): they are dropped.
+      if (tooSmall_ && e.type == InputEvent::Type::Key) continue;
+      pending_.push_back(e);
+    }
   }
 }
 

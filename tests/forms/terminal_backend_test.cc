@@ -200,6 +200,8 @@ TEST_F(PipedTerminal, SmallScreenShowsTheNoticeInstead) {
   backend_->Present(Screen(), {});
   const std::string out = Drain();
   EXPECT_EQ(out.find("PROGRAM"), std::string::npos) << "drawn on a screen too small for it";
+  ASSERT_EQ(write(inputWriteEnd_, "\x1b[15~x", 6), 6);  // F5 and a letter, typed blind
+  EXPECT_FALSE(backend_->WaitEvent(std::chrono::milliseconds(100))) << "a key reached the hidden window";
 }
 
 TEST_F(PipedTerminal, OneAtATime) {
