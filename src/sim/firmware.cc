@@ -20,10 +20,10 @@ constexpr std::uint8_t kReadSerial = 0xDC;
 constexpr int kProgramBlock = 256;
 constexpr int kEepromBlock = 64;
 constexpr int kIdPairs = 7;  // four ID words, three reserved words
-constexpr std::uint16_t kIterations = 1;
 }  // namespace
 
-Firmware::Firmware(PartModel& part, std::uint16_t serialNumber) : part_(part), serial_(serialNumber) {}
+Firmware::Firmware(PartModel& part, std::uint16_t serialNumber, std::uint8_t iterations)
+    : part_(part), serial_(serialNumber), iterations_(iterations) {}
 
 void Firmware::Reset() {
   step_ = Step::Idle;
@@ -111,13 +111,13 @@ void Firmware::TakePair(std::uint8_t lo, std::uint8_t hi) {
     case Step::WriteProgramClass2:
       algorithm_ = ClassAlgorithm(lo);
       step_ = Step::WriteProgramData;
-      if (remaining_ == 0) Answer({0, kIterations});
+      if (remaining_ == 0) Answer({0, iterations_});
       return;
     case Step::WriteProgramData: {
       const auto word = static_cast<std::uint16_t>(lo | (hi << 8));
       if (!part_.ProgramWord(address_, word, algorithm_)) failed_ = true;
       ++address_;
-      if (--remaining_ == 0) Answer({std::uint16_t{failed_ ? kStatusFailed : std::uint8_t{0}}, kIterations});
+      if (--remaining_ == 0) Answer({std::uint16_t{failed_ ? kStatusFailed : std::uint8_t{0}}, iterations_});
       return;
     }
 

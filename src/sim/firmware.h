@@ -6,7 +6,7 @@
 //   0x05 read program      <blocks>                  -> 256 x blocks words
 //   0x06 blank check       <blocks>                  -> 174 blank / 236 not
 //   0x07 write program     <blocks> <class> <class> 256 x blocks data pairs
-//                                                    -> status (0 / 236), iterations (1)
+//                                                    -> status (0 / 236), highest iteration
 //   0x08 read config area                            -> ID0..3, RSV0..2, config
 //   0x09 read data EEPROM  <blocks>                  -> 64 x blocks words (byte in low half)
 //   0x0A write data EEPROM <blocks> <100> 64 x blocks bytes -> status
@@ -36,7 +36,7 @@ inline constexpr std::uint8_t kStatusFailed = 236;
 
 class Firmware {
  public:
-  Firmware(PartModel& part, std::uint16_t serialNumber);
+  Firmware(PartModel& part, std::uint16_t serialNumber, std::uint8_t iterations = 1);
 
   // Select-line pulse: idle, answers in six status groups.
   void Reset();
@@ -87,6 +87,7 @@ class Firmware {
 
   PartModel& part_;
   std::uint16_t serial_;
+  std::uint16_t iterations_;
   Step step_ = Step::Idle;
   bool byteWide_ = false;
   std::uint8_t statusOption_ = 0;

@@ -65,6 +65,7 @@ SimulatedMachine::SimulatedMachine(const SimOptions& options, PartModel part) : 
   s.noPower = options.noPower;
   s.pullAfter = options.pullAfter;
   s.slow = options.slow;
+  s.iterations = options.iterations;
   programmer_ = std::make_unique<SimulatedProgrammer>(std::move(part), s);
   for (std::size_t i = 0; i < emptyPorts_.size(); ++i)
     if (options.ports[i] && static_cast<int>(i) + 1 != options.lpt) emptyPorts_[i] = std::make_unique<EmptyPort>(options.port);

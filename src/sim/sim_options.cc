@@ -148,6 +148,12 @@ std::variant<SimOptions, SimOptionsError> ParseSimOptions(std::string_view text)
       if (!n || *n > kMaxSlow)
         return fail(fmt::format("slow must be a decimal number from 0 to {}, not '{}'", kMaxSlow, value));
       o.slow = *n;
+    } else if (name == "iterations") {
+      if (auto e = needValue("iterations=N, the highest programming iteration, 1 to 255")) return *e;
+      const auto n = Number<unsigned>(value);
+      if (!n || *n < 1 || *n > 255)
+        return fail(fmt::format("iterations must be a decimal number from 1 to 255, not '{}'", value));
+      o.iterations = static_cast<std::uint8_t>(*n);
     } else {
       return fail(fmt::format("unknown option '{}'; see --help for the list", item));
     }
@@ -190,6 +196,8 @@ std::string_view SimHelpText() {
     pull-after=N    the cable comes out after N transfers
     stuck=ADDR      program-memory cell ADDR (hex) will not program
     slow=N          every answer comes N status reads late
+    iterations=N    a program-memory write reports N as its highest
+                    programming iteration (default 1)
 )";
 }
 

@@ -30,6 +30,7 @@ struct SimOptions {
   std::optional<std::uint64_t> pullAfter;
   std::optional<int> stuck;  // program-memory address that will not program
   std::uint32_t slow = 0;
+  std::uint8_t iterations = 1;  // highest programming iteration reported after a program-memory write
 
   bool operator==(const SimOptions&) const = default;
 };

@@ -25,7 +25,7 @@ std::uint8_t GroupLines(std::uint16_t word, int group) {
 }  // namespace
 
 SimulatedProgrammer::SimulatedProgrammer(PartModel part, ProgrammerSettings settings)
-    : part_(std::move(part)), settings_(settings), firmware_(part_, settings.serialNumber) {
+    : part_(std::move(part)), settings_(settings), firmware_(part_, settings.serialNumber, settings.iterations) {
   if (settings_.pullAfter && *settings_.pullAfter == 0) pulled_ = true;
 }
 

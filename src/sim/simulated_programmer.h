@@ -53,6 +53,7 @@ struct ProgrammerSettings {
   bool noPower = false;
   std::optional<std::uint64_t> pullAfter;  // cable pulled after this many transfers
   std::uint32_t slow = 0;                  // extra status reads before each step
+  std::uint8_t iterations = 1;             // highest programming iteration the firmware reports
 };
 
 // Register accesses, for benchmarks.

@@ -77,6 +77,15 @@ TEST_P(Exchange, TwoBlockWriteSendsExactly512PairsEndingAtAddress511) {
   for (int a = 0; a < 512; ++a) ASSERT_EQ(rig->part().ReadProgram(a), 0x3000 | a);
 }
 
+TEST_P(Exchange, WriteReportsTheIterationTheOptionsAsk) {
+  auto rig = Start("part=16C64,iterations=5,stuck=10");
+  std::vector<std::uint16_t> words(2048, 0x2800);
+  const ProgramResult r = ProgramProgramMemory(rig->link, 8, false, words);
+  EXPECT_EQ(r.status, kStatusFailed) << "the stuck cell still fails the write";
+  EXPECT_EQ(r.iteration, 5);
+  EXPECT_EQ(rig->Log().back(), A(5));
+}
+
 TEST_P(Exchange, CommandCodeCarriesTheHighByteLeftFromTheLastDataWord) {
   auto rig = Start("part=16C84");
   std::vector<std::uint16_t> words(1024, 0x3FFF);

@@ -40,6 +40,8 @@ TEST(SimOptions, ParsesEveryOption) {
       {"stuck=3FF", [](SimOptions& o) { o.stuck = 0x3FF; }},
       {"stuck=0x1a", [](SimOptions& o) { o.stuck = 0x1A; }},
       {"slow=25", [](SimOptions& o) { o.slow = 25; }},
+      {"iterations=25", [](SimOptions& o) { o.iterations = 25; }},
+      {"iterations=255", [](SimOptions& o) { o.iterations = 255; }},
       {"part=16C74,stuck=FFF,port=standard,slow=2",
        [](SimOptions& o) { o.part = "16C74"; o.stuck = 0xFFF; o.port = PortType::Standard; o.slow = 2; }},
       {"slow=1,slow=3", [](SimOptions& o) { o.slow = 3; }},
@@ -88,6 +90,9 @@ TEST(SimOptions, RejectsWhatItCannotUseWithAMessageNamingTheProblem) {
       {"stuck=400", "outside the 16C84's program memory (0 to 3FF)"},
       {"part=16C620,stuck=200", "outside the 16C620's"},
       {"slow=1.5", "slow must be"},
+      {"iterations=0", "1 to 255"},
+      {"iterations=256", "1 to 255"},
+      {"iterations", "needs a value"},
       {"slow=2000000", "slow must be"},
       {"part=16C70,protected", "no code protection"},
   };
@@ -104,7 +109,7 @@ TEST(SimOptions, RejectsWhatItCannotUseWithAMessageNamingTheProblem) {
 TEST(SimOptions, HelpNamesEveryOption) {
   const std::string_view help = SimHelpText();
   for (const char* name : {"--simulate", "part=", "image=", "state=", "protected", "erased", "port=", "lpt=",
-                           "ports=", "serial=", "no-power", "pull-after=", "stuck=", "slow="})
+                           "ports=", "serial=", "no-power", "pull-after=", "stuck=", "slow=", "iterations="})
     EXPECT_NE(help.find(name), std::string_view::npos) << name;
   for (std::size_t p = 0, nl; p < help.size(); p = nl + 1) {
     nl = help.find('\n', p);
