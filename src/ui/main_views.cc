@@ -149,6 +149,11 @@ void MainWindow::CloseEditorPanel() {
 
 void MainWindow::New() {
   ApplyRefresh(NewBuffer(state.buffer, state.trackChecksum));
+  // The name put aside by the data EEPROM page goes too: leaving the page
+  // must not show a file whose contents were just erased, or Save would write
+  // the erased buffer over it.
+  savedHexFileName.clear();
+  savedShortName.clear();
   if (Picture4->Visible()) VScroll1->SetFocus();
   if (EditorOpen()) {
     picEditMem->SetVisible(false);

@@ -162,8 +162,14 @@ void MainWindow::BuildEepromPage() {
   picEEdata = &f.Add<PictureBox>("picEEdata", 0, 1, 20, 57);
   picEEdata->SetColours(7, 0);
   picEEdata->SetVisible(false);
+  // Like the other panels, these take the focus only from code or a click:
+  // as tab stops they would hold an invisible focus, and picEEdata, which
+  // hands the focus to the open editor, would close the Tab cycle before
+  // the page's buttons.
+  picEEdata->SetTabStop(false);
   Picture5 = &f.Add<PictureBox>("Picture5", 0, 1, 18, 40, picEEdata);
   Picture5->SetColours(3, 0);
+  Picture5->SetTabStop(false);
   static const char* const kNames[] = {"lblone", "lbltwo", "lblthree", "lblfour",
                                        "lblfive", "lblsix", "lblseven", "lbleight"};
   for (int i = 0; i < kEepromPageLines; ++i)
@@ -186,6 +192,7 @@ void MainWindow::BuildEditorPanel() {
   picEditMem = &f.Add<PictureBox>("picEditMem", 0, 59, 20, 20);
   picEditMem->SetColours(7, 4);
   picEditMem->SetVisible(false);
+  picEditMem->SetTabStop(false);
   Label6 = &AddLabel(f, "Label6", "EDIT MEMORY", 0, 2, 16, 7, 5, picEditMem);
   Label6->SetAlignment(Align::Centre);
   cmdINC = &AddButton(f, "cmdINC", "INC&+", 1, 11, 3, 6, picEditMem);

@@ -1,4 +1,6 @@
 // Keys, focus rules, the memory pages and the four view states.
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "ui_fixture.h"
@@ -240,6 +242,47 @@ TEST_F(EepromPageTest, NewOnTheDataEepromPageLeavesThePageAlone) {
            EXPECT_TRUE(mf.EditorOpen());
            EXPECT_EQ(mf.txtData->Text(), "00FF");
          }});
+}
+
+TEST_F(EepromPageTest, NewOnTheDataEepromPageForgetsTheProgramFile) {
+  // The name put aside on entering the page belonged to the memory New erases.
+  Drive({Keys(hb, {{'M', kCtrl}, {'N', kCtrl}}), [&] { ClickOn(*mf.Command1, 1, 3); },  // EXIT BACK
+         [&] {
+           EXPECT_FALSE(mf.EepromPageShown());
+           EXPECT_EQ(mf.label49->Caption(), "");
+           EXPECT_EQ(state.hexFileName, "");
+           EXPECT_EQ(state.shortName, "");
+           EXPECT_EQ(Line(2, 2, 8), "        ");
+         }});
+}
+
+TEST_F(ViewsTest, TabReachesEveryButtonAndNeverRestsOnAPanel) {
+  mf.ConfirmDevice(12);  // 16C84, for the data EEPROM page
+  struct Case {
+    const char* view;
+    std::pair<int, int> key;
+    std::vector<const char*> reached;
+  } cases[] = {
+      {"program page with the editor", {key::F4, 0}, {"VScroll1", "cmdINC", "cmdDEC", "cmdEditExit", "cmdRead"}},
+      {"data EEPROM page with the editor", {'M', kCtrl},
+       {"Command3", "Command2", "cmdEraseData", "Command1", "cmdINC", "txtData", "cmdEditOK"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> cycle;
+    std::vector<std::function<void()>> steps{Keys(hb, {c.key})};
+    for (int i = 0; i < 40; ++i)
+      steps.push_back([&] {
+        forms::Control* f = Focused();
+        ASSERT_NE(f, nullptr);
+        cycle.push_back(f->Name());
+        EXPECT_NE(f->Kind(), forms::ControlKind::PictureBox) << c.view << ": " << f->Name();
+        hb.PressKey(key::Tab);
+      });
+    Drive(steps);
+    for (const char* name : c.reached)
+      EXPECT_NE(std::find(cycle.begin(), cycle.end(), name), cycle.end()) << c.view << ": " << name;
+    if (mf.EepromPageShown()) mf.LeaveEepromPage();
+  }
 }
 
 TEST_F(ViewsTest, NewOnTheProgramPageClosesTheEditor) {

@@ -78,7 +78,17 @@ TEST_F(UiTest, MainWindowColours) {
 }
 
 TEST_F(UiTest, LoadSetsTheColourRoles) {
-  const forms::ColourRoles& r = program.app.Colours();
+  // The facility's defaults are the same colours: start another run from
+  // other roles, so that only the load can have set them.
+  forms::HeadlessBackend backend;
+  VornixApp other(backend);
+  forms::ColourRoles& before = other.app.Colours();
+  for (int* role : {&before.titleBarText, &before.titleBarBackground, &before.activeTitleBarText,
+                    &before.scrollBarForeground, &before.scrollBarBackground, &before.selectedMenuItemText,
+                    &before.selectedMenuItemBackground, &before.accessKey, &before.commandButtonText})
+    *role = 9;
+  other.StartUp();
+  const forms::ColourRoles& r = other.app.Colours();
   EXPECT_EQ(r.titleBarText, 15);
   EXPECT_EQ(r.titleBarBackground, 5);
   EXPECT_EQ(r.activeTitleBarText, 1);
