@@ -6,15 +6,21 @@
 namespace vornix::forms {
 
 namespace {
-std::vector<std::u32string> SplitLines(const std::u32string& s) {
-  std::vector<std::u32string> out(1);
+// The lines of a caption, each with the index in `s` where it starts (the
+// access letter's position counts the CR LF that the lines leave out).
+struct CaptionLine {
+  std::u32string text;
+  int start = 0;
+};
+std::vector<CaptionLine> SplitLines(const std::u32string& s) {
+  std::vector<CaptionLine> out(1);
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == U'\r' && i + 1 < s.size() && s[i + 1] == U'\n') continue;
     if (s[i] == U'\n') {
-      out.emplace_back();
+      out.push_back({{}, static_cast<int>(i) + 1});
       continue;
     }
-    out.back().push_back(s[i]);
+    out.back().text.push_back(s[i]);
   }
   return out;
 }
@@ -32,17 +38,15 @@ void Label::Draw(const Painter& p, bool) {
   const AccessCaption& cap = ParsedCaption();
   auto lines = SplitLines(cap.text);
   int accessFg = App().Colours().accessKey;
-  int offset = 0;
   for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < Height(); ++i) {
-    const std::u32string& line = lines[i];
+    const std::u32string& line = lines[i].text;
     int len = static_cast<int>(line.size());
     int col = align_ == Align::Left ? 0 : align_ == Align::Right ? Width() - len : (Width() - len) / 2;
     if (col < 0 && align_ != Align::Left) col = 0;
     for (int k = 0; k < len; ++k) {
-      bool access = cap.accessPos == offset + k && EffectivelyEnabled();
+      bool access = cap.accessPos == lines[i].start + k && EffectivelyEnabled();
       p.Put(static_cast<int>(i), col + k, line[static_cast<std::size_t>(k)], access ? accessFg : fg, bg);
     }
-    offset += len + 1;
   }
 }
 

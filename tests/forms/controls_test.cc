@@ -111,6 +111,33 @@ TEST_F(ControlsTest, LabelAccessLetterFocusesTheNextControlAndDoubleAmpersandSho
   });
 }
 
+TEST_F(ControlsTest, AnAccessLetterAfterALineBreakIsColouredWhereItShows) {
+  struct Case {
+    const char* caption;
+    int row, col;  // of the access letter within the label
+  };
+  const Case cases[] = {
+      {"First\r\n&Second", 1, 0}, {"First\n&Second", 1, 0}, {"One\r\nTwo\r\nT&hree", 2, 1}, {"&Top\r\nline", 0, 0}};
+  std::vector<Label*> labels;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    auto& l = form.Add<Label>("l", 0, static_cast<int>(i) * 10, 3, 8);
+    l.SetCaption(cases[i].caption);
+    labels.push_back(&l);
+  }
+  form.Add<TextBox>("focus", 5, 0, 1, 5);
+  ShowUntilIdle([&] {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      Rect r = labels[i]->ScreenRect();
+      for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 6; ++col) {
+          bool access = row == cases[i].row && col == cases[i].col;
+          EXPECT_EQ(ColourAt(hb.Grid(), r.row + row, r.col + col), access ? "40" : "70")
+              << cases[i].caption << " at " << row << "," << col << "\n" << Dump();
+        }
+    }
+  });
+}
+
 TEST_F(ControlsTest, LabelAlignment) {
   struct Case {
     Align align;
