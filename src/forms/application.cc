@@ -523,7 +523,9 @@ void Application::RunMenu(Form& form, int titleIndex) {
     DropLayout d = LayoutDropDown(form, menuTitle_);
     if (ev->type == InputEvent::Type::Key) {
       int k = ev->keyCode;
-      if (k == key::Escape || k == key::F10) {
+      // F10 closes the menu unless an item is bound to it (then it runs, as
+      // every other shortcut does here).
+      if (k == key::Escape || (k == key::F10 && !FindShortcut(form, k, ev->shift))) {
         close();
       } else if (k == key::Left) {
         switchTitle(-1);

@@ -187,6 +187,25 @@ TEST_F(MenuTest, AShortcutInAnOpenMenuClosesItBeforeTheItemRuns) {
   EXPECT_EQ(log, (Log{"new", "open"}));
 }
 
+TEST_F(MenuTest, F10BoundToAnItemRunsItInAnOpenMenuAndOtherwiseClosesTheMenu) {
+  auto& bulk = opts->Add("mnuBulkErase", "B&ulk Erase (PIC16C8X)...", key::F10);
+  bulk.onClick = [this] { log.push_back("bulk"); };
+  hb.PressKey('F', kAlt);
+  hb.PressKey(key::F10);  // the menu closes and the item runs
+  AtIdle([this, &bulk] {
+    EXPECT_EQ(log, (Log{"bulk"}));
+    EXPECT_EQ(FindText(hb.Grid(), "Open...").first, -1) << "still open";
+    bulk.SetEnabled(false);
+    hb.PressKey('F', kAlt);
+    hb.PressKey(key::F10);  // no usable item has it: F10 only closes the menu
+  });
+  AtIdle([this] {
+    EXPECT_EQ(FindText(hb.Grid(), "Open...").first, -1) << "still open";
+    EXPECT_EQ(log, (Log{"bulk"}));
+  });
+  Run();
+}
+
 TEST_F(MenuTest, AnOpenMenuClosesWhenItsFormUnloads) {
   hb.PressKey('F', kAlt);
   AtIdle([this] { mf.Unload(); });  // e.g. a timer handler unloads the window
