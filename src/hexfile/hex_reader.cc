@@ -10,16 +10,16 @@
 namespace vornix {
 namespace {
 
-constexpr unsigned kIdAddress = 0x2000;
-constexpr unsigned kConfigAddress = 0x2007;
-constexpr unsigned kEepromAddress = 0x2100;
-constexpr unsigned kEndRecordType = 0x01;
+using hexrecord::kConfigWordAddress;
+using hexrecord::kEepromWordAddress;
+using hexrecord::kEndRecordType;
+using hexrecord::kIdWordAddress;
 
 // Only these data EEPROM record addresses are taken: one record of eight
 // bytes each, as the writer lays them out.
 bool IsEepromRecordAddress(unsigned wordAddress) {
-  return wordAddress >= kEepromAddress && wordAddress <= kEepromAddress + 0x38 &&
-         (wordAddress - kEepromAddress) % 8 == 0;
+  return wordAddress >= kEepromWordAddress && wordAddress <= kEepromWordAddress + 0x38 &&
+         (wordAddress - kEepromWordAddress) % 8 == 0;
 }
 
 // Extended address and start address records (types 02 to 05, as INHX32
@@ -84,7 +84,7 @@ class RecordLines {
 // Data EEPROM record: cells base to base + count \ 2 - 1. False (error 9)
 // once a cell past the table's end is reached; the cells before it are kept.
 bool StoreEepromRecord(const Record& line, unsigned wordAddress, Buffer& buffer) {
-  unsigned base = wordAddress - kEepromAddress;
+  unsigned base = wordAddress - kEepromWordAddress;
   for (unsigned j = 1; j <= line.count() / 2; ++j) {
     unsigned cell = base + j - 1;
     if (cell >= static_cast<unsigned>(kEepromCells)) return false;
@@ -152,7 +152,7 @@ void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device,
     const Record& line = *record;
     const unsigned count = line.count(), type = line.type(), wordAddress = line.wordAddress();
     if (IsAddressRecord(type)) continue;
-    if (wordAddress > top && wordAddress < kIdAddress) {
+    if (wordAddress > top && wordAddress < kIdWordAddress) {
       result.messages.push_back(TruncationWarning(device.name));
       result.truncated = true;
       break;
@@ -161,14 +161,14 @@ void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device,
     const unsigned words = count / 2;
     if (words == 0) continue;
 
-    if (wordAddress == kIdAddress) {
+    if (wordAddress == kIdWordAddress) {
       for (unsigned n = 0; n < 4; ++n) {
         unsigned w = line.Word(n + 1);
         buffer.id[n] = static_cast<std::int16_t>(w);
         buffer.idText[n] = IdTextOf(static_cast<std::int16_t>(w & 0x7F));
       }
       result.idChanged = true;
-    } else if (wordAddress == kConfigAddress) {
+    } else if (wordAddress == kConfigWordAddress) {
       buffer.config = line.Word(1);
       result.configLoaded = true;
     } else if (dataEeprom && IsEepromRecordAddress(wordAddress)) {
@@ -177,7 +177,7 @@ void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device,
         result.error = RunTimeErrorFor(runtime_error::kSubscriptOutOfRange);
         return;
       }
-    } else if (wordAddress < kIdAddress) {
+    } else if (wordAddress < kIdWordAddress) {
       for (unsigned i = 1; i <= words; ++i) {
         unsigned cell = wordAddress + i - 1;
         if (cell >= static_cast<unsigned>(kProgramCells)) {

@@ -11,6 +11,15 @@
 
 namespace vornix::hexrecord {
 
+// Where the tables sit in a PIC HEX file, as word addresses (the record's
+// address field holds twice the word address).
+inline constexpr unsigned kIdWordAddress = 0x2000;
+inline constexpr unsigned kConfigWordAddress = 0x2007;
+inline constexpr unsigned kEepromWordAddress = 0x2100;
+
+inline constexpr unsigned kDataRecordType = 0x00;
+inline constexpr unsigned kEndRecordType = 0x01;
+
 // Value of a hexadecimal digit, or -1.
 inline constexpr std::array<std::int8_t, 256> kDigitValue = [] {
   std::array<std::int8_t, 256> t{};

@@ -9,9 +9,11 @@
 namespace vornix {
 namespace {
 
-constexpr unsigned kIdByteAddress = 0x4000;
-constexpr unsigned kConfigByteAddress = 0x400E;
-constexpr unsigned kEepromByteAddress = 0x4200;
+using hexrecord::kDataRecordType;
+using hexrecord::kEndRecordType;
+constexpr unsigned kIdByteAddress = 2 * hexrecord::kIdWordAddress;
+constexpr unsigned kConfigByteAddress = 2 * hexrecord::kConfigWordAddress;
+constexpr unsigned kEepromByteAddress = 2 * hexrecord::kEepromWordAddress;
 constexpr int kWordsPerRecord = 8;
 constexpr int kEepromRecordCells = 64;
 
@@ -27,11 +29,11 @@ void AppendEepromRecords(std::string& out, const Buffer& buffer) {
       data[2 * k] = Low(static_cast<std::uint16_t>(buffer.eeprom[first + k]));
       data[2 * k + 1] = 0x00;
     }
-    hexrecord::AppendRecord(out, kEepromByteAddress + 2 * first, 0x00, data);
+    hexrecord::AppendRecord(out, kEepromByteAddress + 2 * first, kDataRecordType, data);
   }
 }
 
-void AppendEndRecord(std::string& out) { hexrecord::AppendRecord(out, 0, 0x01, {}); }
+void AppendEndRecord(std::string& out) { hexrecord::AppendRecord(out, 0, kEndRecordType, {}); }
 
 }  // namespace
 
@@ -60,7 +62,7 @@ std::string FormatHexRecords(const Buffer& buffer, const DeviceInfo& device,
       data[2 * n] = Low(w);
       data[2 * n + 1] = High(w);
     }
-    hexrecord::AppendRecord(out, static_cast<unsigned>(2 * first), 0x00,
+    hexrecord::AppendRecord(out, static_cast<unsigned>(2 * first), kDataRecordType,
                             std::span<const std::uint8_t>(data.data(), 2 * n));
   }
 
@@ -69,13 +71,13 @@ std::string FormatHexRecords(const Buffer& buffer, const DeviceInfo& device,
     id[2 * n] = static_cast<std::uint8_t>((static_cast<std::uint16_t>(buffer.id[n]) & 0xFF) | 0x80);
     id[2 * n + 1] = 0x3F;
   }
-  hexrecord::AppendRecord(out, kIdByteAddress, 0x00, id);
+  hexrecord::AppendRecord(out, kIdByteAddress, kDataRecordType, id);
 
   if (HasDataEeprom(device)) AppendEepromRecords(out, buffer);
 
   const unsigned config = buffer.config & 0x3FFF;
   const std::array<std::uint8_t, 2> cfg{Low(config), High(config)};
-  hexrecord::AppendRecord(out, kConfigByteAddress, 0x00, cfg);
+  hexrecord::AppendRecord(out, kConfigByteAddress, kDataRecordType, cfg);
 
   AppendEndRecord(out);
   return out;
