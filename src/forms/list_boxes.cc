@@ -11,6 +11,14 @@ namespace vornix::forms {
 namespace fs = std::filesystem;
 
 namespace {
+// Where the directory and file lists start: the working directory, or the
+// root when it has gone.
+fs::path StartDirectory() {
+  std::error_code ec;
+  fs::path p = fs::current_path(ec);
+  return ec ? fs::path("/") : p;
+}
+
 bool LessCaseBlind(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
@@ -200,9 +208,7 @@ void DriveListBox::HandleMouseDown(int button, int shift, int row, int col) {
 // --- DirListBox ---
 
 DirListBox::DirListBox(Form& f, Control* parent, std::string name, Rect r) : ListBox(f, parent, std::move(name), r) {
-  std::error_code ec;
-  path_ = fs::current_path(ec);
-  if (ec) path_ = "/";
+  path_ = StartDirectory();
   Reload();
 }
 
@@ -302,9 +308,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 }
 
 FileListBox::FileListBox(Form& f, Control* parent, std::string name, Rect r) : ListBox(f, parent, std::move(name), r) {
-  std::error_code ec;
-  path_ = fs::current_path(ec);
-  if (ec) path_ = "/";
+  path_ = StartDirectory();
   Rescan();
 }
 
