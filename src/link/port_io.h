@@ -25,4 +25,19 @@ class PortIo {
   // the exchange in progress then ends as if the programmer had gone silent.
 };
 
+// A PortIo that forwards to a port someone else keeps, for a LinkPort to own
+// when the port itself must outlive it (the simulator's ports, test fakes).
+class ForwardingPort final : public PortIo {
+ public:
+  explicit ForwardingPort(PortIo& to) : to_(to) {}
+  void WriteData(std::uint8_t v) override { to_.WriteData(v); }
+  std::uint8_t ReadData() override { return to_.ReadData(); }
+  std::uint8_t ReadStatus() override { return to_.ReadStatus(); }
+  void WriteControl(std::uint8_t v) override { to_.WriteControl(v); }
+  std::uint8_t ReadControl() override { return to_.ReadControl(); }
+
+ private:
+  PortIo& to_;
+};
+
 }  // namespace vornix

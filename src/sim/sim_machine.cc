@@ -3,28 +3,11 @@
 #include <fmt/format.h>
 
 #include "device/catalogue.h"
+#include "link/port_io.h"
 #include "sim/image.h"
 #include "sim/state_file.h"
 
 namespace vornix::sim {
-
-namespace {
-
-// What LinkPort owns: a forwarder to a port the machine keeps.
-class PortHandle final : public PortIo {
- public:
-  explicit PortHandle(PortIo& port) : port_(port) {}
-  void WriteData(std::uint8_t v) override { port_.WriteData(v); }
-  std::uint8_t ReadData() override { return port_.ReadData(); }
-  std::uint8_t ReadStatus() override { return port_.ReadStatus(); }
-  void WriteControl(std::uint8_t v) override { port_.WriteControl(v); }
-  std::uint8_t ReadControl() override { return port_.ReadControl(); }
-
- private:
-  PortIo& port_;
-};
-
-}  // namespace
 
 std::variant<std::unique_ptr<SimulatedMachine>, std::string> SimulatedMachine::Create(
     const SimOptions& options) {
@@ -101,8 +84,8 @@ std::unique_ptr<PortIo> SimulatedMachine::Open(int lptNumber, std::uint16_t /*ba
     if (whyNot) *whyNot = fmt::format("LPT{} is not installed in the simulated PC", lptNumber);
     return nullptr;
   }
-  if (lptNumber == options_.lpt) return std::make_unique<PortHandle>(*programmer_);
-  return std::make_unique<PortHandle>(*emptyPorts_[static_cast<std::size_t>(lptNumber - 1)]);
+  if (lptNumber == options_.lpt) return std::make_unique<ForwardingPort>(*programmer_);
+  return std::make_unique<ForwardingPort>(*emptyPorts_[static_cast<std::size_t>(lptNumber - 1)]);
 }
 
 }  // namespace vornix::sim

@@ -13,7 +13,6 @@
 namespace vornix {
 namespace {
 
-using testing::PortProxy;
 using testing::RecordingPort;
 using Log = std::vector<std::string>;
 
@@ -60,7 +59,7 @@ class FakeOpener : public PortOpener, public LinkClock {
       return nullptr;
     }
     current = ports.at(lptNumber);
-    return std::make_unique<PortProxy>(*current);
+    return std::make_unique<ForwardingPort>(*current);
   }
   LinkTimePoint Now() override { return current->Now(); }
   void Settle() override { current->Settle(); }

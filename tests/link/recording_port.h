@@ -143,19 +143,4 @@ class RecordingPort : public PortIo, public LinkClock {
   bool highNext_ = false;
 };
 
-// A PortIo that forwards to a test-owned RecordingPort, for the LinkPort to
-// own when a PortOpener hands it out.
-class PortProxy : public PortIo {
- public:
-  explicit PortProxy(PortIo& to) : to_(to) {}
-  void WriteData(std::uint8_t v) override { to_.WriteData(v); }
-  std::uint8_t ReadData() override { return to_.ReadData(); }
-  std::uint8_t ReadStatus() override { return to_.ReadStatus(); }
-  void WriteControl(std::uint8_t v) override { to_.WriteControl(v); }
-  std::uint8_t ReadControl() override { return to_.ReadControl(); }
-
- private:
-  PortIo& to_;
-};
-
 }  // namespace vornix::testing
