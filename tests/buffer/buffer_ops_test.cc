@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "device/device_lookup.h"
+
 #include "buffer/checksum.h"
 
 namespace vornix {
 namespace {
 
-const DeviceInfo& Device(std::string_view name) {
-  const DeviceInfo* d = FindDeviceByName(name);
-  EXPECT_NE(d, nullptr) << name;
-  return *d;
-}
+using testing::Device;
 
 // A 16C84-sized buffer with words everywhere, so that erases show their range.
 class SmallDevice : public ::testing::Test {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "device/device_lookup.h"
+
 #include "buffer/buffer_ops.h"
 #include "device/catalogue.h"
 #include "device/config_word.h"
@@ -9,11 +11,7 @@
 namespace vornix {
 namespace {
 
-const DeviceInfo& Device(std::string_view name) {
-  const DeviceInfo* d = FindDeviceByName(name);
-  EXPECT_NE(d, nullptr) << name;
-  return *d;
-}
+using testing::Device;
 
 Buffer ErasedFor(const DeviceInfo& d) {
   Buffer b;

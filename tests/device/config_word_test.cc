@@ -3,16 +3,14 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "device/device_lookup.h"
+
 #include "device/catalogue.h"
 
 namespace vornix {
 namespace {
 
-const DeviceInfo& Device(std::string_view name) {
-  const DeviceInfo* d = FindDeviceByName(name);
-  EXPECT_NE(d, nullptr) << name;
-  return *d;
-}
+using testing::Device;
 
 using PC = ProtectChoice;
 using Osc = Oscillator;

@@ -10,6 +10,7 @@
 
 #include "buffer/buffer.h"
 #include "device/catalogue.h"
+#include "device/device_lookup.h"
 
 namespace vornix::hextest {
 
@@ -33,11 +34,7 @@ inline std::string Record(unsigned byteAddress, unsigned type,
   return line;
 }
 
-inline const DeviceInfo& Device(const char* name) {
-  const DeviceInfo* d = FindDeviceByName(name);
-  if (d == nullptr) throw std::runtime_error(std::string("no device ") + name);
-  return *d;
-}
+using testing::Device;
 
 // A buffer sized for the device, as the device selection leaves it.
 inline Buffer BufferFor(const DeviceInfo& device) {
