@@ -1,18 +1,15 @@
 #include "sim/state_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <fmt/format.h>
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace vornix::sim {
 
@@ -164,31 +161,7 @@ StateLoad LoadStateFile(const std::string& path, const DeviceInfo& device) {
 }
 
 std::optional<std::string> SaveStateFile(const std::string& path, const PartModel& part) {
-  const std::string text = FormatState(part);
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return fmt::format("state file {}: cannot create a temporary file beside it: {}", path, std::strerror(errno));
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return fmt::format("state file {}: cannot write: {}", path, std::strerror(err));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  // mkstemp makes the file private; a state file is an ordinary one.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  if (::close(fd) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    return fmt::format("state file {}: cannot replace it: {}", path, std::strerror(err));
-  }
+  if (auto e = WriteFileAtomically(path, FormatState(part))) return fmt::format("state file {}: {}", path, e->text);
   return std::nullopt;
 }
 
