@@ -28,7 +28,7 @@
 #include "buffer/buffer.h"
 #include "device/catalogue.h"
 #include "hexfile/hex_outcome.h"
-#include "platform/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace vornix {
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -66,6 +67,10 @@ class LinkPort {
 
   // 170 after a probe that timed out, 0 otherwise.
   std::uint16_t probeFailed = 0;
+
+  // Told by the long exchanges how far they have got (words done of total);
+  // empty when nobody listens.
+  std::function<void(int done, int total)> onProgress;
 
   bool attached() const { return io_ != nullptr; }
   // The port; using a detached LinkPort is a programming error.

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace vornix {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace vornix {
 
