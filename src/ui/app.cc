@@ -8,7 +8,7 @@ void VornixApp::StartUp() {
   // Both forms are loaded before anything is shown.
   de.form.Load();
   mf.StartUp();
-  de.MarkChosen(state.deviceIndex);
+  de.MarkChosen(state.session.deviceIndex);
   mf.HomeFocus();
 }
 

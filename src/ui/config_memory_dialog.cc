@@ -51,11 +51,11 @@ ConfigMemoryDialog::ConfigMemoryDialog(MainWindow& mainWindow) : mf(mainWindow),
 }
 
 void ConfigMemoryDialog::Fill() {
-  const Buffer& b = mf.state.buffer;
+  const Buffer& b = mf.session.buffer;
   const auto texts = ConfigMemoryBufferTexts(b.id, b.reserved, b.config);
   for (std::size_t i = 0; i < texts.size(); ++i) bufferLabels[i]->SetCaption(texts[i]);
   std::optional<std::array<std::uint32_t, 8>> part;
-  if (!mf.state.DemoMode && mf.commands.readConfigArea) part = mf.commands.readConfigArea();
+  if (!mf.session.DemoMode && mf.commands.readConfigArea) part = mf.commands.readConfigArea();
   for (std::size_t i = 0; i < deviceLabels.size(); ++i)
     deviceLabels[i]->SetCaption(part ? ConfigMemoryText((*part)[i]) : std::string(kNotAvailable));
 }

@@ -53,10 +53,10 @@ DeviceDialog::DeviceDialog(MainWindow& mainWindow)
       Confirm();
     };
   }
-  Picture1->onGotFocus = [this] { optDeviceArray(mf.state.deviceIndex).SetFocus(); };
+  Picture1->onGotFocus = [this] { optDeviceArray(mf.session.deviceIndex).SetFocus(); };
   cmdDeviceOK->onClick = [this] { Confirm(); };
   cmdDeviceCancel->onClick = [this] { Cancel(); };
-  pending_ = mf.state.deviceIndex;
+  pending_ = mf.session.deviceIndex;
 }
 
 void DeviceDialog::MarkChosen(int index) {
@@ -66,15 +66,15 @@ void DeviceDialog::MarkChosen(int index) {
 }
 
 void DeviceDialog::Open() {
-  MarkChosen(mf.state.deviceIndex);
+  MarkChosen(mf.session.deviceIndex);
   form.Load();
-  optDeviceArray(mf.state.deviceIndex).SetFocus();
+  optDeviceArray(mf.session.deviceIndex).SetFocus();
   form.ShowModal();
 }
 
 void DeviceDialog::Cancel() {
-  MarkChosen(mf.state.deviceIndex);
-  optDeviceArray(mf.state.deviceIndex).SetFocus();
+  MarkChosen(mf.session.deviceIndex);
+  optDeviceArray(mf.session.deviceIndex).SetFocus();
   form.Hide();
 }
 

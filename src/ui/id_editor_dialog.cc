@@ -33,7 +33,7 @@ IdEditorDialog::IdEditorDialog(MainWindow& mainWindow) : mf(mainWindow), form(ma
 
   form.onLoad = [this] {
     Text1->SetText(mf.lblID->Caption());
-    lblChecksum->SetCaption(mf.state.checksumText);
+    lblChecksum->SetCaption(mf.window.checksumText);
   };
   Text1->onGotFocus = [this] {
     if (!mf.app.LeftButtonDown()) Text1->SelectAll();
@@ -63,7 +63,7 @@ void IdEditorDialog::Ok() {
   const IdEntry entry = CheckIdEntry(Text1->Text());
   switch (entry.verdict) {
     case IdEntryVerdict::Accepted:
-      SetId(mf.state.buffer, entry.ids);
+      SetId(mf.session.buffer, entry.ids);
       mf.ShowId();
       form.Unload();
       return;
@@ -81,13 +81,13 @@ void IdEditorDialog::Ok() {
 }
 
 void IdEditorDialog::TakeChecksum() {
-  TrackChecksum(mf.state.buffer, mf.state.checksumText);
+  TrackChecksum(mf.session.buffer, mf.window.checksumText);
   mf.ShowId();
   form.Unload();
 }
 
 void IdEditorDialog::ClearIdAndClose() {
-  mf.ApplyRefresh(ClearId(mf.state.buffer, mf.state.trackChecksum));
+  mf.ApplyRefresh(ClearId(mf.session.buffer, mf.session.trackChecksum));
   form.Unload();
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 // A device command without a programmer, or before its operation exists,
 // does nothing at all.
-bool Runs(const ProgramState& state, const std::function<void()>& op) { return !state.DemoMode && op; }
+bool Runs(const Session& session, const std::function<void()>& op) { return !session.DemoMode && op; }
 
 // The line's address: the first four characters of its caption.
 int LineAddress(const forms::Label& line) {
@@ -73,7 +73,7 @@ void MainWindow::WireDispatch() {
 
   auto guarded = [this](std::function<void()> MainCommands::*op) {
     return [this, op] {
-      if (Runs(state, commands.*op)) (commands.*op)();
+      if (Runs(session, commands.*op)) (commands.*op)();
     };
   };
   mnuprogramfuses->onClick = guarded(&MainCommands::programConfigBits);
@@ -88,16 +88,16 @@ void MainWindow::WireDispatch() {
 
   mnuautopgm->onClick = [this] {
     OptionToggle(*mnuautopgm);
-    state.autoProgramEeprom = mnuautopgm->Checked();
+    session.autoProgramEeprom = mnuautopgm->Checked();
   };
   mnuSmart_Vornix->onClick = [this] {
     OptionToggle(*mnuSmart_Vornix);
-    state.smartAlgorithm = mnuSmart_Vornix->Checked();
+    session.smartAlgorithm = mnuSmart_Vornix->Checked();
   };
   mnuTrackChecksum->onClick = [this] {
     OptionToggle(*mnuTrackChecksum);
-    state.trackChecksum = mnuTrackChecksum->Checked();
-    if (state.trackChecksum) UpdateChecksum();
+    session.trackChecksum = mnuTrackChecksum->Checked();
+    if (session.trackChecksum) UpdateChecksum();
   };
   mnuTopFileOptions->onClick = [this] {
     OptionToggle(*mnuTopFileOptions);
@@ -148,7 +148,7 @@ void MainWindow::WireDispatch() {
     picEEdata->SetFocus();
   };
   Command3->onClick = [this] {
-    vornix::EraseEeprom(state.buffer);
+    vornix::EraseEeprom(session.buffer);
     DrawEepromPage();
     RefreshEditor();
     picEEdata->SetFocus();
@@ -170,7 +170,7 @@ void MainWindow::ShowDeviceDialog() {
 }
 
 void MainWindow::ProgramCommand() {
-  if (state.DemoMode) return;
+  if (session.DemoMode) return;
   if (EepromPageShown()) {
     if (!commands.programEeprom) return;
     commands.programEeprom();
@@ -183,7 +183,7 @@ void MainWindow::ProgramCommand() {
 }
 
 void MainWindow::VerifyCommand() {
-  if (state.DemoMode) return;
+  if (session.DemoMode) return;
   auto& op = EepromPageShown() ? commands.verifyEeprom : commands.verifyDevice;
   if (!op) return;
   op();
@@ -191,7 +191,7 @@ void MainWindow::VerifyCommand() {
 }
 
 void MainWindow::BlankCommand() {
-  if (state.DemoMode) return;
+  if (session.DemoMode) return;
   auto& op = EepromPageShown() ? commands.blankCheckEeprom : commands.blankCheckDevice;
   if (!op) return;
   op();
@@ -202,7 +202,7 @@ void MainWindow::BlankCommand() {
 }
 
 void MainWindow::ReadCommand() {
-  if (state.DemoMode) return;
+  if (session.DemoMode) return;
   if (EepromPageShown()) {
     if (!commands.readEeprom) return;
     commands.readEeprom();
@@ -217,36 +217,36 @@ void MainWindow::ReadCommand() {
   }
 }
 
-void MainWindow::ClearBufferCommand() { ApplyRefresh(ClearBuffer(state.buffer, EepromPageShown())); }
+void MainWindow::ClearBufferCommand() { ApplyRefresh(ClearBuffer(session.buffer, EepromPageShown())); }
 
 void MainWindow::ClearConfigCommand() {
-  ApplyRefresh(ClearConfig(state.buffer, EepromPageShown()));
+  ApplyRefresh(ClearConfig(session.buffer, EepromPageShown()));
   HomeFocus();
 }
 
-void MainWindow::ClearIdCommand() { ApplyRefresh(ClearId(state.buffer, state.trackChecksum)); }
+void MainWindow::ClearIdCommand() { ApplyRefresh(ClearId(session.buffer, session.trackChecksum)); }
 
 void MainWindow::ConfirmDevice(int index) {
   const DeviceInfo& device = DeviceAt(index);
   lblDevice->SetCaption(std::string(device.name));
-  state.deviceIndex = static_cast<std::int16_t>(index);
+  session.deviceIndex = static_cast<std::int16_t>(index);
   DeviceControls controls;
-  const BufferRefresh refresh = vornix::ConfirmDevice(state.buffer, device, state.trackChecksum, controls);
+  const BufferRefresh refresh = vornix::ConfirmDevice(session.buffer, device, session.trackChecksum, controls);
   ApplyDeviceControls(controls);
   ApplyRefresh(refresh);
   ApplyProtectEnables(SetProtectChoices(device));
-  state.deviceName = RefreshDeviceName(state.deviceIndex);
+  session.deviceName = RefreshDeviceName(session.deviceIndex);
 }
 
 void MainWindow::ConfigClicked(ConfigControl control, bool ticked) {
-  state.buffer.config = ConfigClick(state.buffer.config, Device(), control, ticked);
+  session.buffer.config = ConfigClick(session.buffer.config, Device(), control, ticked);
   UpdateChecksum();
 }
 
 void MainWindow::ProtectClicked(ProtectChoice choice) {
   // The chosen button, not the word, decides the checksum row.
-  state.protectChoice = choice;
-  state.buffer.config = ProtectClick(state.buffer.config, Device(), choice);
+  session.protectChoice = choice;
+  session.buffer.config = ProtectClick(session.buffer.config, Device(), choice);
   UpdateChecksum();
 }
 

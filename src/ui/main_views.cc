@@ -43,7 +43,7 @@ void MainWindow::GlobalKeys(int& keyCode, int shift) {
   if ((shift & forms::kAlt) == 0) return;
   const int code = keyCode;
   auto guarded = [this](const std::function<void()>& op) {
-    if (!state.DemoMode && op) op();
+    if (!session.DemoMode && op) op();
   };
   switch (code) {
     case 'X': keyCode = 0; ExitProgram(); break;
@@ -75,10 +75,10 @@ void MainWindow::ShowEepromPage() {
   Picture4->SetVisible(false);
   picEEdata->SetVisible(true);
   cmdEditExit->SetEnabled(false);
-  Label36->SetCaption(state.deviceName);
+  Label36->SetCaption(session.deviceName);
   if (!wasShown) {
-    savedHexFileName = state.hexFileName;
-    savedShortName = state.shortName;
+    window.savedHexFileName = state.hexFileName;
+    window.savedShortName = window.shortName;
     if (!state.hexFileName.empty()) ForgetFile();
   }
   cmdDevice->SetEnabled(false);
@@ -86,10 +86,10 @@ void MainWindow::ShowEepromPage() {
   OpenEditorPanel();
   txtAddress->SetFocus();
   if (EditorOpen()) {
-    state.buffer.editAddress = 0;
+    session.buffer.editAddress = 0;
     txtAddress->SetText("0000");
-    ReadEepromCell(state.buffer);
-    txtData->SetText(fmt::format("{:04X}", state.buffer.editValue & 0xFFFF));
+    ReadEepromCell(session.buffer);
+    txtData->SetText(fmt::format("{:04X}", session.buffer.editValue & 0xFFFF));
     txtAddress->SetFocus();
     txtAddress->SelectAll();
     ShowEditChar();
@@ -106,12 +106,12 @@ void MainWindow::LeaveEepromPage() {
   Picture1->SetVisible(true);
   Picture2->SetVisible(true);
   Picture3->SetVisible(true);
-  state.buffer.editAddress = 0;
+  session.buffer.editAddress = 0;
   RefreshEditor();
   VScroll1->SetFocus();
-  state.shortName = savedShortName;
-  state.hexFileName = savedHexFileName;
-  label49->SetCaption(DoubleAmpersands(state.shortName));
+  window.shortName = window.savedShortName;
+  state.hexFileName = window.savedHexFileName;
+  label49->SetCaption(DoubleAmpersands(window.shortName));
 }
 
 void MainWindow::OpenEditorPanel() {
@@ -123,13 +123,13 @@ void MainWindow::OpenEditorPanel() {
   Picture2->SetVisible(false);
   Picture3->SetVisible(false);
   picEditMem->SetVisible(true);
-  state.buffer.editAddress = 0;
+  session.buffer.editAddress = 0;
   txtAddress->SetText("0000");
   if (EepromPageShown())
-    ReadEepromCell(state.buffer);
+    ReadEepromCell(session.buffer);
   else
-    ReadProgramCell(state.buffer);
-  txtData->SetText(fmt::format("{:04X}", state.buffer.editValue & 0xFFFF));
+    ReadProgramCell(session.buffer);
+  txtData->SetText(fmt::format("{:04X}", session.buffer.editValue & 0xFFFF));
   txtAddress->SetFocus();
   ShowEditChar();
 }
@@ -144,16 +144,16 @@ void MainWindow::CloseEditorPanel() {
   else
     VScroll1->SetFocus();  // the hidden panel's fields cannot keep it
   chkASCIIMode->SetValue(0);
-  asciiMode = false;
+  window.asciiMode = false;
 }
 
 void MainWindow::New() {
-  ApplyRefresh(NewBuffer(state.buffer, state.trackChecksum));
+  ApplyRefresh(NewBuffer(session.buffer, session.trackChecksum));
   // The name put aside by the data EEPROM page goes too: leaving the page
   // must not show a file whose contents were just erased, or Save would write
   // the erased buffer over it.
-  savedHexFileName.clear();
-  savedShortName.clear();
+  window.savedHexFileName.clear();
+  window.savedShortName.clear();
   if (Picture4->Visible()) VScroll1->SetFocus();
   if (EditorOpen()) {
     picEditMem->SetVisible(false);

@@ -48,7 +48,7 @@ std::string Hex4(std::int32_t value) { return fmt::format("{:04X}", static_cast<
 }  // namespace
 
 MainWindow::MainWindow(forms::Application& application, ProgramState& programState)
-    : app(application), state(programState), form(application, "MF", 0, 0, 25, 80) {
+    : app(application), state(programState), session(programState.session), form(application, "MF", 0, 0, 25, 80) {
   form.SetBorder(forms::BorderStyle::None);
   form.SetColours(7, 6);
   BuildMenu();
@@ -220,29 +220,29 @@ void MainWindow::DrawProgramPage() {
   if (drawingPage_) return;
   drawingPage_ = true;
   // Setting the maximum may move the value, whose change would draw again.
-  VScroll1->SetMax(ProgramPageMaximum(state.buffer.programTop));
+  VScroll1->SetMax(ProgramPageMaximum(session.buffer.programTop));
   drawingPage_ = false;
   const int first = VScroll1->Value() * kWordsPerLine;
   for (int i = 0; i < kProgramPageLines; ++i)
-    programLines[static_cast<std::size_t>(i)]->SetCaption(ProgramPageLine(state.buffer, first + kWordsPerLine * i));
+    programLines[static_cast<std::size_t>(i)]->SetCaption(ProgramPageLine(session.buffer, first + kWordsPerLine * i));
 }
 
 void MainWindow::DrawEepromPage() {
   for (int i = 0; i < kEepromPageLines; ++i)
-    eepromLines[static_cast<std::size_t>(i)]->SetCaption(EepromPageLine(state.buffer, kWordsPerLine * i));
+    eepromLines[static_cast<std::size_t>(i)]->SetCaption(EepromPageLine(session.buffer, kWordsPerLine * i));
 }
 
-void MainWindow::ShowId() { lblID->SetCaption(JoinedIdText(state.buffer)); }
+void MainWindow::ShowId() { lblID->SetCaption(JoinedIdText(session.buffer)); }
 
 void MainWindow::UpdateChecksum() {
-  const bool idChanged = vornix::UpdateChecksum(state.buffer, Device(), state.protectChoice,
-                                                state.trackChecksum, state.checksumText);
-  lblChecksum->SetCaption(state.checksumText);
+  const bool idChanged = vornix::UpdateChecksum(session.buffer, Device(), session.protectChoice,
+                                                session.trackChecksum, window.checksumText);
+  lblChecksum->SetCaption(window.checksumText);
   if (idChanged) ShowId();
 }
 
 void MainWindow::ConfigToControls() {
-  const ConfigControls c = vornix::ConfigToControls(state.buffer.config, Device());
+  const ConfigControls c = vornix::ConfigToControls(session.buffer.config, Device());
   switch (c.oscillator) {
     case Oscillator::LP: optLP->SetValue(true); break;
     case Oscillator::XT: optXT->SetValue(true); break;
@@ -259,7 +259,7 @@ void MainWindow::ConfigToControls() {
     case ProtectChoice::OneHalf: optCodeProtectOneHalf->SetValue(true); break;
     case ProtectChoice::All: optCodeProtectAll->SetValue(true); break;
   }
-  state.protectChoice = c.protect;
+  session.protectChoice = c.protect;
 }
 
 void MainWindow::ApplyDeviceControls(const DeviceControls& c) {
@@ -275,7 +275,7 @@ void MainWindow::ApplyDeviceControls(const DeviceControls& c) {
   chkBOD->SetEnabled(c.chkBODEnabled);
   chkBOD->SetValue(c.chkBODValue ? 1 : 0);
   chkDP->SetEnabled(c.chkDPEnabled);
-  ApplyDeviceToBuffer(state.buffer, c);
+  ApplyDeviceToBuffer(session.buffer, c);
   txtAddress->SetText(c.txtAddress);
   lblProgrammingIterationN->SetCaption(c.lblProgrammingIterationN);
 }
@@ -287,7 +287,7 @@ void MainWindow::ApplyProtectEnables(const ProtectEnables& e) {
 
 void MainWindow::ForgetFile() {
   state.hexFileName.clear();
-  state.shortName.clear();
+  window.shortName.clear();
   label49->SetCaption("");
 }
 
@@ -303,7 +303,7 @@ void MainWindow::ApplyRefresh(const BufferRefresh& r) {
   if (r.forgetFile) ForgetFile();
   if (r.editorFields) RefreshEditor();
   if (r.editorData) {
-    txtData->SetText(Hex4(state.buffer.editValue));
+    txtData->SetText(Hex4(session.buffer.editValue));
     ShowEditChar();
   }
   switch (r.focus) {
@@ -330,23 +330,23 @@ void MainWindow::HomeFocus() {
     VScroll1->SetFocus();
 }
 
-void MainWindow::ShowEditChar() { lblEditAscii->SetCaption(CharacterOfValue(state.buffer.editValue)); }
+void MainWindow::ShowEditChar() { lblEditAscii->SetCaption(CharacterOfValue(session.buffer.editValue)); }
 
 void MainWindow::RefreshEditor() {
   if (!EditorOpen()) return;
-  txtAddress->SetText(Hex4(state.buffer.editAddress));
+  txtAddress->SetText(Hex4(session.buffer.editAddress));
   if (EepromPageShown())
-    ReadEepromCell(state.buffer);
+    ReadEepromCell(session.buffer);
   else
-    ReadProgramCell(state.buffer);
-  txtData->SetText(Hex4(state.buffer.editValue));
+    ReadProgramCell(session.buffer);
+  txtData->SetText(Hex4(session.buffer.editValue));
   ShowEditChar();
   txtData->SetFocus();
   txtData->SelectAll();
 }
 
 void MainWindow::SelectCell(int address) {
-  state.buffer.editAddress = address;
+  session.buffer.editAddress = address;
   RefreshEditor();
 }
 
@@ -354,25 +354,25 @@ void MainWindow::SelectCell(int address) {
 
 void MainWindow::StartUp() {
   form.Load();
-  state.buffer.reserved.fill(0x3FFF);
+  session.buffer.reserved.fill(0x3FFF);
   // The device asked for (16C64 unless the command line or settings said otherwise).
   const DeviceSelection sel =
-      SelectRequestedDevice(state.requestedDevice, state.buffer.programTop, state.buffer.eepromSize);
-  state.deviceIndex = static_cast<std::int16_t>(sel.deviceIndex);
+      SelectRequestedDevice(state.requestedDevice, session.buffer.programTop, session.buffer.eepromSize);
+  session.deviceIndex = static_cast<std::int16_t>(sel.deviceIndex);
   lblDevice->SetCaption(sel.lblDevice);
   ApplyProtectEnables(sel.protect);
   ApplyDeviceControls(sel.controls);
-  state.deviceName = RefreshDeviceName(state.deviceIndex);
+  session.deviceName = RefreshDeviceName(session.deviceIndex);
   if (!state.idFromSettings) {
     // The label shows the cleared ID; the words go out erased.
-    state.buffer.id.fill(kClearedId);
-    RebuildIdText(state.buffer);
+    session.buffer.id.fill(kClearedId);
+    RebuildIdText(session.buffer);
     ShowId();
-    state.buffer.id.fill(0x3FFF);
+    session.buffer.id.fill(0x3FFF);
   }
   ConfigToControls();
-  vornix::EraseProgram(state.buffer);
-  vornix::EraseEeprom(state.buffer);
+  vornix::EraseProgram(session.buffer);
+  vornix::EraseEeprom(session.buffer);
   DrawProgramPage();
   UpdateChecksum();
 }

@@ -14,8 +14,10 @@
 
 #include "buffer/buffer_ops.h"
 #include "core/program_state.h"
+#include "operations/operator.h"
 #include "device/config_word.h"
 #include "forms/forms.h"
+#include "ui/window_state.h"
 
 namespace vornix::ui {
 
@@ -43,7 +45,7 @@ struct MainCommands {
   std::function<std::optional<int>()> readFirmwareSerial;
 };
 
-enum class KeyHint : std::uint8_t { Program, Verify, Blank, Read };
+// KeyHint comes from operations/operator.h.
 
 class MainWindow {
  public:
@@ -53,6 +55,8 @@ class MainWindow {
 
   forms::Application& app;
   ProgramState& state;
+  Session& session;    // the programmer the window drives (state.session)
+  WindowState window;  // the window's own state
   MainCommands commands;
   DeviceDialog* deviceDialog = nullptr;  // DE, loaded for the whole run
 
@@ -111,11 +115,9 @@ class MainWindow {
   // View state.
   bool EepromPageShown() const { return picEEdata->Visible(); }
   bool EditorOpen() const { return picEditMem->Visible(); }
-  bool asciiMode = false;  // the editor's ASCII entry mode
-  std::string savedHexFileName, savedShortName;  // put aside while the data EEPROM page shows
 
   // Display helpers.
-  const DeviceInfo& Device() const { return state.CurrentDevice(); }
+  const DeviceInfo& Device() const { return session.CurrentDevice(); }
   void DrawProgramPage();
   void DrawEepromPage();
   void UpdateChecksum();  // recompute, show, and let the ID follow when tracking

@@ -15,24 +15,22 @@ TEST(ProgramState, StartValues) {
     std::int64_t actual, expected;
   };
   const Number numbers[] = {
-      {"programTop", s.buffer.programTop, 4095},
-      {"eepromSize", s.buffer.eepromSize, 64},
+      {"programTop", s.session.buffer.programTop, 4095},
+      {"eepromSize", s.session.buffer.eepromSize, 64},
       {"requestedDevice", s.requestedDevice, 6},
       {"portChoice", s.portChoice, 0},
-      {"recentSelected", s.recentSelected, 0},
-      {"statusEnabled", s.statusEnabled, 1},
-      {"DemoMode", s.DemoMode, 0},
+      {"statusEnabled", s.session.statusEnabled, 1},
+      {"DemoMode", s.session.DemoMode, 0},
       {"bypassSplash", s.bypassSplash, 0},
       {"idFromSettings", s.idFromSettings, 0},
-      {"autoProgramEeprom", s.autoProgramEeprom, 0},
-      {"smartAlgorithm", s.smartAlgorithm, 0},
-      {"trackChecksum", s.trackChecksum, 0},
+      {"autoProgramEeprom", s.session.autoProgramEeprom, 0},
+      {"smartAlgorithm", s.session.smartAlgorithm, 0},
+      {"trackChecksum", s.session.trackChecksum, 0},
       {"topFileOptions", s.topFileOptions, 0},
       {"confirmOverwrite", s.confirmOverwrite, 0},
-      {"rememberPath", s.rememberPath, 1},
-      {"ConfigBuffer", s.buffer.config, 0x3FFF},
-      {"ReservedBuffer[0]", s.buffer.reserved[0], 0x3FFF},
-      {"ReservedBuffer[2]", s.buffer.reserved[2], 0x3FFF},
+      {"ConfigBuffer", s.session.buffer.config, 0x3FFF},
+      {"ReservedBuffer[0]", s.session.buffer.reserved[0], 0x3FFF},
+      {"ReservedBuffer[2]", s.session.buffer.reserved[2], 0x3FFF},
       {"lptBase[0]", s.lptBase[0], 0},
   };
   for (const Number& n : numbers) EXPECT_EQ(n.actual, n.expected) << n.name;
@@ -45,7 +43,7 @@ TEST(ProgramState, StartValues) {
   const Text texts[] = {
       {"hexFileName", s.hexFileName, ""},
       {"portTypeText", s.portTypeText, ""},
-      {"newline", s.newline, "\r\n"},
+      {"newline", s.session.newline, "\r\n"},
   };
   for (const Text& t : texts) EXPECT_EQ(t.actual, t.expected) << t.name;
 }

@@ -30,7 +30,7 @@ TEST_F(UiTest, PanelsFollowTheWordForEachLayoutFamily) {
   };
   for (const Case& c : cases) {
     mf.ConfirmDevice(c.device);
-    state.buffer.config = c.word;
+    session.buffer.config = c.word;
     mf.ConfigToControls();
     const Shown want = c.expected();
     SCOPED_TRACE(::testing::Message() << "device " << c.device << " word " << std::hex << c.word);
@@ -39,7 +39,7 @@ TEST_F(UiTest, PanelsFollowTheWordForEachLayoutFamily) {
     EXPECT_EQ(mf.chkPUT->Value(), want.put);
     EXPECT_EQ(mf.chkBOD->Value(), want.bod);
     EXPECT_TRUE(want.protect->Value());
-    EXPECT_EQ(state.buffer.config, c.word) << "showing the word changes nothing";
+    EXPECT_EQ(session.buffer.config, c.word) << "showing the word changes nothing";
   }
 }
 
@@ -68,21 +68,21 @@ TEST_F(UiTest, ClicksRewriteTheirBitsAndTheChecksum) {
     forms::Control* control = c.control();
     Drive({[&] { ClickOn(*control, 0, 1); }});
     SCOPED_TRACE(control->Name());
-    EXPECT_EQ(state.buffer.config, c.word);
+    EXPECT_EQ(session.buffer.config, c.word);
     if (c.checksum) {
       EXPECT_EQ(mf.lblChecksum->Caption(), c.checksum);
     }
-    EXPECT_EQ(mf.lblChecksum->Caption(), state.checksumText);
+    EXPECT_EQ(mf.lblChecksum->Caption(), window.checksumText);
   }
 }
 
 TEST_F(UiTest, ClearConfigurationBitsShowsTheErasedWordAndItsChecksum) {
   mf.ConfirmDevice(12);
-  state.buffer.config = 0x3FE8;
+  session.buffer.config = 0x3FE8;
   mf.ConfigToControls();
   mf.UpdateChecksum();
   Drive({Keys(hb, {{'L', kCtrl}}), [&] {
-           EXPECT_EQ(state.buffer.config, 0x3FFFu);
+           EXPECT_EQ(session.buffer.config, 0x3FFFu);
            EXPECT_TRUE(mf.optRC->Value());
            EXPECT_TRUE(mf.optCodeProtectOff->Value());
            EXPECT_EQ(mf.lblChecksum->Caption(), "3BFF");
@@ -97,7 +97,7 @@ TEST_F(UiTest, DisabledControlsIgnoreClicks) {
     ClickOn(*mf.chkBOD, 0, 1);
     ClickOn(*mf.optINT, 0, 1);
   }});
-  EXPECT_EQ(state.buffer.config, 0x3FFFu);
+  EXPECT_EQ(session.buffer.config, 0x3FFFu);
   EXPECT_TRUE(mf.optCodeProtectOff->Value());
 }
 

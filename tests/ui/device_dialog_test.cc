@@ -8,11 +8,11 @@ class DeviceDialogTest : public UiTest {
  protected:
   // Dirties the buffer, ID, configuration and file name.
   void Dirty() {
-    state.buffer.program[0] = 0;
-    state.buffer.eeprom[0] = 0;
-    state.buffer.config = 0x3FC8;
+    session.buffer.program[0] = 0;
+    session.buffer.eeprom[0] = 0;
+    session.buffer.config = 0x3FC8;
     mf.ConfigToControls();
-    SetId(state.buffer, {1, 2, 3, 4});
+    SetId(session.buffer, {1, 2, 3, 4});
     mf.ShowId();
     mf.UpdateChecksum();
     state.hexFileName = "/x/P.HEX";
@@ -68,11 +68,11 @@ TEST_F(DeviceDialogTest, ConfirmingTheSameDeviceStillResetsEverything) {
   Dirty();
   Drive({Keys(hb, {{key::F1, 0}, {key::Enter, 0}}), [&] {
            EXPECT_EQ(program.app.ActiveForm(), &mf.form);
-           EXPECT_EQ(state.buffer.program[0], 0x3FFF);
-           EXPECT_EQ(state.buffer.eeprom[0], 0xFF);
-           EXPECT_EQ(state.buffer.config, 0x3FFFu);
+           EXPECT_EQ(session.buffer.program[0], 0x3FFF);
+           EXPECT_EQ(session.buffer.eeprom[0], 0xFF);
+           EXPECT_EQ(session.buffer.config, 0x3FFFu);
            EXPECT_TRUE(mf.optRC->Value());
-           EXPECT_EQ(state.buffer.id[0], 0x3F7F);
+           EXPECT_EQ(session.buffer.id[0], 0x3F7F);
            EXPECT_EQ(mf.lblID->Caption(), "7F7F7F7F");
            EXPECT_EQ(mf.lblChecksum->Caption(), "37BF");
            EXPECT_EQ(mf.label49->Caption(), "");
@@ -97,9 +97,9 @@ TEST_F(DeviceDialogTest, CancelChangesNothing) {
          },
          [&] {
            EXPECT_EQ(forms::ScreenLines(hb.Grid()), before);
-           EXPECT_EQ(state.deviceIndex, 6);
-           EXPECT_EQ(state.buffer.program[0], 0);
-           EXPECT_EQ(state.buffer.config, 0x3FC8u);
+           EXPECT_EQ(session.deviceIndex, 6);
+           EXPECT_EQ(session.buffer.program[0], 0);
+           EXPECT_EQ(session.buffer.config, 0x3FC8u);
            hb.PressKey(key::F1);
          },
          [&] {
@@ -114,13 +114,13 @@ TEST_F(DeviceDialogTest, DataEepromItemsFollowTheDevice) {
   Drive({Keys(hb, {{key::F1, 0}}),
          [&] { hb.DoubleClick(At(de.optDeviceArray(12)).first, At(de.optDeviceArray(12)).second + 1); },
          [&] {
-           EXPECT_EQ(state.deviceIndex, 12);
-           EXPECT_EQ(state.deviceName, "16C84");
+           EXPECT_EQ(session.deviceIndex, 12);
+           EXPECT_EQ(session.deviceName, "16C84");
            EXPECT_TRUE(mf.mnuEEoptions->Enabled());
            EXPECT_TRUE(mf.mnuBulkErase->Enabled());
            EXPECT_TRUE(mf.mnuautopgm->Enabled());
            EXPECT_EQ(mf.lblProgrammingIterationN->Caption(), "--");
-           EXPECT_EQ(state.buffer.programTop, 1023);
+           EXPECT_EQ(session.buffer.programTop, 1023);
            EXPECT_FALSE(mf.optCodeProtectOneHalf->Enabled());
            hb.PressKey(key::F1);
          },
@@ -135,7 +135,7 @@ TEST_F(DeviceDialogTest, DataEepromItemsFollowTheDevice) {
            hb.PressKey(key::Enter);
          },
          [&] {
-           EXPECT_EQ(state.deviceIndex, 10);
+           EXPECT_EQ(session.deviceIndex, 10);
            EXPECT_FALSE(mf.mnuEEoptions->Enabled());
            EXPECT_FALSE(mf.mnuBulkErase->Enabled());
            EXPECT_FALSE(mf.mnuautopgm->Enabled());
@@ -156,18 +156,18 @@ TEST_F(DeviceDialogTest, TwoSlowClicksAreNoDoubleClick) {
            EXPECT_EQ(de.Pending(), 15);
            hb.PressKey(key::Escape);
          }});
-  EXPECT_EQ(state.deviceIndex, 6);
+  EXPECT_EQ(session.deviceIndex, 6);
 }
 
 TEST_F(DeviceDialogTest, ProtectionChoicesFollowTheDevice) {
   mf.ConfirmDevice(15);  // 16C71
   EXPECT_FALSE(mf.optCodeProtectThreeFourths->Enabled());
   EXPECT_FALSE(mf.optCodeProtectOneHalf->Enabled());
-  EXPECT_EQ(state.buffer.programTop, 1023);
+  EXPECT_EQ(session.buffer.programTop, 1023);
   mf.ConfirmDevice(6);
   EXPECT_TRUE(mf.optCodeProtectThreeFourths->Enabled());
   EXPECT_TRUE(mf.optCodeProtectOneHalf->Enabled());
-  EXPECT_EQ(state.buffer.programTop, 2047);
+  EXPECT_EQ(session.buffer.programTop, 2047);
 }
 
 TEST_F(DeviceDialogTest, GreyedDevicesCannotBeChosen) {
@@ -181,7 +181,7 @@ TEST_F(DeviceDialogTest, GreyedDevicesCannotBeChosen) {
            EXPECT_EQ(de.Pending(), 6);
            hb.PressKey(key::Enter);
          },
-         [&] { EXPECT_EQ(state.deviceIndex, 6); }});
+         [&] { EXPECT_EQ(session.deviceIndex, 6); }});
 }
 
 TEST_F(DeviceDialogTest, TheDataEepromPageBlocksTheDialog) {
@@ -189,7 +189,7 @@ TEST_F(DeviceDialogTest, TheDataEepromPageBlocksTheDialog) {
   mf.ShowEepromPage();
   Drive({Keys(hb, {{key::F1, 0}}), [&] { ClickOn(*mf.lblDevice, 0, 1); },
          [&] { EXPECT_EQ(program.app.ActiveForm(), &mf.form); }});
-  EXPECT_EQ(state.deviceIndex, 12);
+  EXPECT_EQ(session.deviceIndex, 12);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(IdEditorTest, AcceptsUpTo7FInEveryPair) {
   TypeAndConfirm("0a1B7f00", [&] {
     EXPECT_EQ(program.app.ActiveForm(), &mf.form);
     EXPECT_EQ(mf.lblID->Caption(), "0A1B7F00");
-    EXPECT_EQ(state.buffer.id, (std::array<std::int16_t, 4>{0x0A, 0x1B, 0x7F, 0x00}));
+    EXPECT_EQ(session.buffer.id, (std::array<std::int16_t, 4>{0x0A, 0x1B, 0x7F, 0x00}));
   });
   TypeAndConfirm("7F7F7F7F", [&] { EXPECT_EQ(mf.lblID->Caption(), "7F7F7F7F"); });
 }
@@ -82,7 +82,7 @@ TEST_F(IdEditorTest, KeyFilterRefusesOtherKeysAndANinthDigit) {
 }
 
 TEST_F(IdEditorTest, ChecksumClearIdAndCancel) {
-  SetId(state.buffer, {1, 2, 3, 4});
+  SetId(session.buffer, {1, 2, 3, 4});
   mf.ShowId();
   Drive({Keys(hb, {{'I', kCtrl}}),
          [&] {
@@ -90,13 +90,13 @@ TEST_F(IdEditorTest, ChecksumClearIdAndCancel) {
          },
          [&] {
            EXPECT_EQ(mf.lblID->Caption(), "03070B0F");
-           EXPECT_EQ(state.buffer.id[0], 3);
+           EXPECT_EQ(session.buffer.id[0], 3);
            ClickOn(*mf.lblID, 0, 1);
          },
          [&] { ClickOn(*program.app.ActiveForm()->Find("cmdClearID"), 1, 4); },
          [&] {
            EXPECT_EQ(mf.lblID->Caption(), "7F7F7F7F");
-           EXPECT_EQ(state.buffer.id[0], 0x3F7F);
+           EXPECT_EQ(session.buffer.id[0], 0x3F7F);
            hb.PressKey('I', kCtrl);
          },
          [&] {
@@ -110,9 +110,9 @@ TEST_F(IdEditorTest, ChecksumClearIdAndCancel) {
 }
 
 TEST_F(UiTest, ConfigurationMemoryViewShowsTheBufferAndNoPart) {
-  SetId(state.buffer, {0x12, 0x7F, 0x3F7F, 0});
-  state.buffer.reserved = {0x1234, 0x3FFF, 0x00AB};
-  state.buffer.config = 0x3FEF;
+  SetId(session.buffer, {0x12, 0x7F, 0x3F7F, 0});
+  session.buffer.reserved = {0x1234, 0x3FFF, 0x00AB};
+  session.buffer.config = 0x3FEF;
   Drive({Keys(hb, {{'C', kCtrl}}), [&] {
            EXPECT_EQ(Line(2, 7, 64),
                      "╔═════════════════ Configuration Memory Space ═════════════════╗");
@@ -131,7 +131,7 @@ TEST_F(UiTest, ConfigurationMemoryViewShowsTheBufferAndNoPart) {
            EXPECT_NE(forms::FindText(hb.Grid(), "READ").first, -1);
            hb.PressKey(key::Escape);
          }});
-  EXPECT_EQ(state.buffer.config, 0x3FEFu) << "the view changes nothing";
+  EXPECT_EQ(session.buffer.config, 0x3FEFu) << "the view changes nothing";
 }
 
 TEST_F(UiTest, ConfigurationMemoryReadAsksThePartAgain) {
@@ -149,7 +149,7 @@ TEST_F(UiTest, ConfigurationMemoryReadAsksThePartAgain) {
            EXPECT_EQ(reads, 2);
            hb.PressKey(key::Escape);
          }});
-  state.DemoMode = true;
+  session.DemoMode = true;
   Drive({Keys(hb, {{'C', kCtrl}}), [&] {
            EXPECT_EQ(Line(7, 49, 4), " N/A");
            hb.PressKey(key::Escape);

@@ -43,7 +43,7 @@ TEST_F(DispatchTest, DeviceCommandsWithoutTheirOperationsChangeNothing) {
 
 TEST_F(DispatchTest, DemoModeGuardsEveryDeviceCommand) {
   RecordDeviceCommands();
-  state.DemoMode = true;
+  session.DemoMode = true;
   Drive({Keys(hb, {{key::F5, 0}, {key::F6, 0}, {key::F7, 0}, {key::F8, 0}, {key::F5, kAlt},
                    {key::F6, kAlt}, {key::F8, kAlt}, {'O', kCtrl}, {'Y', kCtrl}, {'E', kCtrl}}),
          [&] { ClickOn(*mf.cmdProgram, 1, 3); }});
@@ -77,7 +77,7 @@ TEST_F(DispatchTest, OnTheDataEepromPageTheCommandsActOnTheDataEeprom) {
 }
 
 TEST_F(DispatchTest, ReadShowsAddressZeroAndFocusesTheScrollBar) {
-  mf.commands.readDevice = [&] { state.buffer.program[0] = 0x2805; };
+  mf.commands.readDevice = [&] { session.buffer.program[0] = 0x2805; };
   mf.VScroll1->SetValue(40);
   Drive({[&] { mf.cmdRead->SetFocus(); },  // the focus is elsewhere
          Keys(hb, {{key::F8, 0}}), [&] {
@@ -104,30 +104,30 @@ TEST_F(DispatchTest, ExitEndsTheModalShow) {
 }
 
 TEST_F(DispatchTest, ClearBufferOnTheProgramPageForgetsTheFile) {
-  state.buffer.program[3] = 0;
-  state.buffer.id[0] = 5;
+  session.buffer.program[3] = 0;
+  session.buffer.id[0] = 5;
   state.hexFileName = "/tmp/X.HEX";
-  state.shortName = "X.HEX";
+  window.shortName = "X.HEX";
   mf.label49->SetCaption("X.HEX");
   mf.VScroll1->SetValue(3);
   Drive({Keys(hb, {{'B', kCtrl}}), [&] {
-           EXPECT_EQ(state.buffer.program[3], 0x3FFF);
-           EXPECT_EQ(state.buffer.id[0], 5) << "the ID is not touched";
+           EXPECT_EQ(session.buffer.program[3], 0x3FFF);
+           EXPECT_EQ(session.buffer.id[0], 5) << "the ID is not touched";
            EXPECT_EQ(mf.VScroll1->Value(), 0);
            EXPECT_EQ(mf.label49->Caption(), "");
            EXPECT_EQ(state.hexFileName, "");
-           EXPECT_EQ(state.shortName, "");
+           EXPECT_EQ(window.shortName, "");
            EXPECT_EQ(mf.lblChecksum->Caption(), "37BF");
          }});
 }
 
 TEST_F(DispatchTest, ClearIdShowsTheClearedId) {
-  SetId(state.buffer, {1, 2, 3, 4});
+  SetId(session.buffer, {1, 2, 3, 4});
   mf.ShowId();
   mf.mnuProgIDOnly->SetEnabled(false);
   Drive({Keys(hb, {{'R', kCtrl}}), [&] {
            EXPECT_EQ(mf.lblID->Caption(), "7F7F7F7F");
-           EXPECT_EQ(state.buffer.id[2], 0x3F7F);
+           EXPECT_EQ(session.buffer.id[2], 0x3F7F);
            EXPECT_TRUE(mf.mnuProgIDOnly->Enabled());
          }});
 }

@@ -72,9 +72,9 @@ TEST_F(ViewsTest, ScrollBarMaximumFollowsTheDevice) {
 }
 
 TEST_F(ViewsTest, ProgramPageShowsAmpersandsAndCharacters) {
-  state.buffer.program[0x10] = 0x3426;
-  state.buffer.program[0x11] = 0x3441;
-  state.buffer.program[0x12] = 0x3F80;
+  session.buffer.program[0x10] = 0x3426;
+  session.buffer.program[0x11] = 0x3441;
+  session.buffer.program[0x12] = 0x3F80;
   mf.DrawProgramPage();
   Draw();
   EXPECT_EQ(mf.programLines[2]->Caption(), "0010: 3426 3441 3F80 3FFF 3FFF 3FFF 3FFF 3FFF &&A......");
@@ -88,14 +88,14 @@ TEST_F(ViewsTest, ClickingAPageColumnPicksACell) {
   } cases[] = {{5, -1}, {6, 0x10}, {9, 0x10}, {10, -1}, {11, 0x11}, {46, 0x10}, {53, 0x17}, {45, -1}};
   mf.OpenEditorPanel();
   for (const Case& c : cases) {
-    state.buffer.editAddress = 0x100;
+    session.buffer.editAddress = 0x100;
     mf.txtAddress->SetText("0100");
-    state.buffer.program[0x17] = 0x0123;
+    session.buffer.program[0x17] = 0x0123;
     Drive({[&] { ClickOn(*mf.programLines[2], 0, c.col); }});
     if (c.address < 0) {
       EXPECT_EQ(mf.txtAddress->Text(), "0100") << "column " << c.col;
     } else {
-      EXPECT_EQ(state.buffer.editAddress, c.address) << "column " << c.col;
+      EXPECT_EQ(session.buffer.editAddress, c.address) << "column " << c.col;
       EXPECT_EQ(mf.txtAddress->Text(), fmt::format("{:04X}", c.address));
       EXPECT_EQ(mf.txtData->Text(), c.address == 0x17 ? "0123" : "3FFF");
     }
@@ -104,13 +104,13 @@ TEST_F(ViewsTest, ClickingAPageColumnPicksACell) {
 
 TEST_F(ViewsTest, ClickWithThePanelClosedMovesTheCursorInvisibly) {
   Drive({[&] { ClickOn(*mf.programLines[1], 0, 12); }});
-  EXPECT_EQ(state.buffer.editAddress, 0x09);
+  EXPECT_EQ(session.buffer.editAddress, 0x09);
   EXPECT_EQ(mf.txtAddress->Text(), "0000");
   EXPECT_FALSE(mf.EditorOpen());
 }
 
 TEST_F(ViewsTest, EditOpensThePanelOverTheConfigurationPanels) {
-  state.buffer.program[0] = 0x0026;
+  session.buffer.program[0] = 0x0026;
   Drive({Keys(hb, {{key::F4, 0}}), [&] {
            EXPECT_TRUE(mf.EditorOpen());
            EXPECT_FALSE(mf.Picture1->Visible());
@@ -137,9 +137,9 @@ class EepromPageTest : public ViewsTest {
   EepromPageTest() {
     mf.ConfirmDevice(12);  // 16C84
     state.hexFileName = "/work/A&B.HEX";
-    state.shortName = "A&B.HEX";
+    window.shortName = "A&B.HEX";
     mf.label49->SetCaption("A&&B.HEX");
-    state.buffer.eeprom[0x11] = 0x41;
+    session.buffer.eeprom[0x11] = 0x41;
   }
 };
 
@@ -164,7 +164,7 @@ TEST_F(EepromPageTest, ShowAndLeaveKeepTheProgramFileName) {
          },
          [&] {
            EXPECT_EQ(program.app.ActiveForm(), &mf.form);
-           EXPECT_EQ(mf.savedHexFileName, "/work/A&B.HEX");
+           EXPECT_EQ(mf.window.savedHexFileName, "/work/A&B.HEX");
            ClickOn(*mf.Command1, 1, 3);  // EXIT BACK
          },
          [&] {
@@ -204,23 +204,23 @@ TEST_F(EepromPageTest, PageLayoutAndCellPick) {
 }
 
 TEST_F(EepromPageTest, ClearOnThePageErasesOnlyTheDataEeprom) {
-  state.buffer.program[0] = 0;
+  session.buffer.program[0] = 0;
   Drive({Keys(hb, {{'M', kCtrl}, {'B', kCtrl}}), [&] {
-           EXPECT_EQ(state.buffer.eeprom[0x11], 0xFF);
-           EXPECT_EQ(state.buffer.program[0], 0);
-           EXPECT_EQ(mf.savedHexFileName, "/work/A&B.HEX");
-           state.buffer.eeprom[3] = 7;
+           EXPECT_EQ(session.buffer.eeprom[0x11], 0xFF);
+           EXPECT_EQ(session.buffer.program[0], 0);
+           EXPECT_EQ(mf.window.savedHexFileName, "/work/A&B.HEX");
+           session.buffer.eeprom[3] = 7;
            ClickOn(*mf.Command3, 1, 3);  // CLEAR
          },
          [&] {
-           EXPECT_EQ(state.buffer.eeprom[3], 0xFF);
+           EXPECT_EQ(session.buffer.eeprom[3], 0xFF);
            EXPECT_EQ(Focused(), mf.txtData) << "the page passes the focus to the open editor";
          }});
 }
 
 TEST_F(EepromPageTest, NewOnTheDataEepromPageLeavesThePageAlone) {
-  state.buffer.program[5] = 0;
-  state.buffer.config = 0x3FE8;
+  session.buffer.program[5] = 0;
+  session.buffer.config = 0x3FE8;
   mf.ConfigToControls();
   mf.chkDP->SetValue(1);
   Drive({Keys(hb, {{'M', kCtrl}, {'N', kCtrl}}),
@@ -229,9 +229,9 @@ TEST_F(EepromPageTest, NewOnTheDataEepromPageLeavesThePageAlone) {
            EXPECT_FALSE(mf.EditorOpen());
            EXPECT_TRUE(mf.Picture1->Visible());
            EXPECT_EQ(Focused(), mf.picEEdata);
-           EXPECT_EQ(state.buffer.eeprom[0x11], 0xFF);
-           EXPECT_EQ(state.buffer.program[5], 0x3FFF);
-           EXPECT_EQ(state.buffer.config, 0x3FFFu);
+           EXPECT_EQ(session.buffer.eeprom[0x11], 0xFF);
+           EXPECT_EQ(session.buffer.program[5], 0x3FFF);
+           EXPECT_EQ(session.buffer.config, 0x3FFFu);
            EXPECT_EQ(mf.chkDP->Value(), 0);
            EXPECT_TRUE(mf.optCodeProtectOff->Value());
            EXPECT_EQ(mf.lblChecksum->Caption(), "3BFF");
@@ -251,7 +251,7 @@ TEST_F(EepromPageTest, NewOnTheDataEepromPageForgetsTheProgramFile) {
            EXPECT_FALSE(mf.EepromPageShown());
            EXPECT_EQ(mf.label49->Caption(), "");
            EXPECT_EQ(state.hexFileName, "");
-           EXPECT_EQ(state.shortName, "");
+           EXPECT_EQ(window.shortName, "");
            EXPECT_EQ(Line(2, 2, 8), "        ");
          }});
 }
@@ -286,10 +286,10 @@ TEST_F(ViewsTest, TabReachesEveryButtonAndNeverRestsOnAPanel) {
 }
 
 TEST_F(ViewsTest, NewOnTheProgramPageClosesTheEditor) {
-  state.buffer.program[0x200] = 0;
+  session.buffer.program[0x200] = 0;
   state.hexFileName = "/x/Y.HEX";
   mf.label49->SetCaption("Y.HEX");
-  SetId(state.buffer, {1, 2, 3, 4});
+  SetId(session.buffer, {1, 2, 3, 4});
   Drive({Keys(hb, {{key::F4, 0}, {key::PageDown, kAlt}}),
          [&] {
            mf.VScroll1->SetValue(20);
@@ -299,7 +299,7 @@ TEST_F(ViewsTest, NewOnTheProgramPageClosesTheEditor) {
            EXPECT_FALSE(mf.EditorOpen());
            EXPECT_TRUE(mf.Picture2->Visible());
            EXPECT_EQ(mf.VScroll1->Value(), 0);
-           EXPECT_EQ(state.buffer.program[0x200], 0x3FFF);
+           EXPECT_EQ(session.buffer.program[0x200], 0x3FFF);
            EXPECT_EQ(mf.label49->Caption(), "");
            EXPECT_EQ(state.hexFileName, "");
            EXPECT_EQ(mf.lblID->Caption(), "7F7F7F7F");
@@ -309,7 +309,7 @@ TEST_F(ViewsTest, NewOnTheProgramPageClosesTheEditor) {
 
 TEST_F(ViewsTest, NewWithTrackingKeepsTheIdFollowingTheChecksum) {
   Drive({Keys(hb, {{'T', kCtrl}}), [&] {
-           state.buffer.program[0] = 0;
+           session.buffer.program[0] = 0;
            mf.UpdateChecksum();
            hb.PressKey('N', kCtrl);
          },

@@ -201,8 +201,8 @@ TEST_F(UiTest, OptionTogglesInvertTheCheckMarkWithATone) {
   mf.ConfirmDevice(12);  // 16C84: the data EEPROM option is enabled
   Drive({Keys(hb, {{'A', kCtrl}, {'G', kCtrl}, {'F', kCtrl}}), [&] {
            EXPECT_TRUE(mf.mnuautopgm->Checked());
-           EXPECT_TRUE(state.autoProgramEeprom);
-           EXPECT_TRUE(state.smartAlgorithm);
+           EXPECT_TRUE(session.autoProgramEeprom);
+           EXPECT_TRUE(session.smartAlgorithm);
            EXPECT_TRUE(state.topFileOptions);
            ASSERT_EQ(hb.Tones().size(), 3u);
            EXPECT_EQ(hb.Tones()[0].first, 2000);
@@ -211,7 +211,7 @@ TEST_F(UiTest, OptionTogglesInvertTheCheckMarkWithATone) {
          },
          [&] {
            EXPECT_FALSE(mf.mnuSmart_Vornix->Checked());
-           EXPECT_FALSE(state.smartAlgorithm);
+           EXPECT_FALSE(session.smartAlgorithm);
            // The check mark shows in the drop-down.
            hb.PressKey('O', kAlt);
          },
@@ -230,7 +230,7 @@ TEST_F(UiTest, TrackingChecksumRewritesTheIdAtOnceAndUncheckingKeepsIt) {
            hb.PressKey('T', kCtrl);
          },
          [&] { EXPECT_EQ(mf.lblID->Caption(), "03070B0F"); }});
-  EXPECT_FALSE(state.trackChecksum);
+  EXPECT_FALSE(session.trackChecksum);
 }
 
 TEST_F(UiTest, HighlightKeyHintRepaintsAtOnce) {

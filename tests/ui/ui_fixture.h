@@ -32,6 +32,8 @@ class UiTest : public ::testing::Test {
   MainWindow& mf = program.mf;
   DeviceDialog& de = program.de;
   ProgramState& state = program.state;
+  Session& session = program.state.session;
+  WindowState& window = program.mf.window;
 
   // Runs MF modally: each step runs when the loop next waits with nothing
   // queued (it may queue input); after the last one the window is closed.
