@@ -2,7 +2,10 @@
 
 namespace vornix::ui {
 
-VornixApp::VornixApp(forms::Backend& backend) : app(backend), mf(app, state), de(mf) { mf.deviceDialog = &de; }
+VornixApp::VornixApp(forms::Backend& backend) : app(backend), mf(app, state), de(mf) {
+  mf.deviceDialog = &de;
+  mf.InstallCommands(deviceCommands, fileCommands, programCommands);
+}
 
 void VornixApp::StartUp() {
   // Both forms are loaded before anything is shown.

@@ -6,6 +6,7 @@
 #include "forms/forms.h"
 #include "ui/device_dialog.h"
 #include "ui/main_window.h"
+#include "ui/pending_commands.h"
 
 namespace vornix::ui {
 
@@ -25,6 +26,9 @@ class VornixApp {
   ProgramState state;
   MainWindow mf;
   DeviceDialog de;
+  PendingDeviceCommands deviceCommands;
+  PendingFileCommands fileCommands;
+  PendingProgramCommands programCommands;
 };
 
 }  // namespace vornix::ui

@@ -55,7 +55,7 @@ void ConfigMemoryDialog::Fill() {
   const auto texts = ConfigMemoryBufferTexts(b.id, b.reserved, b.config);
   for (std::size_t i = 0; i < texts.size(); ++i) bufferLabels[i]->SetCaption(texts[i]);
   std::optional<std::array<std::uint32_t, 8>> part;
-  if (!mf.session.DemoMode && mf.commands.readConfigArea) part = mf.commands.readConfigArea();
+  if (!mf.session.DemoMode) part = mf.deviceCommands().ReadConfigArea();
   for (std::size_t i = 0; i < deviceLabels.size(); ++i)
     deviceLabels[i]->SetCaption(part ? ConfigMemoryText((*part)[i]) : std::string(kNotAvailable));
 }

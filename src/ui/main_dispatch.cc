@@ -16,10 +16,6 @@ namespace vornix::ui {
 
 namespace {
 
-// A device command without a programmer, or before its operation exists,
-// does nothing at all.
-bool Runs(const Session& session, const std::function<void()>& op) { return !session.DemoMode && op; }
-
 // The line's address: the first four characters of its caption.
 int LineAddress(const forms::Label& line) {
   return static_cast<int>(std::strtol(line.Caption().substr(0, 4).c_str(), nullptr, 16));
@@ -54,37 +50,36 @@ void MainWindow::WireDispatch() {
   mnuclearID->onClick = [this] { ClearIdCommand(); };
   mnuNew->onClick = [this] { New(); };
 
-  // File commands and the shell come with their own modules.
-  mnuopenfile->onClick = [this] { if (commands.openFile) commands.openFile(); };
-  mnusaveas->onClick = [this] { if (commands.saveAs) commands.saveAs(); };
-  mnusavefile->onClick = [this] { if (commands.saveFile) commands.saveFile(); };
-  mnushell->onClick = [this] { if (commands.dosShell) commands.dosShell(); };
+  mnuopenfile->onClick = [this] { fileCommands().OpenFile(); };
+  mnusaveas->onClick = [this] { fileCommands().SaveAs(); };
+  mnusavefile->onClick = [this] { fileCommands().SaveFile(); };
+  mnushell->onClick = [this] { programCommands().DosShell(); };
   for (forms::MenuItem* item : mnuTopFiles)
-    item->onClick = [this, i = item->Index()] { if (commands.openRecentFile) commands.openRecentFile(i); };
+    item->onClick = [this, i = item->Index()] { fileCommands().OpenRecentFile(i); };
 
   mnuclearbuffer->onClick = [this] { ClearBufferCommand(); };
   mnuclearfuses->onClick = [this] { ClearConfigCommand(); };
   mnufillbuffer->onClick = [this] {
-    if (!commands.fillBuffer) return;
-    commands.fillBuffer();
+    fileCommands().FillBuffer();
     RefreshEditor();
   };
   mnuEEoptions->onClick = [this] { ShowEepromPage(); };
 
-  auto guarded = [this](std::function<void()> MainCommands::*op) {
+  // A device command without a programmer does nothing at all.
+  auto guarded = [this](void (DeviceCommands::*op)()) {
     return [this, op] {
-      if (Runs(session, commands.*op)) (commands.*op)();
+      if (!session.DemoMode) (deviceCommands().*op)();
     };
   };
-  mnuprogramfuses->onClick = guarded(&MainCommands::programConfigBits);
-  mnuverifyfuses->onClick = guarded(&MainCommands::verifyConfigBits);
-  mnuReadConfig->onClick = guarded(&MainCommands::readConfigBits);
-  mnuProgIDOnly->onClick = guarded(&MainCommands::programIdOnly);
-  mnuVerID->onClick = guarded(&MainCommands::verifyIdOnly);
-  mnuReadID->onClick = guarded(&MainCommands::readIdOnly);
-  mnuBulkErase->onClick = [this] { if (commands.bulkErase) commands.bulkErase(); };
-  mnucompare->onClick = [this] { if (commands.compareView) commands.compareView(); };
-  mnulptinfo->onClick = [this] { if (commands.portInformation) commands.portInformation(); };
+  mnuprogramfuses->onClick = guarded(&DeviceCommands::ProgramConfigBits);
+  mnuverifyfuses->onClick = guarded(&DeviceCommands::VerifyConfigBits);
+  mnuReadConfig->onClick = guarded(&DeviceCommands::ReadConfigBits);
+  mnuProgIDOnly->onClick = guarded(&DeviceCommands::ProgramIdOnly);
+  mnuVerID->onClick = guarded(&DeviceCommands::VerifyIdOnly);
+  mnuReadID->onClick = guarded(&DeviceCommands::ReadIdOnly);
+  mnuBulkErase->onClick = [this] { deviceCommands().BulkErase(); };
+  mnucompare->onClick = [this] { deviceCommands().CompareView(); };
+  mnulptinfo->onClick = [this] { deviceCommands().PortInformation(); };
 
   mnuautopgm->onClick = [this] {
     OptionToggle(*mnuautopgm);
@@ -102,7 +97,7 @@ void MainWindow::WireDispatch() {
   mnuTopFileOptions->onClick = [this] {
     OptionToggle(*mnuTopFileOptions);
     state.topFileOptions = mnuTopFileOptions->Checked();
-    if (commands.refreshRecentMenu) commands.refreshRecentMenu();
+    fileCommands().RefreshRecentMenu();
   };
 
   mnureservedarea->onClick = [this] { ShowConfigMemory(*this); };
@@ -142,8 +137,7 @@ void MainWindow::WireDispatch() {
   // The data EEPROM page's buttons.
   Command1->onClick = [this] { LeaveEepromPage(); };
   Command2->onClick = [this] {
-    if (!commands.fillBuffer) return;
-    commands.fillBuffer();
+    fileCommands().FillBuffer();
     RefreshEditor();
     picEEdata->SetFocus();
   };
@@ -153,12 +147,30 @@ void MainWindow::WireDispatch() {
     RefreshEditor();
     picEEdata->SetFocus();
   };
-  cmdEraseData->onClick = [this] { if (commands.eraseData) commands.eraseData(); };
+  cmdEraseData->onClick = [this] { deviceCommands().EraseData(); };
   cmdEditExit->onClick = [this] { CloseEditorPanel(); };
 }
 
+void MainWindow::InstallCommands(DeviceCommands& device, FileCommands& files, ProgramCommands& program) {
+  deviceCommands_ = &device;
+  fileCommands_ = &files;
+  programCommands_ = &program;
+}
+
+namespace {
+template <class T>
+T& Installed(T* commands) {
+  if (commands == nullptr) throw std::logic_error("main window: its commands were never installed");
+  return *commands;
+}
+}  // namespace
+
+DeviceCommands& MainWindow::deviceCommands() const { return Installed(deviceCommands_); }
+FileCommands& MainWindow::fileCommands() const { return Installed(fileCommands_); }
+ProgramCommands& MainWindow::programCommands() const { return Installed(programCommands_); }
+
 void MainWindow::ExitProgram() {
-  if (commands.beforeExit) commands.beforeExit();
+  programCommands().BeforeExit();
   form.Unload();
 }
 
@@ -169,32 +181,28 @@ void MainWindow::ShowDeviceDialog() {
   deviceDialog->Open();
 }
 
+Memory MainWindow::ShownMemory() const { return EepromPageShown() ? Memory::DataEeprom : Memory::Program; }
+
 void MainWindow::ProgramCommand() {
   if (session.DemoMode) return;
-  if (EepromPageShown()) {
-    if (!commands.programEeprom) return;
-    commands.programEeprom();
+  const Memory memory = ShownMemory();
+  deviceCommands().Program(memory);
+  if (memory == Memory::DataEeprom)
     picEEdata->SetFocus();
-  } else {
-    if (!commands.programDevice) return;
-    commands.programDevice();
+  else
     VScroll1->SetFocus();
-  }
 }
 
 void MainWindow::VerifyCommand() {
   if (session.DemoMode) return;
-  auto& op = EepromPageShown() ? commands.verifyEeprom : commands.verifyDevice;
-  if (!op) return;
-  op();
-  if (EepromPageShown()) picEEdata->SetFocus();
+  const Memory memory = ShownMemory();
+  deviceCommands().Verify(memory);
+  if (memory == Memory::DataEeprom) picEEdata->SetFocus();
 }
 
 void MainWindow::BlankCommand() {
   if (session.DemoMode) return;
-  auto& op = EepromPageShown() ? commands.blankCheckEeprom : commands.blankCheckDevice;
-  if (!op) return;
-  op();
+  deviceCommands().BlankCheck(ShownMemory());
   if (EditorOpen()) {
     txtData->SetFocus();
     txtData->SelectAll();
@@ -203,13 +211,11 @@ void MainWindow::BlankCommand() {
 
 void MainWindow::ReadCommand() {
   if (session.DemoMode) return;
-  if (EepromPageShown()) {
-    if (!commands.readEeprom) return;
-    commands.readEeprom();
+  const Memory memory = ShownMemory();
+  deviceCommands().Read(memory);
+  if (memory == Memory::DataEeprom) {
     picEEdata->SetFocus();
   } else {
-    if (!commands.readDevice) return;
-    commands.readDevice();
     DrawProgramPage();
     UpdateChecksum();
     VScroll1->SetValue(0);

@@ -42,14 +42,14 @@ void MainWindow::WireKeysAndFocus() {
 void MainWindow::GlobalKeys(int& keyCode, int shift) {
   if ((shift & forms::kAlt) == 0) return;
   const int code = keyCode;
-  auto guarded = [this](const std::function<void()>& op) {
-    if (!session.DemoMode && op) op();
+  auto guarded = [this](void (DeviceCommands::*op)()) {
+    if (!session.DemoMode) (deviceCommands().*op)();
   };
   switch (code) {
     case 'X': keyCode = 0; ExitProgram(); break;
-    case key::F5: keyCode = 0; guarded(commands.programConfigBits); break;
-    case key::F6: keyCode = 0; guarded(commands.verifyConfigBits); break;
-    case key::F8: keyCode = 0; guarded(commands.readConfigBits); break;
+    case key::F5: keyCode = 0; guarded(&DeviceCommands::ProgramConfigBits); break;
+    case key::F6: keyCode = 0; guarded(&DeviceCommands::VerifyConfigBits); break;
+    case key::F8: keyCode = 0; guarded(&DeviceCommands::ReadConfigBits); break;
     default: break;
   }
 }

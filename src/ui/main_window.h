@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <optional>
 #include <string>
 
@@ -17,33 +18,13 @@
 #include "operations/operator.h"
 #include "device/config_word.h"
 #include "forms/forms.h"
+#include "ui/main_commands.h"
 #include "ui/window_state.h"
 
 namespace vornix::ui {
 
 class DeviceDialog;
 
-// The operations that later modules provide (device operations, file dialog,
-// shell, fill dialog, recent files). A command whose hook is empty does
-// nothing, as the device commands do without a programmer.
-struct MainCommands {
-  std::function<void()> programDevice, programEeprom;
-  std::function<void()> verifyDevice, verifyEeprom;
-  std::function<void()> blankCheckDevice, blankCheckEeprom;
-  std::function<void()> readDevice, readEeprom;
-  std::function<void()> programConfigBits, verifyConfigBits, readConfigBits;
-  std::function<void()> programIdOnly, verifyIdOnly, readIdOnly;
-  std::function<void()> bulkErase, eraseData, compareView, portInformation;
-  std::function<void()> openFile, saveFile, saveAs, dosShell, fillBuffer;
-  std::function<void(int)> openRecentFile;
-  std::function<void()> refreshRecentMenu;
-  // Before MF unloads at exit (power-down, recent files).
-  std::function<void()> beforeExit;
-  // The eight configuration-memory words of the part, for the RS view.
-  std::function<std::optional<std::array<std::uint32_t, 8>>()> readConfigArea;
-  // The programmer's firmware serial number, for the SR dialog.
-  std::function<std::optional<int>()> readFirmwareSerial;
-};
 
 // KeyHint comes from operations/operator.h.
 
@@ -57,7 +38,11 @@ class MainWindow {
   ProgramState& state;
   Session& session;    // the programmer the window drives (state.session)
   WindowState window;  // the window's own state
-  MainCommands commands;
+  // The commands other units provide; installed once before the window runs.
+  void InstallCommands(DeviceCommands& device, FileCommands& files, ProgramCommands& program);
+  DeviceCommands& deviceCommands() const;
+  FileCommands& fileCommands() const;
+  ProgramCommands& programCommands() const;
   DeviceDialog* deviceDialog = nullptr;  // DE, loaded for the whole run
 
   forms::Form form;  // MF
@@ -115,6 +100,8 @@ class MainWindow {
   // View state.
   bool EepromPageShown() const { return picEEdata->Visible(); }
   bool EditorOpen() const { return picEditMem->Visible(); }
+  // Which memory the device buttons act on: the data EEPROM while its page shows.
+  Memory ShownMemory() const;
 
   // Display helpers.
   const DeviceInfo& Device() const { return session.CurrentDevice(); }
@@ -172,6 +159,9 @@ class MainWindow {
   void WireDispatch();    // main_dispatch.cc
   void WireKeysAndFocus();  // main_views.cc
   bool drawingPage_ = false;
+  DeviceCommands* deviceCommands_ = nullptr;
+  FileCommands* fileCommands_ = nullptr;
+  ProgramCommands* programCommands_ = nullptr;
 };
 
 }  // namespace vornix::ui

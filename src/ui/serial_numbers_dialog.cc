@@ -36,8 +36,8 @@ SerialNumbersDialog::SerialNumbersDialog(MainWindow& mf) : form(mf.app, "SR", 3,
   form.onLoad = [this, &mf] {
     std::string firmware = "N/A";
     // Each showing asks the programmer afresh.
-    if (!mf.session.DemoMode && mf.commands.readFirmwareSerial)
-      if (const auto number = mf.commands.readFirmwareSerial()) firmware = fmt::format("{}", *number);
+    if (!mf.session.DemoMode)
+      if (const auto number = mf.deviceCommands().ReadFirmwareSerial()) firmware = fmt::format("{}", *number);
     lblFirmNum->SetCaption(firmware);
     lblSoftNum->SetCaption(fmt::format("{}", mf.state.softwareSerialNumber));
     Label3->SetCaption(kVersionText);

@@ -136,7 +136,7 @@ TEST_F(UiTest, ConfigurationMemoryViewShowsTheBufferAndNoPart) {
 
 TEST_F(UiTest, ConfigurationMemoryReadAsksThePartAgain) {
   int reads = 0;
-  mf.commands.readConfigArea = [&]() -> std::optional<std::array<std::uint32_t, 8>> {
+  commands.configArea = [&]() -> std::optional<std::array<std::uint32_t, 8>> {
     ++reads;
     return std::array<std::uint32_t, 8>{0x3FFF, 1, 2, 3, 4, 5, 6, 0x13FBF};
   };
@@ -193,7 +193,7 @@ TEST_F(UiTest, SerialNumbersDialog) {
            }});
   }
   // With a programmer, each showing asks it afresh.
-  mf.commands.readFirmwareSerial = [&]() -> std::optional<int> { return 4242 + asked++; };
+  commands.firmwareSerial = [&]() -> std::optional<int> { return 4242 + asked++; };
   for (int i = 0; i < 2; ++i)
     Drive({Keys(hb, {{'S', kCtrl}}), [&] {
              EXPECT_EQ(Line(7, 41, 6), fmt::format("{:<6}", 4242 + i));

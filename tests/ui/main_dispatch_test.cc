@@ -7,29 +7,17 @@ namespace {
 
 class DispatchTest : public UiTest {
  protected:
-  // Installs a recording hook for every device command.
-  void RecordDeviceCommands() {
-    auto rec = [this](const char* name) { return [this, name] { calls.push_back(name); }; };
-    MainCommands& c = mf.commands;
-    c.programDevice = rec("programDevice");
-    c.programEeprom = rec("programEeprom");
-    c.verifyDevice = rec("verifyDevice");
-    c.verifyEeprom = rec("verifyEeprom");
-    c.blankCheckDevice = rec("blankCheckDevice");
-    c.blankCheckEeprom = rec("blankCheckEeprom");
-    c.readDevice = rec("readDevice");
-    c.readEeprom = rec("readEeprom");
-    c.programConfigBits = rec("programConfigBits");
-    c.verifyConfigBits = rec("verifyConfigBits");
-    c.readConfigBits = rec("readConfigBits");
-    c.programIdOnly = rec("programIdOnly");
-    c.verifyIdOnly = rec("verifyIdOnly");
-    c.readIdOnly = rec("readIdOnly");
+  // The device commands that reached the command set, in order.
+  std::vector<std::string> DeviceCalls() const {
+    std::vector<std::string> out;
+    for (const auto& c : commands.calls)
+      if (c != "beforeExit") out.push_back(c);
+    return out;
   }
-  std::vector<std::string> calls;
 };
 
 TEST_F(DispatchTest, DeviceCommandsWithoutTheirOperationsChangeNothing) {
+  mf.InstallCommands(program.deviceCommands, program.fileCommands, program.programCommands);
   Draw();
   const auto before = forms::ScreenLines(hb.Grid());
   Drive({Keys(hb, {{key::F5, 0}, {key::F6, 0}, {key::F7, 0}, {key::F8, 0}, {key::F5, kAlt},
@@ -42,27 +30,24 @@ TEST_F(DispatchTest, DeviceCommandsWithoutTheirOperationsChangeNothing) {
 }
 
 TEST_F(DispatchTest, DemoModeGuardsEveryDeviceCommand) {
-  RecordDeviceCommands();
   session.DemoMode = true;
   Drive({Keys(hb, {{key::F5, 0}, {key::F6, 0}, {key::F7, 0}, {key::F8, 0}, {key::F5, kAlt},
                    {key::F6, kAlt}, {key::F8, kAlt}, {'O', kCtrl}, {'Y', kCtrl}, {'E', kCtrl}}),
          [&] { ClickOn(*mf.cmdProgram, 1, 3); }});
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(DeviceCalls().empty());
 }
 
 TEST_F(DispatchTest, DeviceCommandsReachTheirOperations) {
-  RecordDeviceCommands();
   Drive({Keys(hb, {{key::F5, 0}, {key::F6, 0}, {key::F7, 0}, {key::F8, 0}, {key::F5, kAlt},
                    {key::F6, kAlt}, {key::F8, kAlt}, {'O', kCtrl}, {'Y', kCtrl}, {'E', kCtrl}}),
          [&] { ClickOn(*mf.cmdVerify, 1, 3); }});
   const std::vector<std::string> want = {"programDevice", "verifyDevice", "blankCheckDevice", "readDevice",
                                          "programConfigBits", "verifyConfigBits", "readConfigBits",
                                          "programIdOnly", "verifyIdOnly", "readIdOnly", "verifyDevice"};
-  EXPECT_EQ(calls, want);
+  EXPECT_EQ(DeviceCalls(), want);
 }
 
 TEST_F(DispatchTest, OnTheDataEepromPageTheCommandsActOnTheDataEeprom) {
-  RecordDeviceCommands();
   mf.ConfirmDevice(12);
   mf.ShowEepromPage();
   Drive({Keys(hb, {{key::F5, 0}, {key::F6, 0}, {key::F8, 0}}),
@@ -73,11 +58,11 @@ TEST_F(DispatchTest, OnTheDataEepromPageTheCommandsActOnTheDataEeprom) {
          },
          [&] { EXPECT_EQ(Focused(), mf.picEEdata); }});
   const std::vector<std::string> want = {"programEeprom", "verifyEeprom", "readEeprom", "blankCheckEeprom"};
-  EXPECT_EQ(calls, want);
+  EXPECT_EQ(DeviceCalls(), want);
 }
 
 TEST_F(DispatchTest, ReadShowsAddressZeroAndFocusesTheScrollBar) {
-  mf.commands.readDevice = [&] { session.buffer.program[0] = 0x2805; };
+  commands.actions["readDevice"] = [&] { session.buffer.program[0] = 0x2805; };
   mf.VScroll1->SetValue(40);
   Drive({[&] { mf.cmdRead->SetFocus(); },  // the focus is elsewhere
          Keys(hb, {{key::F8, 0}}), [&] {

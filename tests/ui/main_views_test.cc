@@ -11,9 +11,9 @@ namespace {
 class ViewsTest : public UiTest {
  protected:
   void RecordConfigOnly() {
-    mf.commands.programConfigBits = [this] { calls.push_back("program"); };
-    mf.commands.verifyConfigBits = [this] { calls.push_back("verify"); };
-    mf.commands.readConfigBits = [this] { calls.push_back("read"); };
+    commands.actions["programConfigBits"] = [this] { calls.push_back("program"); };
+    commands.actions["verifyConfigBits"] = [this] { calls.push_back("verify"); };
+    commands.actions["readConfigBits"] = [this] { calls.push_back("read"); };
   }
   std::vector<std::string> calls;
 };

@@ -12,6 +12,7 @@
 #include "forms/headless_backend.h"
 #include "forms/screen_text.h"
 #include "ui/app.h"
+#include "recording_commands.h"
 
 namespace vornix::ui::testing {
 
@@ -23,6 +24,7 @@ using forms::kShift;
 class UiTest : public ::testing::Test {
  protected:
   UiTest() {
+    mf.InstallCommands(commands, commands, commands);
     program.StartUp();
     mf.form.Show();
   }
@@ -34,6 +36,7 @@ class UiTest : public ::testing::Test {
   ProgramState& state = program.state;
   Session& session = program.state.session;
   WindowState& window = program.mf.window;
+  RecordingCommands commands;  // installed in place of the program's own
 
   // Runs MF modally: each step runs when the loop next waits with nothing
   // queued (it may queue input); after the last one the window is closed.
