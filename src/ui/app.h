@@ -2,6 +2,8 @@
 // the shared program state, the main window and the device dialog.
 #pragma once
 
+#include <string>
+
 #include "core/program_state.h"
 #include "forms/forms.h"
 #include "ui/device_dialog.h"
@@ -21,6 +23,9 @@ class VornixApp {
   void StartUp();
   // Shows MF modally; returns when the program is to end.
   void Run();
+  // A message for the person once the main window first shows (why the
+  // program runs without a programmer, say): beep, then the message box.
+  void ShowNoticeWhenShown(std::string title, std::string text);
 
   forms::Application app;
   ProgramState state;
@@ -29,6 +34,9 @@ class VornixApp {
   PendingDeviceCommands deviceCommands;
   PendingFileCommands fileCommands;
   PendingProgramCommands programCommands;
+
+ private:
+  std::string noticeTitle_, noticeText_;
 };
 
 }  // namespace vornix::ui
