@@ -35,8 +35,9 @@
 
 #include "buffer/buffer.h"
 #include "device/catalogue.h"
-#include "hexfile/hex_outcome.h"
+#include "base/result.h"
 #include "base/runtime_error.h"
+#include "hexfile/hex_outcome.h"
 
 namespace vornix {
 
@@ -62,12 +63,12 @@ struct HexLoadResult {
 };
 
 // Opens the file, before the load touches the buffer, so that a file that
-// cannot be opened leaves the buffer as it was. Returns nullptr and sets the
-// error when it cannot be opened. The stream stays owned by the source.
+// cannot be opened leaves the buffer as it was. The stream (never null) stays
+// owned by the source.
 class HexSource {
  public:
   virtual ~HexSource() = default;
-  virtual std::istream* Open(RunTimeError& error) = 0;
+  virtual Result<std::istream*, RunTimeError> Open() = 0;
 };
 
 // The load. fileName is hexFileName as the caller holds it; device is the

@@ -481,10 +481,9 @@ TEST_F(HexReaderTest, DataEepromPageToneOnlyWhenARecordWasFound) {
 
 class FailingSource : public HexSource {
  public:
-  std::istream* Open(RunTimeError& error) override {
+  Result<std::istream*, RunTimeError> Open() override {
     ++opens;
-    error = RunTimeErrorFor(53);
-    return nullptr;
+    return Fail(RunTimeErrorFor(53));
   }
   int opens = 0;
 };
