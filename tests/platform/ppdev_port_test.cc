@@ -17,20 +17,19 @@ using testing::FakeParport;
 class PpdevPortTest : public ::testing::Test {
  protected:
   std::unique_ptr<PpdevPort> OpenPort(int index = 0) {
-    std::string error;
-    auto port = PpdevPort::Open(index, driver, error);
-    EXPECT_NE(port, nullptr) << error;
-    EXPECT_EQ(error, "");
+    auto port = PpdevPort::Open(index, driver);
+    EXPECT_TRUE(port.ok()) << port.error();
     driver.calls.clear();
-    return port;
+    return port.ok() ? std::move(port).value() : nullptr;
   }
   FakeParport driver;
 };
 
 TEST_F(PpdevPortTest, OpensReadWriteAndClaimsExclusivelyFirst) {
-  std::string error;
-  auto port = PpdevPort::Open(2, driver, error);
-  ASSERT_NE(port, nullptr) << error;
+  auto opened = PpdevPort::Open(2, driver);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  std::unique_ptr<PpdevPort> port = std::move(opened).value();
+  ASSERT_NE(port, nullptr);
   EXPECT_EQ(driver.openedPath, "/dev/parport2");
   EXPECT_EQ(driver.openFlags & O_ACCMODE, O_RDWR);
   const auto requests = driver.Requests();
@@ -102,7 +101,7 @@ TEST_F(PpdevPortTest, WithoutTristateTheDirectionIsNeverSwitched) {
   EXPECT_TRUE(driver.ValuesOf(PPDATADIR).empty());
   EXPECT_TRUE(driver.ValuesOf(PPRDATA).empty());
   EXPECT_FALSE(driver.reversed);
-  port->Close();
+  EXPECT_TRUE(port->Close().ok());
   EXPECT_TRUE(driver.ValuesOf(PPDATADIR).empty());
 }
 
@@ -112,7 +111,7 @@ TEST_F(PpdevPortTest, CloseRestoresDataAndControlThenReleases) {
   auto port = OpenPort();
   port->WriteData(0x33);
   port->WriteControl(0x2B);
-  EXPECT_EQ(port->Close(), "");
+  EXPECT_TRUE(port->Close().ok());
   EXPECT_EQ(driver.latch, 0x81);
   EXPECT_EQ(driver.control, 0x04);
   EXPECT_FALSE(driver.reversed);
@@ -123,7 +122,7 @@ TEST_F(PpdevPortTest, CloseRestoresDataAndControlThenReleases) {
   EXPECT_EQ(requests.back(), PPRELEASE);
   // A second close (and the destructor) does nothing more.
   driver.calls.clear();
-  EXPECT_EQ(port->Close(), "");
+  EXPECT_TRUE(port->Close().ok());
   port.reset();
   EXPECT_TRUE(driver.calls.empty());
 }
@@ -151,7 +150,7 @@ TEST_F(PpdevPortTest, AFailingCallStopsThePortAndIsReported) {
   EXPECT_TRUE(driver.calls.empty());
   // Closing still puts the port back.
   driver.failWith.clear();
-  port->Close();
+  EXPECT_TRUE(port->Close().ok());
   EXPECT_FALSE(driver.claimed);
   EXPECT_FALSE(driver.isOpen);
 }
@@ -179,9 +178,9 @@ TEST_P(PpdevOpenFailureTest, SaysWhatToDoAndLeavesNothingOpen) {
   driver.openErrno = c.openErrno;
   driver.claimErrno = c.claimErrno;
   driver.devices = c.devices;
-  std::string error;
-  EXPECT_EQ(PpdevPort::Open(0, driver, error), nullptr);
-  EXPECT_EQ(error, c.says);
+  const auto port = PpdevPort::Open(0, driver);
+  ASSERT_FALSE(port.ok());
+  EXPECT_EQ(port.error(), c.says);
   EXPECT_FALSE(driver.isOpen);
   EXPECT_FALSE(driver.claimed);
 }
@@ -232,9 +231,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PpdevOpen, AFailedModeQueryReleasesTheClaim) {
   FakeParport driver;
   driver.failWith[PPGETMODES] = ENODEV;
-  std::string error;
-  EXPECT_EQ(PpdevPort::Open(0, driver, error), nullptr);
-  EXPECT_NE(error.find("modes"), std::string::npos) << error;
+  const auto port = PpdevPort::Open(0, driver);
+  ASSERT_FALSE(port.ok());
+  EXPECT_EQ(port.error(),
+            "LPT1 (/dev/parport0) was claimed but reading its modes failed: No such device.");
   EXPECT_FALSE(driver.claimed);
   EXPECT_FALSE(driver.isOpen);
 }
