@@ -47,6 +47,8 @@ enum class HexLoadKind {
   DataEeprom,  // only the data EEPROM records (data EEPROM page showing)
 };
 
+// Not a Result: an abandoned load still has its name, its messages and what
+// it read before the error to show, so the error is one member among them.
 struct HexLoadResult {
   std::string fileName;                  // the name, upper-cased
   HexLoadKind kind = HexLoadKind::None;

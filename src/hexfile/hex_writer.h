@@ -33,6 +33,8 @@
 
 namespace vornix {
 
+// Not a Result: a failed save still changes the name and the overwrite
+// flag, so the error is one member among what the caller applies.
 struct HexSaveResult {
   std::string fileName;              // the name, upper-cased
   bool confirmOverwrite = false;     // the flag after the save (cleared by OK)
