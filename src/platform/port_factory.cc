@@ -31,25 +31,31 @@ std::string_view PortBackendName(PortBackend backend) {
   return backend == PortBackend::Direct ? "direct" : "ppdev";
 }
 
-PortOpenResult OpenParallelPort(PortBackend backend, int lptNumber, std::uint16_t baseAddress,
-                                PpdevSyscalls& ppdev, DirectIoSyscalls& direct) {
-  PortOpenResult result;
-  if (lptNumber < 1) {
-    result.error = fmt::format("There is no parallel port LPT{}.", lptNumber);
-    return result;
-  }
-  if (backend == PortBackend::Ppdev) {
-    result.port = PpdevPort::Open(lptNumber - 1, ppdev, result.error);
-  } else if (baseAddress == 0) {
-    result.error = fmt::format("LPT{} is not installed: the system reports no base address for it.",
-                               lptNumber);
-  } else {
-    result.port = DirectPort::Open(baseAddress, direct, result.error);
-  }
-  return result;
+namespace {
+
+// The port as the link takes it, whichever backend opened it.
+template <class Port>
+Result<std::unique_ptr<PortIo>, std::string> AsPortIo(Result<std::unique_ptr<Port>, std::string> r) {
+  if (!r) return Fail(r.error());
+  return std::unique_ptr<PortIo>(std::move(r).value());
 }
 
-PortOpenResult OpenParallelPort(PortBackend backend, int lptNumber, std::uint16_t baseAddress) {
+}  // namespace
+
+Result<std::unique_ptr<PortIo>, std::string> OpenParallelPort(PortBackend backend, int lptNumber,
+                                                              std::uint16_t baseAddress,
+                                                              PpdevSyscalls& ppdev,
+                                                              DirectIoSyscalls& direct) {
+  if (lptNumber < 1) return Fail(fmt::format("There is no parallel port LPT{}.", lptNumber));
+  if (backend == PortBackend::Ppdev) return AsPortIo(PpdevPort::Open(lptNumber - 1, ppdev));
+  if (baseAddress == 0)
+    return Fail(fmt::format("LPT{} is not installed: the system reports no base address for it.",
+                            lptNumber));
+  return AsPortIo(DirectPort::Open(baseAddress, direct));
+}
+
+Result<std::unique_ptr<PortIo>, std::string> OpenParallelPort(PortBackend backend, int lptNumber,
+                                                              std::uint16_t baseAddress) {
   return OpenParallelPort(backend, lptNumber, baseAddress, RealPpdevSyscalls(), RealDirectIoSyscalls());
 }
 
@@ -57,9 +63,12 @@ PlatformPortOpener::PlatformPortOpener(PortBackend backend)
     : PlatformPortOpener(backend, RealPpdevSyscalls(), RealDirectIoSyscalls()) {}
 
 std::unique_ptr<PortIo> PlatformPortOpener::Open(int lptNumber, std::uint16_t base, std::string* whyNot) {
-  PortOpenResult r = OpenParallelPort(backend_, lptNumber, base, ppdev_, direct_);
-  if (!r.port && whyNot) *whyNot = std::move(r.error);
-  return std::move(r.port);
+  auto r = OpenParallelPort(backend_, lptNumber, base, ppdev_, direct_);
+  if (!r) {
+    if (whyNot) *whyNot = r.error();
+    return nullptr;
+  }
+  return std::move(r).value();
 }
 
 }  // namespace vornix
