@@ -1,4 +1,4 @@
-#include "platform/direct_port.h"
+#include "ports/direct_port.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,13 +1,13 @@
-#include "platform/ppdev_port.h"
+#include "ports/ppdev_port.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include "link/port_discovery.h"
-#include "platform/port_factory.h"
-#include "platform/direct_port.h"
-#include "platform/fake_direct_io.h"
-#include "platform/fake_parport.h"
+#include "ports/port_factory.h"
+#include "ports/direct_port.h"
+#include "ports/fake_direct_io.h"
+#include "ports/fake_parport.h"
 
 namespace vornix {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/port_factory.h"
+#include "ports/port_factory.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_direct_io.h"
-#include "platform/fake_parport.h"
+#include "ports/fake_direct_io.h"
+#include "ports/fake_parport.h"
 
 namespace vornix {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/hex_files.h"
+#include "hexio/hex_files.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/hex_files.h"
+#include "hexio/hex_files.h"
 
 #include <cerrno>
 #include <stdexcept>

@@ -1,9 +1,9 @@
-#include "platform/port_factory.h"
+#include "ports/port_factory.h"
 
 #include <fmt/format.h>
 
-#include "platform/direct_port.h"
-#include "platform/ppdev_port.h"
+#include "ports/direct_port.h"
+#include "ports/ppdev_port.h"
 
 namespace vornix {
 namespace {

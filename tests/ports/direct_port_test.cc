@@ -1,8 +1,8 @@
-#include "platform/direct_port.h"
+#include "ports/direct_port.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_direct_io.h"
+#include "ports/fake_direct_io.h"
 
 namespace vornix {
 namespace {
