@@ -83,7 +83,8 @@ bool RejectedNameCharacter(int ch) {
 }
 
 AcceptDecision DecideAccept(std::string_view nameBox, NameSource source, std::string_view directory,
-                            std::string_view highlightedFile, std::string_view hexFileName) {
+                            std::string_view highlightedFile, std::string_view hexFileName,
+                            const std::function<bool(const std::string&)>& isDirectory) {
   using Kind = AcceptDecision::Kind;
   if (nameBox.empty() || nameBox == " ") return {Kind::Stop, {}};
   if (Contains(nameBox, " ")) return {Kind::IllegalFilename, {}};
@@ -97,7 +98,13 @@ AcceptDecision DecideAccept(std::string_view nameBox, NameSource source, std::st
       candidate = UpperCase(nameBox);
       const bool absolute = nameBox.front() == '/';
       if (!Contains(candidate, ".HEX") && absolute) return {Kind::MoveLists, std::string(nameBox)};
-      if (!absolute) candidate = WithoutSeparator(directory) + "/" + candidate;
+      if (!absolute) {
+        // The name of a directory within the one shown opens it, where the
+        // name would otherwise stand for a file that is not there.
+        const std::string typed = WithoutSeparator(directory) + "/" + std::string(nameBox);
+        if (!Contains(candidate, ".HEX") && isDirectory && isDirectory(typed)) return {Kind::MoveLists, typed};
+        candidate = WithoutSeparator(directory) + "/" + candidate;
+      }
       break;
     }
     default:
@@ -298,8 +305,13 @@ void FileDialog::Accept() {
       return;
     }
   }
-  const AcceptDecision decision =
-      DecideAccept(Text1->Text(), state().nameSource, Dir1->Path(), File1->FileName(), mf.state.hexFileName);
+  const auto isDirectory = [](const std::string& path) {
+    const PathResult found = ResolveCaseBlind(path);
+    struct stat st {};
+    return found.ok() && ::stat(found.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  };
+  const AcceptDecision decision = DecideAccept(Text1->Text(), state().nameSource, Dir1->Path(),
+                                               File1->FileName(), mf.state.hexFileName, isDirectory);
   switch (decision.kind) {
     case AcceptDecision::Kind::Stop:
       return;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,7 @@ struct AcceptDecision {
   enum class Kind : std::uint8_t {
     Stop,             // nothing happens (an empty name, a pattern)
     IllegalFilename,  // a blank in the name
-    MoveLists,        // an absolute path without ".HEX": the lists go there
+    MoveLists,        // a directory, or an absolute path without ".HEX": the lists go there
     Accept,           // the file, as a full path in capitals ending in ".HEX"
   };
   Kind kind = Kind::Stop;
@@ -42,8 +43,12 @@ struct AcceptDecision {
   bool operator==(const AcceptDecision&) const = default;
 };
 
+// `isDirectory` tells whether a path names a directory (found case-blind):
+// a typed name of one, absolute or within the directory shown, moves the
+// lists there.
 AcceptDecision DecideAccept(std::string_view nameBox, NameSource source, std::string_view directory,
-                            std::string_view highlightedFile, std::string_view hexFileName);
+                            std::string_view highlightedFile, std::string_view hexFileName,
+                            const std::function<bool(const std::string&)>& isDirectory = {});
 
 class FileDialog {
  public:

@@ -53,6 +53,15 @@ TEST(DecideAccept, CompletesTheNameOrSaysWhyNot) {
     EXPECT_EQ(DecideAccept(c.nameBox, c.source, "/home/me", c.highlighted, "/OLD/CURRENT.HEX"), c.expected)
         << c.nameBox;
   EXPECT_EQ(DecideAccept("x", NameSource::NameBox, "/", "", "").path, "/X.HEX") << "no doubled separator";
+  const auto isDirectory = [](const std::string& p) { return p == "/home/me/sub" || p == "/home/me/.."; };
+  EXPECT_EQ(DecideAccept("sub", NameSource::NameBox, "/home/me", "", "", isDirectory),
+            (AcceptDecision{Kind::MoveLists, "/home/me/sub"}));
+  EXPECT_EQ(DecideAccept("..", NameSource::NameBox, "/home/me", "", "", isDirectory),
+            (AcceptDecision{Kind::MoveLists, "/home/me/.."}));
+  EXPECT_EQ(DecideAccept("sub.hex", NameSource::NameBox, "/home/me", "", "", isDirectory),
+            (AcceptDecision{Kind::Accept, "/HOME/ME/SUB.HEX"}));
+  EXPECT_EQ(DecideAccept("other", NameSource::NameBox, "/home/me", "", "", isDirectory),
+            (AcceptDecision{Kind::Accept, "/HOME/ME/OTHER.HEX"}));
 }
 
 class FileDialogTest : public FilesTest {
@@ -101,6 +110,12 @@ TEST_F(FileDialogTest, TypingADirectoryMovesTheListsAndKeepsTheDialogOpen) {
         EXPECT_EQ(window.fileDialog.lastDialogDirectory, Path("Sub"));
         EXPECT_EQ(state.hexFileName, "/KEEP.HEX");
         EXPECT_NE(Dump().find("B.HEX"), std::string::npos);
+        EXPECT_EQ(program.app.ActiveForm()->Name(), "MB");
+        hb.TypeText("DEEPER");  // within the directory shown
+        hb.PressKey(key::Enter);
+      },
+      [&] {
+        EXPECT_EQ(Dir1()->Path(), Path("Sub/Deeper"));
         // One that is not there: Path not found, and the dialog stays.
         hb.TypeText(Path("nowhere"));
         hb.PressKey(key::Enter);
@@ -113,7 +128,7 @@ TEST_F(FileDialogTest, TypingADirectoryMovesTheListsAndKeepsTheDialogOpen) {
       },
       [&] {
         EXPECT_EQ(Active()->Name(), "MB");
-        EXPECT_EQ(Dir1()->Path(), Path("Sub"));
+        EXPECT_EQ(Dir1()->Path(), Path("Sub/Deeper"));
         hb.PressKey(key::Escape);
       });
 }
