@@ -1,5 +1,7 @@
 #include "ui/app.h"
 
+#include "platform/files.h"
+
 namespace vornix::ui {
 
 VornixApp::VornixApp(forms::Backend& backend) : app(backend), mf(app, state), de(mf) {
@@ -11,6 +13,11 @@ void VornixApp::StartUp() {
   // Both forms are loaded before anything is shown.
   de.form.Load();
   mf.StartUp();
+  // The start directory is where the file dialog's lists begin.
+  const auto cwd = CurrentDirectory();
+  state.startDirectory = cwd.ok() ? *cwd : "/";
+  mf.fileCommands().LoadRecentFiles();
+  mf.fileCommands().RefreshRecentMenu();
   de.MarkChosen(state.session.deviceIndex);
   mf.HomeFocus();
 }

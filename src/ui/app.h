@@ -7,6 +7,7 @@
 #include "core/program_state.h"
 #include "forms/forms.h"
 #include "ui/device_dialog.h"
+#include "ui/file_commands.h"
 #include "ui/main_window.h"
 #include "ui/pending_commands.h"
 
@@ -19,7 +20,8 @@ class VornixApp {
   VornixApp& operator=(const VornixApp&) = delete;
 
   // The minimal start-up: the device asked for in force, the erased buffer,
-  // the cleared ID shown, the first page drawn and the checksum computed.
+  // the cleared ID shown, the first page drawn and the checksum computed;
+  // the recent files read from the start directory.
   void StartUp();
   // Shows MF modally; returns when the program is to end.
   void Run();
@@ -32,8 +34,8 @@ class VornixApp {
   MainWindow mf;
   DeviceDialog de;
   PendingDeviceCommands deviceCommands;
-  PendingFileCommands fileCommands;
-  PendingProgramCommands programCommands;
+  MainFileCommands fileCommands{mf};
+  PendingProgramCommands programCommands{fileCommands};
 
  private:
   std::string noticeTitle_, noticeText_;

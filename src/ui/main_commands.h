@@ -52,6 +52,14 @@ class FileCommands {
   virtual void FillBuffer() = 0;
   virtual void OpenRecentFile(int index) = 0;
   virtual void RefreshRecentMenu() = 0;
+  // The HEX reader and writer on hexFileName, with everything the window
+  // shows of them (messages, the file becoming current, the tone). True
+  // when the file became the current one.
+  virtual bool LoadHexFile() = 0;
+  virtual bool SaveHexFile() = 0;
+  // TOPFILES.INI in startDirectory: read at start-up, written at exit.
+  virtual void LoadRecentFiles() = 0;
+  virtual void SaveRecentFiles() = 0;
 };
 
 class ProgramCommands {

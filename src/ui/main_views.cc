@@ -94,6 +94,7 @@ void MainWindow::ShowEepromPage() {
     txtAddress->SelectAll();
     ShowEditChar();
   }
+  UpdateEditHighlight();
 }
 
 void MainWindow::LeaveEepromPage() {
@@ -112,6 +113,7 @@ void MainWindow::LeaveEepromPage() {
   window.shortName = window.savedShortName;
   state.hexFileName = window.savedHexFileName;
   label49->SetCaption(DoubleAmpersands(window.shortName));
+  UpdateEditHighlight();
 }
 
 void MainWindow::OpenEditorPanel() {
@@ -132,6 +134,7 @@ void MainWindow::OpenEditorPanel() {
   txtData->SetText(fmt::format("{:04X}", session.buffer.editValue & 0xFFFF));
   txtAddress->SetFocus();
   ShowEditChar();
+  UpdateEditHighlight();
 }
 
 void MainWindow::CloseEditorPanel() {
@@ -145,6 +148,7 @@ void MainWindow::CloseEditorPanel() {
     VScroll1->SetFocus();  // the hidden panel's fields cannot keep it
   chkASCIIMode->SetValue(0);
   window.asciiMode = false;
+  UpdateEditHighlight();
 }
 
 void MainWindow::New() {
@@ -162,6 +166,7 @@ void MainWindow::New() {
     Picture3->SetVisible(true);
     if (EepromPageShown()) picEEdata->SetFocus();
   }
+  UpdateEditHighlight();
 }
 
 }  // namespace vornix::ui

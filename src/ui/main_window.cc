@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "buffer/checksum.h"
+#include "buffer/editor.h"
 #include "core/start_up.h"
 #include "ui/memory_pages.h"
 
@@ -44,8 +45,6 @@ PictureBox& AddPanel(forms::Form& f, const char* name, int row, int col, int hei
   return p;
 }
 
-std::string Hex4(std::int32_t value) { return fmt::format("{:04X}", static_cast<std::uint32_t>(value) & 0xFFFF); }
-
 }  // namespace
 
 MainWindow::MainWindow(forms::Application& application, ProgramState& programState)
@@ -56,6 +55,7 @@ MainWindow::MainWindow(forms::Application& application, ProgramState& programSta
   BuildControls();
   WireDispatch();
   WireKeysAndFocus();
+  WireEditor();
 }
 
 void MainWindow::BuildControls() {
@@ -77,6 +77,8 @@ void MainWindow::BuildControls() {
     const std::string name = fmt::format("Label{}", 15 + i);
     programLines[static_cast<std::size_t>(i)] = &AddLabel(f, name.c_str(), "", i, 0, 54, 3, 1, Picture4);
   }
+  programEditCell = &AddLabel(f, "programEditCell", "", 0, 0, 4, 1, 3, Picture4);
+  programEditCell->SetVisible(false);
   VScroll1 = &f.Add<VScrollBar>("VScroll1", 2, 57, 18, 1);
   VScroll1->SetMin(0);
   VScroll1->SetMax(496);
@@ -175,6 +177,8 @@ void MainWindow::BuildEepromPage() {
                                        "lblfive", "lblsix", "lblseven", "lbleight"};
   for (int i = 0; i < kEepromPageLines; ++i)
     eepromLines[static_cast<std::size_t>(i)] = &AddLabel(f, kNames[i], "", i, 0, 42, 3, 1, Picture5);
+  eepromEditCell = &AddLabel(f, "eepromEditCell", "", 0, 0, 2, 1, 3, Picture5);
+  eepromEditCell->SetVisible(false);
   VScroll2 = &f.Add<VScrollBar>("VScroll2", 0, 41, 18, 1, picEEdata);
   VScroll2->SetEnabled(false);
   Label8 = &AddLabel(f, "Label8", "DATA EEPROM ", 0, 43, 11, 7, 1, picEEdata);
@@ -226,11 +230,13 @@ void MainWindow::DrawProgramPage() {
   const int first = VScroll1->Value() * kWordsPerLine;
   for (int i = 0; i < kProgramPageLines; ++i)
     programLines[static_cast<std::size_t>(i)]->SetCaption(ProgramPageLine(session.buffer, first + kWordsPerLine * i));
+  UpdateEditHighlight();
 }
 
 void MainWindow::DrawEepromPage() {
   for (int i = 0; i < kEepromPageLines; ++i)
     eepromLines[static_cast<std::size_t>(i)]->SetCaption(EepromPageLine(session.buffer, kWordsPerLine * i));
+  UpdateEditHighlight();
 }
 
 void MainWindow::ShowId() { lblID->SetCaption(JoinedIdText(session.buffer)); }
@@ -344,6 +350,7 @@ void MainWindow::RefreshEditor() {
   ShowEditChar();
   txtData->SetFocus();
   txtData->SelectAll();
+  UpdateEditHighlight();
 }
 
 void MainWindow::SelectCell(int address) {

@@ -81,6 +81,8 @@ class MainWindow {
   forms::CommandButton *cmdINC, *cmdDEC, *cmdEditOK, *cmdEditExit;
   forms::TextBox *txtAddress, *txtData;
   forms::CheckBox* chkASCIIMode;
+  // Over the page lines: the word the editor is on.
+  forms::Label *programEditCell, *eepromEditCell;
 
   // Menus.
   forms::MenuItem *mnuabout, *mnuaboutvornix;
@@ -120,6 +122,14 @@ class MainWindow {
   void ShowEditChar();
   void RefreshEditor();
 
+  // The memory editor (main_editor.cc). typedChar: the character typed in
+  // ASCII mode; none when OK itself was pressed.
+  void EditorCommit(std::optional<int> typedChar = std::nullopt);
+  void EditorNext();
+  void EditorPrevious();
+  // The word at editAddress shown highlighted on the page while the editor is open.
+  void UpdateEditHighlight();
+
   // View changes, New and the keys (main_views.cc).
   void ShowEepromPage();
   void LeaveEepromPage();
@@ -158,6 +168,9 @@ class MainWindow {
   void BuildMenu();       // main_menu.cc
   void WireDispatch();    // main_dispatch.cc
   void WireKeysAndFocus();  // main_views.cc
+  void WireEditor();        // main_editor.cc
+  // Scrolls the program page so that editAddress shows.
+  void FollowEditCell();
   bool drawingPage_ = false;
   DeviceCommands* deviceCommands_ = nullptr;
   FileCommands* fileCommands_ = nullptr;

@@ -26,20 +26,15 @@ class PendingDeviceCommands final : public DeviceCommands {
   std::optional<int> ReadFirmwareSerial() override { return std::nullopt; }
 };
 
-class PendingFileCommands final : public FileCommands {
- public:
-  void OpenFile() override {}
-  void SaveFile() override {}
-  void SaveAs() override {}
-  void FillBuffer() override {}
-  void OpenRecentFile(int) override {}
-  void RefreshRecentMenu() override {}
-};
-
+// Until the exit lands, leaving the program only writes the recent files.
 class PendingProgramCommands final : public ProgramCommands {
  public:
+  explicit PendingProgramCommands(FileCommands& files) : files_(files) {}
   void DosShell() override {}
-  void BeforeExit() override {}
+  void BeforeExit() override { files_.SaveRecentFiles(); }
+
+ private:
+  FileCommands& files_;
 };
 
 }  // namespace vornix::ui

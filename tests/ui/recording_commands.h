@@ -46,6 +46,16 @@ class RecordingCommands final : public DeviceCommands, public FileCommands, publ
   void FillBuffer() override { Run("fillBuffer"); }
   void OpenRecentFile(int i) override { Run("openRecentFile" + std::to_string(i)); }
   void RefreshRecentMenu() override { Run("refreshRecentMenu"); }
+  bool LoadHexFile() override {
+    Run("loadHexFile");
+    return true;
+  }
+  bool SaveHexFile() override {
+    Run("saveHexFile");
+    return true;
+  }
+  void LoadRecentFiles() override { Run("loadRecentFiles"); }
+  void SaveRecentFiles() override { Run("saveRecentFiles"); }
   void DosShell() override { Run("dosShell"); }
   void BeforeExit() override { Run("beforeExit"); }
 

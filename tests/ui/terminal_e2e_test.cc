@@ -8,9 +8,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -36,13 +40,31 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
+// A fresh directory, removed with what is in it at the end of the scope.
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vornix-e2e-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 class TmuxPane {
  public:
-  explicit TmuxPane(const std::string& program)
-      : socket_(fmt::format("vornix-ui-e2e-{}", getpid())) {
+  // Runs `program` in `directory` (where it keeps TOPFILES.INI).
+  TmuxPane(const std::string& program, const std::string& directory)
+      : socket_(fmt::format("vornix-ui-e2e-{}-{}", getpid(), ++panes_)) {
     // The shell reports how the program ended and keeps the pane open.
     const std::string inner = fmt::format("{}; echo \"EXIT CODE $?\"; sleep 60", program);
-    Tmux(fmt::format("-f /dev/null new-session -d -x 80 -y 25 -s main {}", Quote(inner)));
+    Tmux(fmt::format("-f /dev/null new-session -d -x 80 -y 25 -s main -c {} {}", Quote(directory), Quote(inner)));
   }
   ~TmuxPane() { Tmux("kill-server"); }
 
@@ -59,6 +81,7 @@ class TmuxPane {
     return s.substr(start, s.find('\n', start) - start);
   }
   void Keys(const std::string& keys) const { Tmux("send-keys -t main " + keys); }
+  void Type(const std::string& text) const { Tmux("send-keys -t main -l " + Quote(text)); }
   // A left click at a screen cell, in the X10 mouse encoding the pane asks for.
   void Click(int row, int col) const {
     const auto cell = [&](int button) {
@@ -85,6 +108,7 @@ class TmuxPane {
   }
 
  private:
+  static inline int panes_ = 0;
   std::string socket_;
 };
 
@@ -97,7 +121,8 @@ TEST(TerminalEndToEnd, MainWindowMenuDeviceAndAMouseTick) {
   if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   const std::string binary = std::string(VORNIX_BINARY_DIR) + "/vornix";
   ASSERT_EQ(access(binary.c_str(), X_OK), 0) << binary;
-  TmuxPane pane(binary + " --simulate");
+  TempDir dir;
+  TmuxPane pane(binary + " --simulate", dir.path());
 
   ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
   EXPECT_EQ(TrimRight(pane.Row(0)), "  ≡  File  Edit  Program  Device  Options  View");
@@ -132,6 +157,96 @@ TEST(TerminalEndToEnd, MainWindowMenuDeviceAndAMouseTick) {
   ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
   // The terminal is handed back: the window is gone from the screen.
   EXPECT_EQ(pane.Screen().find("Checksum:"), std::string::npos) << pane.Screen();
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs a command line of quoted words; its output, and whether it exited 0.
+bool Tool(const std::vector<std::string>& words, std::string& output) {
+  std::string command;
+  for (const auto& w : words) command += Quote(w) + " ";
+  output = Shell(command + "; echo \"rc=$?\"");
+  return output.size() >= 5 && output.substr(output.size() - 5) == "rc=0\n";
+}
+
+TEST(TerminalEndToEnd, OpenEditSaveAsAndTheNewNameInTheMenuAfterARestart) {
+  for (const char* tool : {"tmux", "gpasm", "srec_cat", "srec_cmp"})
+    if (Shell(std::string("command -v ") + tool).empty()) GTEST_SKIP() << tool << " is not installed";
+  const std::string binary = std::string(VORNIX_BINARY_DIR) + "/vornix";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << binary;
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string original = dir.path() + "/timer.hex";
+  std::string out;
+  ASSERT_TRUE(Tool({"gpasm", "-o", original, std::string(VORNIX_SOURCE_DIR) + "/tests/hexfile/asm/timer64.asm"}, out))
+      << out;
+
+  {
+    TmuxPane pane(binary + " --simulate", dir.path());
+    ASSERT_TRUE(pane.WaitForText("16C64")) << pane.Screen();
+    // F3, the name typed without its extension, in another case than on disk.
+    pane.Keys("F3");
+    ASSERT_TRUE(pane.WaitForText("File Name:")) << pane.Screen();
+    pane.Type("TIMER");
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor([](const std::string& s) { return s.find("  TIMER ") != std::string::npos; }))
+        << pane.Screen();
+    EXPECT_NE(pane.Row(8).find("0020: 3001 0090 1C0C"), std::string::npos) << pane.Screen();
+
+    // F4, the address, then the new word.
+    pane.Keys("F4");
+    ASSERT_TRUE(pane.WaitForText("EDIT MEMORY")) << pane.Screen();
+    pane.Type("0021");
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor([&](const std::string&) { return pane.Row(11).find("0090") != std::string::npos; }))
+        << pane.Screen();
+    pane.Type("2abc");
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitForText("0020: 3001 2ABC 1C0C")) << pane.Screen();
+
+    // F12 and a new name.
+    pane.Keys("F12");
+    ASSERT_TRUE(pane.WaitForText("Save As")) << pane.Screen();
+    pane.Type("edited");
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitForText("  EDITED ")) << pane.Screen();
+    pane.Keys("M-x");
+    ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
+  }
+  const std::string saved = dir.path() + "/EDITED.HEX";
+  ASSERT_TRUE(std::filesystem::exists(saved)) << "a new file gets the name in capitals";
+
+  {
+    TmuxPane pane(binary + " --simulate", dir.path());
+    ASSERT_TRUE(pane.WaitForText("16C64")) << pane.Screen();
+    pane.Keys("M-f");
+    ASSERT_TRUE(pane.WaitForText("1: EDITED.HEX")) << pane.Screen();
+    EXPECT_NE(pane.Screen().find("2: TIMER.HEX"), std::string::npos) << pane.Screen();
+    pane.Keys("Escape");
+    pane.Keys("M-x");
+    ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
+  }
+
+  // What was saved reads, through srecord, as the assembled file with its gaps
+  // erased, the ID as the writer lays it out (timer64.asm: 7, F, 0, 0) and
+  // the one edited word; nothing else.
+  const std::string expected = dir.path() + "/EXPECTED.HEX";
+  ASSERT_TRUE(Tool({"srec_cat", original, "-Intel", "-crop", "0", "0x1000", "-exclude", "0x42", "0x44",
+                    "-generate", "0", "0x1000", "-repeat-data", "0xFF", "0x3F", "-exclude", "-within", original,
+                    "-Intel", "-generate", "0x42", "0x44", "-repeat-data", "0xBC", "0x2A",
+                    "-generate", "0x4000", "0x4008", "-repeat-data", "0x87", "0x3F", "0x8F", "0x3F", "0x80",
+                    "0x3F", "0x80", "0x3F", original, "-Intel", "-crop", "0x400E", "0x4010",
+                    "-o", expected, "-Intel"},
+                   out))
+      << out;
+  EXPECT_TRUE(Tool({"srec_cmp", saved, "-Intel", expected, "-Intel"}, out)) << out << ReadFile(saved);
+  // The edited record as the writer lays it out, low byte first.
+  EXPECT_NE(ReadFile(saved).find(":100040000130BC2A0C1C"), std::string::npos) << ReadFile(saved);
 }
 
 TEST(CommandLine, VersionHelpAndUnknownOptions) {

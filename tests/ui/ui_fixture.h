@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,7 +28,17 @@ class UiTest : public ::testing::Test {
   UiTest() {
     mf.InstallCommands(commands, commands, commands);
     program.StartUp();
+    // Files the program writes (TOPFILES.INI at exit) go to a directory of
+    // the test's own.
+    std::string dir = (std::filesystem::temp_directory_path() / "vornix-ui-XXXXXX").string();
+    if (::mkdtemp(dir.data()) != nullptr) startDirectory = dir;
+    state.startDirectory = startDirectory;
+    commands.calls.clear();
     mf.form.Show();
+  }
+  ~UiTest() override {
+    std::error_code ec;
+    if (!startDirectory.empty()) std::filesystem::remove_all(startDirectory, ec);
   }
 
   forms::HeadlessBackend hb;
@@ -37,6 +49,7 @@ class UiTest : public ::testing::Test {
   Session& session = program.state.session;
   WindowState& window = program.mf.window;
   RecordingCommands commands;  // installed in place of the program's own
+  std::string startDirectory;  // a fresh directory, removed after the test
 
   // Runs MF modally: each step runs when the loop next waits with nothing
   // queued (it may queue input); after the last one the window is closed.

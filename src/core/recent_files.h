@@ -1,0 +1,71 @@
+// The ten most recent HEX files: the rules of the list and its file
+// TOPFILES.INI in the start directory. Pure functions over the rows and
+// texts, and the two that read and write the file; the File menu's items
+// are the window's (ui/file_commands.h).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "base/runtime_error.h"
+#include "core/program_state.h"
+
+namespace vornix {
+
+inline constexpr std::size_t kRecentFileRows = 10;
+using RecentFiles = std::array<RecentFile, kRecentFileRows>;
+
+// The mark of an empty row as the file gives it back: an empty line with
+// ".HEX" appended.
+inline constexpr std::string_view kEmptyRecentPath = ".HEX";
+
+// StripDrive: a drive letter and its colon ("C:") dropped from the front,
+// then a colon left in front.
+std::string StripDrive(std::string_view text);
+
+// The short name of a path, as label49 and the menu show it: the last 12
+// characters, in capitals, up to the first ".", after at most four "/".
+// "/WORK/BLINK.HEX" gives "BLINK"; ".HEX" and "" give "".
+std::string ShortFileName(std::string_view path);
+
+// Whether a row is shown in the menu.
+inline bool RecentRowUsed(const RecentFile& row) { return !row.recentName.empty(); }
+
+// The rows the text of TOPFILES.INI gives: each line upper-cased, ".HEX"
+// appended when it holds none (so an empty line is an empty row), not
+// trimmed; CR LF and LF both end a line. Lines after the tenth are not
+// taken: the list has ten rows and the program only ever writes ten.
+RecentFiles ParseRecentFiles(std::string_view text);
+
+// The text written: ten lines ended by CR LF, an empty row as an empty line.
+std::string FormatRecentFiles(const RecentFiles& rows);
+
+// PushRecentFile: unless `fileName` is already one of the paths (exact text),
+// it becomes row 0 and the others move down, row 9 dropping out. Returns
+// whether the list changed.
+bool PushRecentFile(RecentFiles& rows, std::string_view fileName);
+
+// The caption of menu item i: `prefix` (its access text "&1:" and so on)
+// and a blank, then the full path when `showPaths`, else the short name
+// with ".HEX" padded to 12 characters. Ampersands in the name are doubled
+// so that the menu shows them.
+std::string RecentMenuCaption(std::string_view prefix, const RecentFile& row, bool showPaths);
+
+// Where TOPFILES.INI lives: in `startDirectory`, no separator doubled when
+// that is the root.
+std::string RecentFilesPath(std::string_view startDirectory);
+
+// LoadRecentFiles: the rows of the file at `path` (found case-blind); all
+// rows empty when there is no such file. Other failures (a file that cannot
+// be read) come back as the error.
+Result<RecentFiles, RunTimeError> LoadRecentFiles(std::string_view path);
+
+// SaveRecentFiles: replaces the file at `path` (a file whose name matches
+// case-blind is the one replaced) with the ten rows, never leaving it half
+// written.
+Result<void, RunTimeError> SaveRecentFiles(std::string_view path, const RecentFiles& rows);
+
+}  // namespace vornix

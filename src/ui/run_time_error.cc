@@ -1,0 +1,22 @@
+#include "ui/run_time_error.h"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+
+namespace vornix::ui {
+
+void ShowRunTimeError(forms::Application& app, const RunTimeError& error) {
+  app.Beep();
+  app.MessageBox(error.text, forms::MsgButtons::Ok, fmt::format("ERROR {}", error.number));
+}
+
+RunTimeError RunTimeErrorOf(const std::filesystem::filesystem_error& failure) {
+  const int err = failure.code().category() == std::generic_category() ||
+                          failure.code().category() == std::system_category()
+                      ? failure.code().value()
+                      : EIO;
+  return RunTimeErrorFromErrno(err != 0 ? err : EIO);
+}
+
+}  // namespace vornix::ui
