@@ -4,6 +4,7 @@
 
 #include "core/program_state.h"
 #include "forms/forms.h"
+#include "ui/device_commands.h"
 #include "ui/device_dialog.h"
 #include "ui/main_window.h"
 #include "ui/pending_commands.h"
@@ -26,7 +27,7 @@ class VornixApp {
   ProgramState state;
   MainWindow mf;
   DeviceDialog de;
-  PendingDeviceCommands deviceCommands;
+  WindowDeviceCommands deviceCommands{mf};
   PendingFileCommands fileCommands;
   PendingProgramCommands programCommands;
 };
