@@ -1,28 +1,38 @@
-// vornix: the host program. Takes out its own "--" options, then runs the
-// main window on the terminal until the user leaves it.
+// vornix: the host program. Takes out its own "--" options, builds the port
+// they ask for, then runs the main window on the terminal until the user
+// leaves it.
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "core/port_source.h"
+#include "core/program_options.h"
+#include "core/start_up.h"
 #include "forms/terminal_backend.h"
 #include "ui/app.h"
-#include "ui/program_options.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const vornix::ui::ProgramOptions options = vornix::ui::ParseProgramOptions(args);
+  const vornix::ProgramOptions options = vornix::ParseProgramOptions(args);
   if (!options.error.empty()) {
     std::fprintf(stderr, "%s\n", options.error.c_str());
     return 2;
   }
   if (options.help) {
-    std::fputs(vornix::ui::UsageText().c_str(), stdout);
+    std::fputs(vornix::UsageText().c_str(), stdout);
     return 0;
   }
   if (options.version) {
     std::puts("vornix 2.3");
     return 0;
+  }
+  // A simulator option that cannot be honoured (a missing image, a state
+  // file that cannot be read) is refused like any other bad option.
+  auto source = vornix::PortSource::Build(options);
+  if (!source.ok()) {
+    std::fprintf(stderr, "vornix: %s\n", source.error().c_str());
+    return 2;
   }
   std::string failure;
   try {
@@ -31,7 +41,9 @@ int main(int argc, char** argv) {
     vornix::forms::TerminalBackend terminal;
     vornix::ui::VornixApp program(terminal);
     program.state.commandLine = options.commandLine;
+    const vornix::LinkStartUp link = vornix::StartLink(program.state, **source);
     program.StartUp();
+    if (!link.linked) program.ShowNoticeWhenShown(link.title, link.notice);
     program.Run();
   } catch (const std::exception& e) {
     failure = e.what();

@@ -17,4 +17,14 @@ void VornixApp::StartUp() {
 
 void VornixApp::Run() { mf.form.ShowModal(); }
 
+void VornixApp::ShowNoticeWhenShown(std::string title, std::string text) {
+  noticeTitle_ = std::move(title);
+  noticeText_ = std::move(text);
+  mf.form.onActivate = [this] {
+    mf.form.onActivate = nullptr;  // once
+    app.Beep();
+    app.MessageBox(noticeText_, forms::MsgButtons::Ok, noticeTitle_);
+  };
+}
+
 }  // namespace vornix::ui

@@ -2,6 +2,8 @@
 // the shared program state, the main window and the device dialog.
 #pragma once
 
+#include <string>
+
 #include "core/program_state.h"
 #include "forms/forms.h"
 #include "ui/device_commands.h"
@@ -22,6 +24,9 @@ class VornixApp {
   void StartUp();
   // Shows MF modally; returns when the program is to end.
   void Run();
+  // A message for the person once the main window first shows (why the
+  // program runs without a programmer, say): beep, then the message box.
+  void ShowNoticeWhenShown(std::string title, std::string text);
 
   forms::Application app;
   ProgramState state;
@@ -30,6 +35,9 @@ class VornixApp {
   WindowDeviceCommands deviceCommands{mf};
   PendingFileCommands fileCommands;
   PendingProgramCommands programCommands;
+
+ private:
+  std::string noticeTitle_, noticeText_;
 };
 
 }  // namespace vornix::ui

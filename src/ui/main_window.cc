@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "buffer/checksum.h"
+#include "core/start_up.h"
 #include "ui/memory_pages.h"
 
 namespace vornix::ui {
@@ -354,25 +355,12 @@ void MainWindow::SelectCell(int address) {
 
 void MainWindow::StartUp() {
   form.Load();
-  session.buffer.reserved.fill(0x3FFF);
-  // The device asked for (16C64 unless the command line or settings said otherwise).
-  const DeviceSelection sel =
-      SelectRequestedDevice(state.requestedDevice, session.buffer.programTop, session.buffer.eepromSize);
-  session.deviceIndex = static_cast<std::int16_t>(sel.deviceIndex);
+  const DeviceSelection sel = StartUpDevice(state);
   lblDevice->SetCaption(sel.lblDevice);
   ApplyProtectEnables(sel.protect);
   ApplyDeviceControls(sel.controls);
-  session.deviceName = RefreshDeviceName(session.deviceIndex);
-  if (!state.idFromSettings) {
-    // The label shows the cleared ID; the words go out erased.
-    session.buffer.id.fill(kClearedId);
-    RebuildIdText(session.buffer);
-    ShowId();
-    session.buffer.id.fill(0x3FFF);
-  }
+  ShowId();
   ConfigToControls();
-  vornix::EraseProgram(session.buffer);
-  vornix::EraseEeprom(session.buffer);
   DrawProgramPage();
   UpdateChecksum();
 }

@@ -97,7 +97,7 @@ TEST(TerminalEndToEnd, MainWindowMenuDeviceAndAMouseTick) {
   if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   const std::string binary = std::string(VORNIX_BINARY_DIR) + "/vornix";
   ASSERT_EQ(access(binary.c_str(), X_OK), 0) << binary;
-  TmuxPane pane(binary);
+  TmuxPane pane(binary + " --simulate");
 
   ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
   EXPECT_EQ(TrimRight(pane.Row(0)), "  ≡  File  Edit  Program  Device  Options  View");

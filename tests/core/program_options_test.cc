@@ -1,8 +1,8 @@
-#include "ui/program_options.h"
+#include "core/program_options.h"
 
 #include <gtest/gtest.h>
 
-namespace vornix::ui {
+namespace vornix {
 namespace {
 
 TEST(ProgramOptions, OwnOptionsAreTakenOutAndTheRestIsTheCommandLine) {
@@ -47,4 +47,4 @@ TEST(ProgramOptions, UsageNamesTheOptionsAndTheSimulator) {
 }
 
 }  // namespace
-}  // namespace vornix::ui
+}  // namespace vornix

@@ -8,7 +8,7 @@
 
 #include "platform/port_factory.h"
 
-namespace vornix::ui {
+namespace vornix {
 
 struct ProgramOptions {
   bool help = false;
@@ -24,4 +24,4 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& args);
 // The text --help prints.
 std::string UsageText();
 
-}  // namespace vornix::ui
+}  // namespace vornix

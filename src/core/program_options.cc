@@ -1,4 +1,4 @@
-#include "ui/program_options.h"
+#include "core/program_options.h"
 
 #include <cctype>
 #include <variant>
@@ -7,7 +7,7 @@
 
 #include "sim/sim_options.h"
 
-namespace vornix::ui {
+namespace vornix {
 
 ProgramOptions ParseProgramOptions(const std::vector<std::string>& args) {
   ProgramOptions o;
@@ -76,4 +76,4 @@ std::string UsageText() {
       sim::SimHelpText());
 }
 
-}  // namespace vornix::ui
+}  // namespace vornix

@@ -1,0 +1,43 @@
+// Where the link's ports come from, built from the program's options: the
+// simulated machine with its options (--simulate), or the platform backend
+// (ppdev or direct I/O, --port) over the Linux table of parallel ports. The
+// window and the script front end both start from here.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/result.h"
+#include "core/program_options.h"
+#include "link/port_discovery.h"
+#include "sim/sim_machine.h"
+
+namespace vornix {
+
+class PortSource {
+ public:
+  // Builds the source the options ask for. `root` is where /proc lives (tests
+  // give a directory of their own). Fails with a sentence the person can act
+  // on (a bad image= or state= of the simulator, say).
+  static Result<std::unique_ptr<PortSource>> Build(const ProgramOptions& options,
+                                                   const std::filesystem::path& root = "/");
+  PortSource(const PortSource&) = delete;
+  PortSource& operator=(const PortSource&) = delete;
+  ~PortSource();
+
+  // The BIOS-table equivalent: LPT1..LPT3 base addresses, 0 when absent.
+  const PortTable& table() const { return table_; }
+  PortOpener& opener() { return *opener_; }
+  // The simulated machine, or nullptr on real ports.
+  sim::SimulatedMachine* machine() { return machine_.get(); }
+
+ private:
+  PortSource() = default;
+  PortTable table_;
+  std::unique_ptr<sim::SimulatedMachine> machine_;
+  std::unique_ptr<PortOpener> platform_;
+  PortOpener* opener_ = nullptr;
+};
+
+}  // namespace vornix
