@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "forms/backend.h"
+#include "operations/texts.h"
 #include "ui/blank_errors_dialog.h"
 #include "ui/bulk_erase_dialog.h"
 #include "ui/main_window.h"
@@ -18,10 +19,6 @@ namespace {
 // move, seldom enough that painting costs nothing beside the transfers.
 constexpr int kProgressStep = 16;
 
-std::string WithoutLeadingBlanks(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
 }  // namespace
 
 WindowOperator::WindowOperator(MainWindow& mf) : strip(mf.app, "Progress", 0, 0, 1, 1), mf_(mf) {
@@ -133,7 +130,7 @@ void WindowOperator::Changed(unsigned what) {
   if (what & (changed::kProgramMemory | changed::kConfigWord | changed::kIds)) mf.UpdateChecksum();
   if (what & changed::kFileForgotten) mf.ForgetFile();
   if (what & changed::kIterationText)
-    mf.lblProgrammingIterationN->SetCaption(WithoutLeadingBlanks(mf.session.results.iterationText));
+    mf.lblProgrammingIterationN->SetCaption(IterationLabel(mf.session.results.iterationText));
   if ((what & (changed::kProgramMemory | changed::kEeprom)) && mf.EditorOpen()) mf.RefreshEditor();
   Repaint();
 }
