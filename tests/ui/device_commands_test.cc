@@ -268,6 +268,95 @@ TEST_F(SimulatedUiTest, InDemoModeNothingIsSent) {
   EXPECT_EQ(session.buffer.program[0], 0x1111);
 }
 
+TEST_F(SimulatedUiTest, TheConfigurationAndIdCommandsReportTheirOutcome) {
+  Attach("part=16C74,erased", "16C74");
+  struct Case {
+    std::pair<int, int> key;
+    const char* title;
+    const char* text;
+  } cases[] = {
+      {{key::F5, kAlt}, "PROGRAM CONFIGURATION BITS ONLY", "Configuration Bits programmed successfully."},
+      {{key::F6, kAlt}, "VERIFY CONFIGURATION BITS ONLY", "Configuration Bits verified successfully."},
+      {{'O', kCtrl}, "PROGRAM ID ONLY", "ID locations programmed successfully."},
+      {{'Y', kCtrl}, "VERIFY ID ONLY", "ID locations verified successfully."},
+  };
+  for (const Case& c : cases) {
+    bool title = false, text = false;
+    Drive({Keys(hb, {c.key}), [&] {
+             title = Shows(c.title);
+             text = Shows(c.text);
+             hb.PressKey(key::Enter);
+           }});
+    EXPECT_TRUE(title) << c.title;
+    EXPECT_TRUE(text) << c.text;
+  }
+  // Alt+F8 reads the configuration word into the panels and nothing else.
+  Part().ProgramConfig(0x3FB9, Family::Eprom);  // XT, watchdog off
+  session.buffer.program[0] = 0x0042;
+  Drive({Keys(hb, {{key::F8, kAlt}}), [&] {
+           EXPECT_TRUE(mf.optXT->Value());
+           EXPECT_EQ(mf.chkWDT->Value(), 0);
+           EXPECT_EQ(session.buffer.program[0], 0x0042);
+         }});
+  EXPECT_EQ(hb.Beeps(), 0);
+}
+
+TEST_F(SimulatedUiTest, EraseOnTheDataEepromPage) {
+  // An unprotected part: only the data-area sequence, and the focus back on the page.
+  Attach("part=16C84", "16C84");
+  mf.ShowEepromPage();
+  mf.CloseEditorPanel();
+  Drive({[&] { ClickOn(*mf.cmdEraseData, 1, 3); },
+         [&] {
+           EXPECT_EQ(Active(), &mf.form);
+           EXPECT_EQ(Focused(), mf.picEEdata);
+           const sim::WireLog sent = Sent();
+           ASSERT_GE(sent.size(), 4u);
+           const std::vector<std::uint8_t> firsts = {sent[sent.size() - 4].lo, sent[sent.size() - 3].lo,
+                                                     sent[sent.size() - 2].lo, sent[sent.size() - 1].lo};
+           EXPECT_EQ(firsts, (std::vector<std::uint8_t>{0x12, 3, 0x12, 3}));
+           EXPECT_EQ(sent.back().hi, 7);
+         }});
+}
+
+TEST_F(SimulatedUiTest, EraseOfAProtectedPartAsksBeforeUnlocking) {
+  Attach("part=16C84,protected", "16C84");
+  mf.ShowEepromPage();
+  Drive({[&] { ClickOn(*mf.cmdEraseData, 1, 3); },
+         [&] {
+           ASSERT_EQ(Active()->Name(), "BC") << Dump();
+           EXPECT_EQ(hb.Beeps(), 1);
+           Programmer().ClearWireLog();
+           ClickOn(*Active()->Find("cmdOK"), 1, 3);
+         },
+         [&] {
+           EXPECT_EQ(Active(), &mf.form);
+           const sim::WireLog sent = Sent();
+           ASSERT_EQ(sent.size(), 1u) << "only the disable-protection command";
+           EXPECT_EQ(sent[0].lo, 0x0F);
+         }});
+}
+
+TEST_F(SimulatedUiTest, PortInformationNamesThePortAndItsType) {
+  Attach("part=16C84", "16C84");
+  bool port = false, type = false;
+  Drive({Keys(hb, {{'P', kCtrl}}), [&] {
+           port = Shows("Vornix connected to: LPT1");
+           type = Shows("Parallel port type: BIDIRECTIONAL");
+           hb.PressKey(key::Enter);
+         }});
+  EXPECT_TRUE(port) << Dump();
+  EXPECT_TRUE(type);
+  session.DemoMode = true;
+  Drive({Keys(hb, {{'P', kCtrl}}), [&] {
+           port = Shows("Vornix connected to: N/A - DEMO MODE");
+           type = Shows("Parallel port type: N/A - DEMO MODE");
+           hb.PressKey(key::Enter);
+         }});
+  EXPECT_TRUE(port) << Dump();
+  EXPECT_TRUE(type);
+}
+
 TEST_F(SimulatedUiTest, APulledCableShowsOneFailureAndTheWindowStaysUsable) {
   // The cable comes out a little way into programming program memory.
   Attach("part=16C74,erased,pull-after=300", "16C74");
