@@ -121,6 +121,7 @@ TEST_F(SimulatedUiTest, BlankCheckOfAProgrammedPartListsWhatIsNotErased) {
   Attach("part=16C74,erased", "16C74");
   Part().ProgramWord(7, 0x0000, Family::Eprom);
   Part().ProgramId(1, 0x0000, Family::Eprom);
+  mf.cmdBlank->SetFocus();
   std::vector<std::string> listed;
   Drive({Keys(hb, {{key::F7, 0}}),
          [&] {
@@ -131,6 +132,7 @@ TEST_F(SimulatedUiTest, BlankCheckOfAProgrammedPartListsWhatIsNotErased) {
          },
          [&] {
            EXPECT_EQ(Active(), &mf.form) << "no success message after the list";
+           EXPECT_EQ(Focused(), mf.VScroll1) << "the blank check starts on the memory view";
          }});
   EXPECT_EQ(listed, (std::vector<std::string>{"Program Memory", "ID 1"}));
   EXPECT_EQ(hb.Beeps(), 1);
