@@ -1,7 +1,5 @@
 #include "ui/compare_dialog.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
 #include "ui/dialog_controls.h"
@@ -12,26 +10,8 @@ namespace vornix::ui {
 namespace key = forms::key;
 
 namespace {
-constexpr int kLines = 16;
 constexpr int kPageStep = 15;
-// Provisional maxima set on opening, before the first drawing sets the real one.
-constexpr int kOpeningMaxProgram = 496;
-constexpr int kOpeningMaxEeprom = 4;
 }  // namespace
-
-int ErrorsOnlyMaximum(int mismatchCount) {
-  const int max = mismatchCount % kPageStep != 0 ? mismatchCount - kLines : mismatchCount - kPageStep;
-  return std::max(0, max);
-}
-
-std::string CompareLine(Memory memory, int address, int bufferValue, int deviceValue, bool marked) {
-  std::string line =
-      memory == Memory::Program
-          ? fmt::format(" {:04X}:    {:04X}    {:04X}", address & 0xFFFF, bufferValue & 0xFFFF, deviceValue & 0xFFFF)
-          : fmt::format(" {:04X}:     {:02X}      {:02X}", address & 0xFFFF, bufferValue & 0xFF, deviceValue & 0xFF);
-  if (marked) line += kCompareMarker;
-  return line;
-}
 
 CompareDialog::CompareDialog(MainWindow& mf, Operator& op)
     : form(mf.app, "CM", 0, 12, 23, 55), mf_(mf), op_(op), memory_(mf.ShownMemory()) {
@@ -42,8 +22,8 @@ CompareDialog::CompareDialog(MainWindow& mf, Operator& op)
   Picture1->SetTabStop(false);
   Label20 = &AddLabel(form, "Label20", "", 0, 1, 18, Picture1);
   Label20->SetForeColor(14);
-  Label17 = &AddLabel(form, "Label17", "ADDRESS  BUFFER  DEVICE", 1, 1, 23, Picture1);
-  for (int i = 0; i < kLines; ++i) {
+  Label17 = &AddLabel(form, "Label17", std::string(kCompareColumns), 1, 1, 23, Picture1);
+  for (int i = 0; i < kCompareLines; ++i) {
     lines[static_cast<std::size_t>(i)] = &AddLabel(form, fmt::format("Label{}", i + 1), "", 2 + i, 0, 31, Picture1);
     lines[static_cast<std::size_t>(i)]->SetForeColor(3);
   }
@@ -63,10 +43,9 @@ CompareDialog::CompareDialog(MainWindow& mf, Operator& op)
   cmdCancel->SetCancel(true);
 
   form.onLoad = [this] {
-    const bool eeprom = memory_ == Memory::DataEeprom;
-    VScroll1->SetMax(eeprom ? kOpeningMaxEeprom : kOpeningMaxProgram);
+    VScroll1->SetMax(CompareOpeningMax(memory_));
     Compare();
-    Label20->SetCaption(eeprom ? "Data EEPROM Memory" : "  Program Memory");
+    Label20->SetCaption(std::string(CompareHeading(memory_)));
     Redraw();
     VScroll1->SetFocus();
   };
@@ -101,42 +80,17 @@ void CompareDialog::Compare() {
   Label19->SetCaption(memory_ == Memory::Program ? CompareProgramMemory(s, op_) : CompareEeprom(s, op_));
 }
 
-bool CompareDialog::Differs(int address) const {
-  const Buffer& b = mf_.session.buffer;
-  const auto* first = memory_ == Memory::Program ? b.programMismatch.data() : b.eepromMismatch.data();
-  return std::binary_search(first, first + mismatchCount_, static_cast<std::int16_t>(address));
-}
-
 void CompareDialog::Redraw() {
   // Setting the maximum may move the value, whose change would draw again.
   if (drawing_) return;
   drawing_ = true;
   Session& s = mf_.session;
-  const Buffer& b = s.buffer;
-  mismatchCount_ = BuildMismatchList(s, memory_);
+  const int mismatchCount = BuildMismatchList(s, memory_);
   const bool errorsOnly = Check1->Value() == 1;
-  const bool program = memory_ == Memory::Program;
-  const int allMax = program ? b.programTop - (kLines - 1) : b.eepromSize - kLines;
-  VScroll1->SetMax(errorsOnly ? ErrorsOnlyMaximum(mismatchCount_) : allMax);
+  VScroll1->SetMax(CompareScrollMax(s.buffer, memory_, errorsOnly, mismatchCount));
   drawing_ = false;
-  const std::int16_t* list = program ? b.programMismatch.data() : b.eepromMismatch.data();
-  for (int i = 0; i < kLines; ++i) {
-    const int entry = VScroll1->Value() + i;
-    int address = entry;
-    if (errorsOnly) {
-      // Past the last difference the list holds only its end mark.
-      if (entry >= mismatchCount_) {
-        lines[static_cast<std::size_t>(i)]->SetCaption("");
-        continue;
-      }
-      address = list[entry];
-    }
-    const auto a = static_cast<std::size_t>(address);
-    const int bufferValue = program ? b.program[a] : b.eeprom[a];
-    const int deviceValue = program ? b.deviceProgram[a] : b.deviceEeprom[a];
-    lines[static_cast<std::size_t>(i)]->SetCaption(
-        CompareLine(memory_, address, bufferValue, deviceValue, errorsOnly || Differs(address)));
-  }
+  const auto texts = CompareLines(s.buffer, memory_, errorsOnly, VScroll1->Value());
+  for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->SetCaption(texts[i]);
 }
 
 }  // namespace vornix::ui

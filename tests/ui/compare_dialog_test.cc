@@ -30,19 +30,6 @@ class CompareTest : public UiTest {
   static std::string Padded(std::string s) { return s + std::string(31 - forms::Utf32(s).size(), ' '); }
 };
 
-TEST(CompareView, ErrorsOnlyMaximumKeepsOneLineOfThePageBefore) {
-  struct Case {
-    int count, max;
-  } cases[] = {{0, 0}, {1, 0}, {15, 0}, {16, 0}, {17, 1}, {20, 4}, {30, 15}, {31, 15}, {45, 30}, {1024, 1008}};
-  for (const Case& c : cases) EXPECT_EQ(ErrorsOnlyMaximum(c.count), c.max) << c.count;
-}
-
-TEST(CompareView, LinesOfBothAreas) {
-  EXPECT_EQ(CompareLine(Memory::Program, 0x1A, 0x3FFF, 0x0123, false), " 001A:    3FFF    0123");
-  EXPECT_EQ(CompareLine(Memory::Program, 0x7FF, 0x2805, 0x2805, true), " 07FF:    2805    2805 &\u25A0");
-  EXPECT_EQ(CompareLine(Memory::DataEeprom, 0x3F, 0x1AB, 0xFF, true), " 003F:     AB      FF &\u25A0");
-}
-
 TEST_F(CompareTest, AllLinesOfProgramMemoryWithTheDifferenceMarked) {
   session.buffer.program[3] = 0x1234;
   Drive({Keys(hb, {{key::F11, 0}}), [&] {
