@@ -21,9 +21,9 @@ constexpr int kProgressStep = 16;
 
 }  // namespace
 
-WindowOperator::WindowOperator(MainWindow& mf) : strip(mf.app, "Progress", 0, 0, 1, 1), mf_(mf) {
-  strip.SetBorder(forms::BorderStyle::None);
-  lblProgress = &strip.Add<forms::Label>("lblProgress", 0, 0, 1, 1);
+WindowOperator::WindowOperator(MainWindow& mf) : mf_(mf), strip_(mf.app, "Progress", 0, 0, 1, 1) {
+  strip_.SetBorder(forms::BorderStyle::None);
+  lblProgress_ = &strip_.Add<forms::Label>("lblProgress", 0, 0, 1, 1);
 }
 
 void WindowOperator::Repaint() {
@@ -35,15 +35,15 @@ void WindowOperator::Repaint() {
   // The text and one blank, at the right end of the menu bar row, in its colours.
   const std::string shown = progressText_ + " ";
   const int width = static_cast<int>(shown.size());
-  strip.Move(0, forms::kScreenCols - width, 1, width);
-  strip.SetColours(app.Colours().menuText, app.Colours().menuBackground);
-  lblProgress->Move(0, 0, 1, width);
-  lblProgress->SetCaption(shown);
+  strip_.Move(0, forms::kScreenCols - width, 1, width);
+  strip_.SetColours(app.Colours().menuText, app.Colours().menuBackground);
+  lblProgress_->Move(0, 0, 1, width);
+  lblProgress_->SetCaption(shown);
   // Shown only for this one repaint: the window stays the active form, and
   // the next repaint without progress leaves the menu bar as it was.
-  strip.Show();
+  strip_.Show();
   app.Refresh();
-  strip.Hide();
+  strip_.Hide();
 }
 
 void WindowOperator::ClearProgress() {

@@ -37,16 +37,16 @@ class WindowOperator final : public Operator {
 
   // What the progress strip shows now; empty when nothing is in progress.
   const std::string& ProgressText() const { return progressText_; }
-  // The strip: a one-row form over the menu bar's free right end, shown only
-  // while the screen is repainted during an operation.
-  forms::Form strip;
-  forms::Label* lblProgress;
 
  private:
   void Repaint();
   void ClearProgress();
 
   MainWindow& mf_;
+  // The strip: a one-row form over the menu bar's free right end, shown only
+  // while the screen is repainted during an operation.
+  forms::Form strip_;
+  forms::Label* lblProgress_;
   std::string progressText_;
   std::string progressStage_;
   int progressShown_ = 0;  // `done` when the strip was last painted

@@ -177,7 +177,10 @@ TEST_F(SimulatedUiTest, BulkEraseStaysOpenUntilCancel) {
            ASSERT_EQ(sent.size(), 8u);
            for (std::size_t i = 0; i < 8; ++i) {
              EXPECT_EQ(sent[i].lo, programArea[i % 4].lo) << i;
-             if (i % 4 != 0) EXPECT_EQ(sent[i].hi, programArea[i % 4].hi) << i;
+             // The command codes' second byte is whatever was sent before.
+             if (i % 4 != 0) {
+               EXPECT_EQ(sent[i].hi, programArea[i % 4].hi) << i;
+             }
            }
            ClickOn(*Active()->Find("cmdCancel"), 1, 3);
          },

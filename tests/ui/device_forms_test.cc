@@ -223,7 +223,9 @@ TEST_F(DeviceFormsTest, PlacesTextsAndColours) {
     EXPECT_EQ(seen.bounds.width, c.bounds.width) << c.name;
     EXPECT_EQ(seen.lines, *c.lines) << c.name << "\n" << Dump();
     EXPECT_EQ(seen.inside, c.inside) << c.name;
-    if (c.headingRow >= 0) EXPECT_EQ(seen.heading, "07") << c.name << ": the heading is highlighted";
+    if (c.headingRow >= 0) {
+      EXPECT_EQ(seen.heading, "07") << c.name << ": the heading is highlighted";
+    }
     EXPECT_EQ(Active(), &mf.form) << c.name << ": Esc closes it";
   }
 }
