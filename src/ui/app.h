@@ -6,6 +6,7 @@
 
 #include "core/program_state.h"
 #include "forms/forms.h"
+#include "ui/device_commands.h"
 #include "ui/device_dialog.h"
 #include "ui/file_commands.h"
 #include "ui/main_window.h"
@@ -33,7 +34,7 @@ class VornixApp {
   ProgramState state;
   MainWindow mf;
   DeviceDialog de;
-  PendingDeviceCommands deviceCommands;
+  WindowDeviceCommands deviceCommands{mf};
   MainFileCommands fileCommands{mf};
   PendingProgramCommands programCommands{fileCommands};
 

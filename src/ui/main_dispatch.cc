@@ -147,7 +147,7 @@ void MainWindow::WireDispatch() {
     RefreshEditor();
     picEEdata->SetFocus();
   };
-  cmdEraseData->onClick = [this] { deviceCommands().EraseData(); };
+  cmdEraseData->onClick = [this] { EraseDataCommand(); };
   cmdEditExit->onClick = [this] { CloseEditorPanel(); };
 }
 
@@ -196,13 +196,17 @@ void MainWindow::ProgramCommand() {
 void MainWindow::VerifyCommand() {
   if (session.DemoMode) return;
   const Memory memory = ShownMemory();
+  // The program memory's verify starts on the memory view.
+  if (memory == Memory::Program) VScroll1->SetFocus();
   deviceCommands().Verify(memory);
   if (memory == Memory::DataEeprom) picEEdata->SetFocus();
 }
 
 void MainWindow::BlankCommand() {
   if (session.DemoMode) return;
-  deviceCommands().BlankCheck(ShownMemory());
+  const Memory memory = ShownMemory();
+  if (memory == Memory::Program) VScroll1->SetFocus();
+  deviceCommands().BlankCheck(memory);
   if (EditorOpen()) {
     txtData->SetFocus();
     txtData->SelectAll();
@@ -221,6 +225,12 @@ void MainWindow::ReadCommand() {
     VScroll1->SetValue(0);
     VScroll1->SetFocus();
   }
+}
+
+void MainWindow::EraseDataCommand() {
+  deviceCommands().EraseData();
+  // A protected part got the unlocking form instead, and the focus stays.
+  if (!session.results.deviceProtected) picEEdata->SetFocus();
 }
 
 void MainWindow::ClearBufferCommand() { ApplyRefresh(ClearBuffer(session.buffer, EepromPageShown())); }

@@ -149,6 +149,7 @@ class MainWindow {
   void VerifyCommand();
   void BlankCommand();
   void ReadCommand();
+  void EraseDataCommand();  // the data EEPROM page's ERASE
   void ClearBufferCommand();
   void ClearConfigCommand();
   void ClearIdCommand();

@@ -16,8 +16,9 @@ class DispatchTest : public UiTest {
   }
 };
 
-TEST_F(DispatchTest, DeviceCommandsWithoutTheirOperationsChangeNothing) {
+TEST_F(DispatchTest, InDemoModeTheProgramsOwnDeviceCommandsChangeNothing) {
   mf.InstallCommands(program.deviceCommands, program.fileCommands, program.programCommands);
+  session.DemoMode = true;
   Draw();
   const auto before = forms::ScreenLines(hb.Grid());
   Drive({Keys(hb, {{key::F5, 0}, {key::F6, 0}, {key::F7, 0}, {key::F8, 0}, {key::F5, kAlt},

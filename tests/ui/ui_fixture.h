@@ -23,6 +23,17 @@ using forms::kAlt;
 using forms::kCtrl;
 using forms::kShift;
 
+// The headless backend, with a look at every screen it is shown (what an
+// operation repaints while it runs, say).
+class WatchedBackend : public forms::HeadlessBackend {
+ public:
+  std::function<void(const forms::ScreenGrid&)> onPresent;
+  void Present(const forms::ScreenGrid& grid, const forms::CursorState& cursor) override {
+    HeadlessBackend::Present(grid, cursor);
+    if (onPresent) onPresent(grid);
+  }
+};
+
 class UiTest : public ::testing::Test {
  protected:
   UiTest() {
@@ -41,7 +52,7 @@ class UiTest : public ::testing::Test {
     if (!startDirectory.empty()) std::filesystem::remove_all(startDirectory, ec);
   }
 
-  forms::HeadlessBackend hb;
+  WatchedBackend hb;
   VornixApp program{hb};
   MainWindow& mf = program.mf;
   DeviceDialog& de = program.de;

@@ -1,0 +1,40 @@
+// Small builders the dialogs share: a one-row label, a label centred in a
+// given width, a three-row command button, and the colours of a highlighted
+// heading.
+#pragma once
+
+#include <string>
+
+#include "forms/forms.h"
+
+namespace vornix::ui {
+
+// A highlighted heading: reversed out of the dialog's colours.
+inline constexpr int kHighlightFg = 0;
+inline constexpr int kHighlightBg = 7;
+
+inline forms::Label& AddLabel(forms::Form& f, std::string name, std::string caption, int row, int col,
+                              int width, forms::Control* parent = nullptr) {
+  forms::Label& l = f.Add<forms::Label>(std::move(name), row, col, 1, width, parent);
+  l.SetCaption(std::move(caption));
+  return l;
+}
+
+// A label exactly as wide as its text, centred in `width` columns.
+inline forms::Label& AddCentredLabel(forms::Form& f, std::string name, const std::string& caption, int row,
+                                     int width, forms::Control* parent = nullptr) {
+  const int len = static_cast<int>(forms::Utf32(caption).size());
+  return AddLabel(f, std::move(name), caption, row, (width - len) / 2, len, parent);
+}
+
+inline forms::CommandButton& AddButton(forms::Form& f, std::string name, std::string caption, int row, int col,
+                                       int width, forms::Control* parent = nullptr) {
+  forms::CommandButton& b = f.Add<forms::CommandButton>(std::move(name), row, col, 3, width, parent);
+  b.SetCaption(std::move(caption));
+  return b;
+}
+
+// The width of a form's inside: one cell of border on each side.
+inline int InsideWidth(const forms::Form& f) { return f.Bounds().width - 2; }
+
+}  // namespace vornix::ui
