@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "base/ascii.h"
 #include "forms/forms.h"
 
 namespace vornix::forms {
@@ -11,8 +12,6 @@ using std::chrono::milliseconds;
 
 namespace {
 constexpr milliseconds kDoubleClickTime{500};
-
-char32_t UpperAscii(char32_t c) { return (c >= U'a' && c <= U'z') ? c - 32 : c; }
 
 // Guards a control across a handler call: the control dies with its form.
 struct Guard {
@@ -203,7 +202,7 @@ bool Application::MenuShortcut(Form& form, int keyCode, int shift) {
 }
 
 bool Application::AccessKey(Form& form, char32_t letter) {
-  letter = UpperAscii(letter);
+  letter = AsciiUpperChar(letter);
   const auto& menus = form.Menus();
   for (std::size_t i = 0; i < menus.size(); ++i) {
     const MenuItem& m = *menus[i];
@@ -542,7 +541,7 @@ void Application::RunMenu(Form& form, int titleIndex) {
         chosen = item;
         close();
       } else if (ev->shift & kAlt) {
-        char32_t letter = UpperAscii(k >= 'A' && k <= 'Z' ? static_cast<char32_t>(k) : ev->ch);
+        char32_t letter = AsciiUpperChar(k >= 'A' && k <= 'Z' ? static_cast<char32_t>(k) : ev->ch);
         bool found = false;
         for (std::size_t i = 0; i < menus.size(); ++i)
           if (visibleTitle(static_cast<int>(i)) && menus[i]->ParsedCaption().accessKey == letter) {
@@ -552,7 +551,7 @@ void Application::RunMenu(Form& form, int titleIndex) {
           }
         if (!found) close();
       } else if (ev->ch != 0 || (k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9')) {
-        char32_t letter = UpperAscii(ev->ch ? ev->ch : static_cast<char32_t>(k));
+        char32_t letter = AsciiUpperChar(ev->ch ? ev->ch : static_cast<char32_t>(k));
         for (MenuItem* m : d.items)
           if (Usable(*m) && m->ParsedCaption().accessKey == letter) {
             chosen = m;

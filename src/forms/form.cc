@@ -3,18 +3,10 @@
 
 #include <fmt/format.h>
 
+#include "base/ascii.h"
 #include "forms/forms.h"
 
 namespace vornix::forms {
-
-namespace {
-bool SameNameCaseBlind(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-}  // namespace
 
 Form::Form(Application& app, std::string name, int top, int left, int height, int width)
     : app_(&app), name_(std::move(name)), rect_{top, left, height, width} {
@@ -43,7 +35,7 @@ void Form::Adopt(std::unique_ptr<Control> c) {
 
 Control* Form::Find(std::string_view name) const {
   for (const auto& c : controls_)
-    if (SameNameCaseBlind(c->Name(), name)) return c.get();
+    if (AsciiEqualsIgnoreCase(c->Name(), name)) return c.get();
   return nullptr;
 }
 
@@ -54,7 +46,7 @@ MenuItem& Form::AddMenu(std::string name, std::string caption) {
 
 static MenuItem* FindMenuIn(const std::vector<std::unique_ptr<MenuItem>>& items, std::string_view name) {
   for (const auto& m : items) {
-    if (SameNameCaseBlind(m->Name(), name)) return m.get();
+    if (AsciiEqualsIgnoreCase(m->Name(), name)) return m.get();
     if (MenuItem* found = FindMenuIn(m->Items(), name)) return found;
   }
   return nullptr;

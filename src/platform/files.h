@@ -22,9 +22,6 @@ namespace vornix {
 // "a;b" matches what either alternative matches.
 bool MatchesPattern(std::string_view pattern, std::string_view name);
 
-// Whether two names are equal ignoring ASCII case.
-bool EqualsCaseBlind(std::string_view a, std::string_view b);
-
 struct PathResult {
   std::string path;
   std::optional<RunTimeError> error;  // set when there is no path
