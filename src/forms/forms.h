@@ -123,6 +123,7 @@ class Application;
 class Form;
 class Control;
 class MenuItem;
+class MenuBar;
 
 enum class Align : std::uint8_t { Left, Centre, Right };
 enum class BorderStyle : std::uint8_t { None, Single, Double };
@@ -526,12 +527,9 @@ class Application {
   void Dispatch(const InputEvent& ev);
   void DispatchKey(Form& form, const InputEvent& ev);
   void DispatchMouse(Form& form, const InputEvent& ev);
-  bool MenuShortcut(Form& form, int keyCode, int shift);
   bool AccessKey(Form& form, char32_t letter);
-  void RunMenu(Form& form, int titleIndex);
-  void DrawMenuBar(Form& form, int openTitle);
-  void DrawDropDown(Form& form, int titleIndex, int itemIndex);
   void Draw();
+  friend class MenuBar;  // its loop waits for events as the modal loop does
 
   Backend* backend_;
   ColourRoles colours_;
@@ -548,9 +546,7 @@ class Application {
   int lastDownRow_ = -1, lastDownCol_ = -1;
   Control* lastDownControl_ = nullptr;
   bool dblClickPending_ = false;
-  // Menu drawn open (for Draw during a menu loop).
-  Form* menuForm_ = nullptr;
-  int menuTitle_ = -1, menuItem_ = -1;
+  std::unique_ptr<MenuBar> menuBar_;
 };
 
 }  // namespace vornix::forms
