@@ -98,10 +98,9 @@ std::optional<milliseconds> Application::TimeToNextTimer() {
   for (Form* f : forms_) {
     if (!f->Loaded()) continue;
     for (const auto& c : f->Controls()) {
-      if (c->Kind() != ControlKind::Timer) continue;
-      auto& t = static_cast<Timer&>(*c);
-      if (!t.Enabled() || t.Interval() <= 0) continue;
-      auto left = std::chrono::duration_cast<milliseconds>(t.Due() - now);
+      auto due = c->TickDue();
+      if (!due) continue;
+      auto left = std::chrono::duration_cast<milliseconds>(*due - now);
       if (left < milliseconds(0)) left = milliseconds(0);
       if (!best || left < *best) best = left;
     }
@@ -113,20 +112,20 @@ void Application::FireDueTimers() {
   auto now = backend_->Now();
   struct Due {
     std::weak_ptr<int> alive;
-    Timer* timer;
+    Control* control;
   };
   std::vector<Due> due;
   for (Form* f : forms_) {
     if (!f->Loaded()) continue;
     for (const auto& c : f->Controls()) {
-      if (c->Kind() != ControlKind::Timer) continue;
-      auto& t = static_cast<Timer&>(*c);
-      if (t.Enabled() && t.Interval() > 0 && t.Due() <= now) due.push_back({f->AliveToken(), &t});
+      auto at = c->TickDue();
+      if (at && *at <= now) due.push_back({f->AliveToken(), c.get()});
     }
   }
+  // A tick may unload a form or stop a timer that was due as well.
   for (auto& d : due) {
-    if (d.alive.expired() || !d.timer->GetForm().Loaded() || !d.timer->Enabled()) continue;
-    d.timer->Tick();
+    if (d.alive.expired() || !d.control->GetForm().Loaded() || !d.control->Enabled()) continue;
+    d.control->Tick();
   }
 }
 
@@ -187,8 +186,9 @@ bool Application::AccessKey(Form& form, char32_t letter) {
   letter = AsciiUpperChar(letter);
   if (menuBar_->OpenByAccessKey(form, letter)) return true;
   for (const auto& c : form.Controls()) {
-    if (c->ParsedCaption().accessKey != letter || !c->EffectivelyVisible() || !c->EffectivelyEnabled()) continue;
-    if (c->Kind() == ControlKind::Timer) continue;
+    if (c->ParsedCaption().accessKey != letter || !c->OnScreen() || !c->EffectivelyVisible() ||
+        !c->EffectivelyEnabled())
+      continue;
     c->AccessKeyAction();
     return true;
   }
@@ -230,18 +230,18 @@ void Application::DispatchKey(Form& form, const InputEvent& ev) {
       break;
     case key::Enter:
       if (shift & (kAlt | kCtrl)) break;
-      if (focused && focused->Kind() == ControlKind::CommandButton) {
-        static_cast<CommandButton*>(focused)->Press();
+      if (focused && focused->TakesEnter()) {
+        focused->OnEnter();
         return;
       }
-      if (Control* d = form.DefaultButton()) {
-        static_cast<CommandButton*>(d)->Press();
+      if (CommandButton* d = form.DefaultButton()) {
+        d->Press();
         return;
       }
       break;
     case key::Escape:
-      if (Control* c = form.CancelButton()) {
-        static_cast<CommandButton*>(c)->Press();
+      if (CommandButton* c = form.CancelButton()) {
+        c->Press();
         return;
       }
       break;
@@ -284,8 +284,7 @@ void Application::DispatchMouse(Form& form, const InputEvent& ev) {
     auto now = backend_->Now();
     // Buttons and check boxes take a quick second press as a second click;
     // other controls (option buttons among them) as a double click.
-    bool clickKind = c && (c->Kind() == ControlKind::CommandButton || c->Kind() == ControlKind::CheckBox);
-    bool dbl = c && !clickKind && c == lastDownControl_ && ev.row == lastDownRow_ && ev.col == lastDownCol_ &&
+    bool dbl = c && !c->SecondPressClicks() && c == lastDownControl_ && ev.row == lastDownRow_ && ev.col == lastDownCol_ &&
                now - lastDownTime_ <= kDoubleClickTime && ev.button == 1;
     lastDownControl_ = dbl ? nullptr : c;
     lastDownRow_ = ev.row;
@@ -309,7 +308,7 @@ void Application::DispatchMouse(Form& form, const InputEvent& ev) {
     if (dbl && pressed_ == c) {
       Call(c->onDblClick);
       if (g.Dead()) return;
-      if (c->Kind() == ControlKind::DirListBox) static_cast<ListBox*>(c)->Activated();
+      c->OnDoubleClick();
     }
     return;
   }
@@ -339,17 +338,8 @@ void Application::DispatchMouse(Form& form, const InputEvent& ev) {
     c->HandleMouseUp(ev.button, shift, row, col, false);  // no second click
     return;
   }
-  bool clickable = c->Kind() == ControlKind::CommandButton || c->Kind() == ControlKind::CheckBox ||
-                   c->Kind() == ControlKind::OptionButton;
+  // Each control raises its click from here as it should.
   c->HandleMouseUp(ev.button, shift, row, col, inside && ev.button == 1);
-  if (g.Dead()) return;
-  // Buttons, check and option boxes raise their click from HandleMouseUp;
-  // lists raise it when the highlight moves; other controls click here.
-  bool isList = c->Kind() == ControlKind::ListBox || c->Kind() == ControlKind::FileListBox ||
-                c->Kind() == ControlKind::DirListBox || c->Kind() == ControlKind::DriveListBox;
-  if (!clickable && !isList && inside && ev.button == 1 && c->Kind() != ControlKind::VScrollBar &&
-      c->Kind() != ControlKind::TextBox)
-    Call(c->onClick);
 }
 
 }  // namespace vornix::forms

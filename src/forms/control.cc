@@ -216,7 +216,9 @@ bool Control::HandleKey(int, int) { return false; }
 void Control::HandleChar(int) {}
 void Control::HandleMouseDown(int, int, int, int) {}
 void Control::HandleMouseMove(int, int, int, int) {}
-void Control::HandleMouseUp(int, int, int, int, bool) {}
+void Control::HandleMouseUp(int, int, int, int, bool inside) {
+  if (inside) Fire(onClick);
+}
 void Control::AccessKeyAction() {
   if (Focusable()) SetFocus();
 }

@@ -30,9 +30,9 @@ class CommandButton : public Control {
  public:
   CommandButton(Form& f, Control* parent, std::string name, Rect r);
   ControlKind Kind() const override { return ControlKind::CommandButton; }
-  bool IsDefault() const { return default_; }
-  void SetDefault(bool d);  // clears the other buttons' default
-  bool IsCancel() const { return cancel_; }
+  bool IsDefault() const { return GetForm().DefaultRole() == this; }
+  void SetDefault(bool d);  // one per form: takes it from the button that had it
+  bool IsCancel() const { return GetForm().CancelRole() == this; }
   void SetCancel(bool c);
   // Presses the button as the user would: runs onClick.
   void Press();
@@ -43,9 +43,12 @@ class CommandButton : public Control {
   void HandleMouseDown(int button, int shift, int row, int col) override;
   void HandleMouseUp(int button, int shift, int row, int col, bool inside) override;
   void AccessKeyAction() override;
+  bool TakesEnter() const override { return true; }
+  void OnEnter() override { Press(); }
+  bool SecondPressClicks() const override { return true; }
 
  private:
-  bool default_ = false, cancel_ = false, down_ = false;
+  bool down_ = false;
 };
 
 // "[X] caption". Value 0 unticked, 1 ticked, 2 greyed.
@@ -64,6 +67,7 @@ class CheckBox : public Control {
   void HandleMouseUp(int button, int shift, int row, int col, bool inside) override;
   void AccessKeyAction() override;
   std::optional<CursorState> Caret() const override { return CursorState{true, 0, 1}; }
+  bool SecondPressClicks() const override { return true; }
 
  private:
   int value_ = 0;
@@ -89,6 +93,8 @@ class OptionButton : public Control {
   std::optional<CursorState> Caret() const override { return CursorState{true, 0, 1}; }
 
  private:
+  // The option buttons of this one's container (this one among them).
+  std::vector<OptionButton*> Group() const;
   bool value_ = false;
 };
 
@@ -118,6 +124,7 @@ class TextBox : public Control {
   bool HandleKey(int keyCode, int shift) override;
   void HandleChar(int ascii) override;
   void HandleMouseDown(int button, int shift, int row, int col) override;
+  void HandleMouseUp(int, int, int, int, bool) override {}  // no click
   std::optional<CursorState> Caret() const override;
 
  private:
@@ -149,20 +156,22 @@ class ListBox : public Control {
   bool HandleKey(int keyCode, int shift) override;
   void HandleMouseDown(int button, int shift, int row, int col) override;
   void HandleMouseMove(int button, int shift, int row, int col) override;
+  void HandleMouseUp(int, int, int, int, bool) override {}  // the highlight clicks
   std::optional<CursorState> Caret() const override;
+  void OnDoubleClick() override { Activate(); }
 
  protected:
   // Highlight moved by the user or code; default raises onClick.
   virtual void Highlighted();
-  // Enter or double click on an entry (directory and drive lists act on it).
-  virtual void Activated() {}
+  // Enter or a double click on the highlighted entry; whether the list acts
+  // on it (the directory list moves into it; Enter then goes no further).
+  virtual bool Activate() { return false; }
   void SetItems(std::vector<std::string> items, int index);  // no events
   Rect ListArea() const;
   void ScrollToIndex();
   std::vector<std::u32string> items_;
   int listIndex_ = -1;
   int top_ = 0;
-  friend class Application;
 };
 
 // A container with an optional single-line frame and an optional caption in
@@ -232,7 +241,10 @@ class Timer : public Control {
   // --- used by the facility ---
   Backend::Clock::time_point Due() const { return due_; }
   void Restart();
-  void Tick();
+  bool OnScreen() const override { return false; }
+  void OnFormLoad() override { Restart(); }
+  std::optional<Backend::Clock::time_point> TickDue() const override;
+  void Tick() override;
 
  private:
   int interval_ = 0;
@@ -277,7 +289,7 @@ class DirListBox : public ListBox {
 
  protected:
   void Highlighted() override;
-  void Activated() override;
+  bool Activate() override;
 
  private:
   void Reload();

@@ -57,8 +57,7 @@ MenuItem* Form::FindMenu(std::string_view name) const { return FindMenuIn(menus_
 void Form::Load() {
   if (loaded_) return;
   loaded_ = true;
-  for (auto& c : controls_)
-    if (c->Kind() == ControlKind::Timer) static_cast<Timer&>(*c).Restart();
+  for (auto& c : controls_) c->OnFormLoad();
   auto alive = AliveToken();
   auto handler = onLoad;
   if (handler) handler();
@@ -120,19 +119,9 @@ void Form::Unload() {
   if (h) h();
 }
 
-Control* Form::DefaultButton() const {
-  for (const auto& c : controls_)
-    if (c->Kind() == ControlKind::CommandButton && static_cast<CommandButton&>(*c).IsDefault() && c->Focusable())
-      return c.get();
-  return nullptr;
-}
+CommandButton* Form::DefaultButton() const { return default_ && default_->Focusable() ? default_ : nullptr; }
 
-Control* Form::CancelButton() const {
-  for (const auto& c : controls_)
-    if (c->Kind() == ControlKind::CommandButton && static_cast<CommandButton&>(*c).IsCancel() && c->Focusable())
-      return c.get();
-  return nullptr;
-}
+CommandButton* Form::CancelButton() const { return cancel_ && cancel_->Focusable() ? cancel_ : nullptr; }
 
 void Form::Refresh() { app_->Refresh(); }
 
@@ -212,7 +201,7 @@ void Form::EnsureFocus() {
 }
 
 void Form::DrawControl(const Painter& parent, Control& c) {
-  if (!c.Visible() || c.Kind() == ControlKind::Timer) return;
+  if (!c.Visible() || !c.OnScreen()) return;
   Painter p = parent.Sub(c.Top(), c.Left(), c.Height(), c.Width());
   c.Draw(p, focused_ == &c && app_->ActiveForm() == this);
   if (c.IsContainer()) {
@@ -244,7 +233,7 @@ void Form::Draw(ScreenGrid& grid, bool active) {
 static Control* HitIn(const std::vector<Control*>& list, int row, int col) {
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     Control* c = *it;
-    if (!c->Visible() || c->Kind() == ControlKind::Timer) continue;
+    if (!c->Visible() || !c->OnScreen()) continue;
     Rect r = c->ScreenRect();
     if (!r.Contains(row, col)) continue;
     if (c->IsContainer())

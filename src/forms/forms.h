@@ -124,6 +124,8 @@ class Form;
 class Control;
 class MenuItem;
 class MenuBar;
+class CommandButton;
+class OptionButton;
 
 enum class Align : std::uint8_t { Left, Centre, Right };
 enum class BorderStyle : std::uint8_t { None, Single, Double };
@@ -198,6 +200,9 @@ class Control {
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
+  // What the control is, for the program; the facility asks the hooks at
+  // the end of this class instead, so that each control carries its own
+  // behaviour.
   virtual ControlKind Kind() const = 0;
   const std::string& Name() const { return name_; }
   int Index() const { return index_; }  // -1 unless part of a control array
@@ -271,9 +276,29 @@ class Control {
   virtual void HandleChar(int ascii);
   virtual void HandleMouseDown(int button, int shift, int row, int col);
   virtual void HandleMouseMove(int button, int shift, int row, int col);
+  // The release of the press that began on this control; `inside`: of the
+  // left button, over the control. The default raises onClick then (labels,
+  // picture boxes); buttons raise it themselves, lists when the highlight
+  // moves, text boxes and scroll bars not at all.
   virtual void HandleMouseUp(int button, int shift, int row, int col, bool inside);
   virtual void AccessKeyAction();
   virtual std::optional<CursorState> Caret() const { return std::nullopt; }  // local coordinates
+  // Drawn, hit by the mouse and reached by access letters (a timer is not).
+  virtual bool OnScreen() const { return true; }
+  // Whether Enter acts on this control while it has the focus (a command
+  // button presses itself) instead of on the default button; OnEnter acts.
+  virtual bool TakesEnter() const { return false; }
+  virtual void OnEnter() {}
+  // Whether a quick second press is another click (buttons, check boxes)
+  // rather than a double click.
+  virtual bool SecondPressClicks() const { return false; }
+  // After onDblClick (a directory list moves into the entry).
+  virtual void OnDoubleClick() {}
+  // As the form loads (a timer starts counting).
+  virtual void OnFormLoad() {}
+  // When the control next wants Tick (a running timer), none otherwise.
+  virtual std::optional<Backend::Clock::time_point> TickDue() const { return std::nullopt; }
+  virtual void Tick() {}
   int Order() const { return order_; }
   void AddChild(Control* c) { children_.push_back(c); }
 
@@ -433,8 +458,9 @@ class Form {
   bool Shown() const { return shown_; }
 
   Control* ActiveControl() const { return focused_; }
-  Control* DefaultButton() const;
-  Control* CancelButton() const;
+  // The default and the cancel button, when they can take the focus now.
+  CommandButton* DefaultButton() const;
+  CommandButton* CancelButton() const;
   void Refresh();
 
   std::function<void()> onLoad, onUnload, onActivate;
@@ -451,6 +477,15 @@ class Form {
   void ClearFocusIf(Control* c) { if (focused_ == c) focused_ = nullptr; }
   int NextOrder() { return nextOrder_++; }
   void SetFocusedQuietly(Control* c) { focused_ = c; }
+  // One default and one cancel button per form (nullptr: none).
+  CommandButton* DefaultRole() const { return default_; }
+  CommandButton* CancelRole() const { return cancel_; }
+  void SetDefaultRole(CommandButton* b) { default_ = b; }
+  void SetCancelRole(CommandButton* b) { cancel_ = b; }
+  // Every option button of the form, in order of creation (a group is those
+  // of one container).
+  const std::vector<OptionButton*>& OptionButtons() const { return options_; }
+  void JoinOptions(OptionButton* o) { options_.push_back(o); }
 
  private:
   void Adopt(std::unique_ptr<Control> c);
@@ -467,6 +502,9 @@ class Form {
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<Control*> topLevel_;
   std::vector<std::unique_ptr<MenuItem>> menus_;
+  CommandButton* default_ = nullptr;
+  CommandButton* cancel_ = nullptr;
+  std::vector<OptionButton*> options_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   int nextOrder_ = 0;
 };

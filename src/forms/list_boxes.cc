@@ -131,12 +131,7 @@ bool ListBox::HandleKey(int keyCode, int shift) {
     case key::PageDown: SetListIndex(std::min(n - 1, cur + rows)); return true;
     case key::Home: SetListIndex(0); return true;
     case key::End: SetListIndex(n - 1); return true;
-    case key::Enter: {
-      // Only the directory list uses Enter (it moves into the entry).
-      bool used = listIndex_ >= 0 && Kind() == ControlKind::DirListBox;
-      if (used) Activated();
-      return used;
-    }
+    case key::Enter: return listIndex_ >= 0 && Activate();
     default: return false;
   }
 }
@@ -271,8 +266,8 @@ std::string DirListBox::HighlightedPath() const { return ListPath(listIndex_); }
 
 void DirListBox::Highlighted() { Fire(onClick); }
 
-void DirListBox::Activated() {
-  if (listIndex_ < 0) return;
+bool DirListBox::Activate() {
+  if (listIndex_ < 0) return true;
   // A directory that went away or cannot be entered: the list stays where it
   // is (an exception here would leave the event loop).
   try {
@@ -280,6 +275,7 @@ void DirListBox::Activated() {
   } catch (const fs::filesystem_error&) {
     App().Beep();
   }
+  return true;
 }
 
 // --- FileListBox ---
