@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
+#include "base/runtime_error.h"
 #include "forms/forms.h"
 
 namespace vornix::forms {
@@ -271,16 +273,24 @@ class DriveListBox : public ListBox {
   void Highlighted() override;
 };
 
+// The directory and file lists read the file system through platform/files:
+// names beginning with "." are hidden files and not offered, names sort
+// case-blind, and a typed path finds its directories whatever their case.
+// Setting a path that cannot be entered fails with the run-time error a file
+// dialog shows: 76 "Path not found" where no such directory exists, else the
+// error the system gives (70 "Permission denied", ...); the list then stays
+// where it was and raises nothing.
+
 // The directory list: the tree from the root to the current directory, then
-// its subdirectories (sorted case-blind). Setting Path raises onChange;
-// Enter or a double click on an entry moves into it.
+// its subdirectories. Setting Path raises onChange; Enter or a double click
+// on an entry moves into it (one that cannot be entered beeps).
 class DirListBox : public ListBox {
  public:
   DirListBox(Form& f, Control* parent, std::string name, Rect r);
   ControlKind Kind() const override { return ControlKind::DirListBox; }
   std::string Path() const { return path_.string(); }
-  // Throws std::filesystem::filesystem_error when it is not a directory.
-  void SetPath(std::string_view path);
+  // `path` may be relative to the current directory.
+  Result<void, RunTimeError> SetPath(std::string_view path);
   // The full path of the highlighted entry (the current one when none).
   std::string HighlightedPath() const;
   std::string ListPath(int index) const;
@@ -292,21 +302,24 @@ class DirListBox : public ListBox {
   bool Activate() override;
 
  private:
-  void Reload();
+  void Show(const std::vector<std::string>& subdirectories);
   std::filesystem::path path_;
   std::vector<std::filesystem::path> paths_;
   std::size_t chainLength_ = 0;
 };
 
-// The file list: regular files of Path matching Pattern (case-blind; "*" and
-// "?", several patterns split by ";"). Setting Path raises onPathChange,
-// Pattern onPatternChange; the highlight raises onClick.
+// The file list: the files of Path that match Pattern (platform/files'
+// MatchesPattern: case-blind, "*" and "?", alternatives split by ";"; an
+// empty pattern lists every file). Setting Path raises onPathChange when it
+// moves (setting the same path lists the files again), Pattern
+// onPatternChange; the highlight raises onClick.
 class FileListBox : public ListBox {
  public:
   FileListBox(Form& f, Control* parent, std::string name, Rect r);
   ControlKind Kind() const override { return ControlKind::FileListBox; }
   std::string Path() const { return path_.string(); }
-  void SetPath(std::string_view path);  // throws filesystem_error when not a directory
+  // `path` may be relative to the current path.
+  Result<void, RunTimeError> SetPath(std::string_view path);
   const std::string& Pattern() const { return pattern_; }
   void SetPattern(std::string_view pattern);
   // The highlighted file's name, empty when none.
@@ -318,8 +331,5 @@ class FileListBox : public ListBox {
   std::filesystem::path path_;
   std::string pattern_ = "*.*";
 };
-
-// Case-blind match of a DOS-style wildcard pattern ("*.HEX", "A?.*").
-bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 }  // namespace vornix::forms

@@ -156,7 +156,10 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
   while (true) {
     const std::size_t j = pattern.find(';', i);
     const std::string_view alt = pattern.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
-    if (alt == "*.*" || MatchOne(alt, name)) return true;
+    if (MatchOne(alt, name)) return true;
+    // A name without extension has an empty one, which ".*" takes: "A*.*"
+    // matches ABC.
+    if (alt.ends_with(".*") && MatchOne(alt.substr(0, alt.size() - 2), name)) return true;
     if (j == std::string_view::npos) return false;
     i = j + 1;
   }
