@@ -241,7 +241,6 @@ class Timer : public Control {
   std::function<void()> onTimer;
 
   // --- used by the facility ---
-  Backend::Clock::time_point Due() const { return due_; }
   void Restart();
   bool OnScreen() const override { return false; }
   void OnFormLoad() override { Restart(); }

@@ -22,6 +22,26 @@
 //   value, a list's index or a file/directory list's path in code raises the
 //   change (click, path change) event as a user change would. Setting a check
 //   box's or option button's value in code does NOT run its click handler.
+// * Names, one rule for the whole facility:
+//   - A property is a getter named for it, without "Get", and a setter "Set"
+//     and the same name: Visible() / SetVisible(v), ListIndex() /
+//     SetListIndex(i), Tag() / SetTag(s). The classic properties keep their
+//     classic names (ForeColor, ListIndex, SelStart); a setter of several at
+//     once names them together (SetColours(fg, bg), SetShortcut(key, shift)).
+//   - A yes/no property reads as an adjective: Visible(), Enabled(),
+//     Checked(), Loaded(). Where its name is a noun or would read as a
+//     command it takes "Is" (IsDefault(), IsCancel(), IsSeparator()), and
+//     "Has" for something held (HasFocus(), HasMenuBar()).
+//   - "Get" only where the plain name is a type's: GetForm(), GetBackend().
+//   - Controls, forms and menu items have no public data but their events:
+//     std::function members named "on" and the event (onClick, onChange).
+//     Plain values (Rect, Cell, CursorState, InputEvent, ColourRoles,
+//     AccessCaption, a backend's Options) are structs of public fields, and
+//     ScreenGrid's cells are reached as std::array's are, with at().
+//   - What the facility asks a control is a statement about it
+//     (CanTakeFocus(), TakesEnter(), OnScreen()); what it tells a control is
+//     "On" and the occasion (OnEnter(), OnFormLoad()) or "Handle" and the
+//     input (HandleKey(), HandleMouseDown()).
 // * Everything is drawn afresh before the loop waits for input, so property
 //   changes show by themselves; `Application::Refresh()` shows them at once
 //   while a long operation runs.
@@ -250,7 +270,8 @@ class Control {
   const AccessCaption& ParsedCaption() const { return parsed_; }
 
   // Free text for the application (the classic Tag property).
-  std::string tag;
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
 
   // Focus.
   virtual bool CanTakeFocus() const { return false; }
@@ -329,6 +350,7 @@ class Control {
   int order_ = 0;
   std::string caption_;
   AccessCaption parsed_;
+  std::string tag_;
   std::vector<Control*> children_;
 };
 
