@@ -1,9 +1,9 @@
 // The common parts: text helpers, the painter, the control base, menu items.
 #include <algorithm>
-#include <cctype>
 
 #include <fmt/format.h>
 
+#include "base/ascii.h"
 #include "forms/forms.h"
 
 namespace vornix::forms {
@@ -65,8 +65,6 @@ std::string Utf8(std::u32string_view s) {
   return out;
 }
 
-static char32_t UpperAscii(char32_t c) { return (c >= U'a' && c <= U'z') ? c - 32 : c; }
-
 AccessCaption ParseCaption(std::string_view caption) {
   AccessCaption out;
   std::u32string in = Utf32(caption);
@@ -79,7 +77,7 @@ AccessCaption ParseCaption(std::string_view caption) {
       }
       if (out.accessPos < 0) {
         out.accessPos = static_cast<int>(out.text.size());
-        out.accessKey = UpperAscii(in[i + 1]);
+        out.accessKey = AsciiUpperChar(in[i + 1]);
       }
       continue;
     }
@@ -218,7 +216,9 @@ bool Control::HandleKey(int, int) { return false; }
 void Control::HandleChar(int) {}
 void Control::HandleMouseDown(int, int, int, int) {}
 void Control::HandleMouseMove(int, int, int, int) {}
-void Control::HandleMouseUp(int, int, int, int, bool) {}
+void Control::HandleMouseUp(int, int, int, int, bool inside) {
+  if (inside) Fire(onClick);
+}
 void Control::AccessKeyAction() {
   if (Focusable()) SetFocus();
 }

@@ -63,17 +63,13 @@ CommandButton::CommandButton(Form& f, Control* parent, std::string name, Rect r)
 }
 
 void CommandButton::SetDefault(bool d) {
-  if (d)
-    for (const auto& c : GetForm().Controls())
-      if (c->Kind() == ControlKind::CommandButton) static_cast<CommandButton&>(*c).default_ = false;
-  default_ = d;
+  if (d) GetForm().SetDefaultRole(this);
+  else if (IsDefault()) GetForm().SetDefaultRole(nullptr);
 }
 
 void CommandButton::SetCancel(bool c) {
-  if (c)
-    for (const auto& x : GetForm().Controls())
-      if (x->Kind() == ControlKind::CommandButton) static_cast<CommandButton&>(*x).cancel_ = false;
-  cancel_ = c;
+  if (c) GetForm().SetCancelRole(this);
+  else if (IsCancel()) GetForm().SetCancelRole(nullptr);
 }
 
 void CommandButton::Press() { Fire(onClick); }
@@ -85,8 +81,10 @@ void CommandButton::Draw(const Painter& p, bool focused) {
   int accessFg = EffectivelyEnabled() ? roles.accessKey : fg;
   const AccessCaption& cap = ParsedCaption();
   int len = static_cast<int>(cap.text.size());
-  bool marked = default_ && !(GetForm().ActiveControl() &&
-                              GetForm().ActiveControl()->Kind() == ControlKind::CommandButton && !focused);
+  // The mark shows what Enter presses: not this one while another control
+  // that takes Enter itself has the focus.
+  const Control* active = GetForm().ActiveControl();
+  bool marked = IsDefault() && !(active && active->TakesEnter() && !focused);
   if (Height() >= 3) {
     p.Fill(0, 0, Height(), Width(), U' ', fg, bg);
     int frameFg = focused ? Bright(bg) : marked ? Bright(bg) : fg;
@@ -161,13 +159,20 @@ void CheckBox::AccessKeyAction() {
 // --- OptionButton ---
 
 OptionButton::OptionButton(Form& f, Control* parent, std::string name, Rect r)
-    : Control(f, parent, std::move(name), r) {}
+    : Control(f, parent, std::move(name), r) {
+  f.JoinOptions(this);
+}
+
+std::vector<OptionButton*> OptionButton::Group() const {
+  std::vector<OptionButton*> group;
+  for (OptionButton* o : GetForm().OptionButtons())
+    if (o->Parent() == Parent()) group.push_back(o);
+  return group;
+}
 
 void OptionButton::SetValue(bool v) {
   if (v)
-    for (const auto& c : GetForm().Controls())
-      if (c.get() != this && c->Kind() == ControlKind::OptionButton && c->Parent() == Parent())
-        static_cast<OptionButton&>(*c).value_ = false;
+    for (OptionButton* o : Group()) o->value_ = false;
   value_ = v;
 }
 
@@ -191,10 +196,11 @@ bool OptionButton::HandleKey(int keyCode, int shift) {
   bool back = keyCode == key::Up || keyCode == key::Left;
   bool fwd = keyCode == key::Down || keyCode == key::Right;
   if (!back && !fwd) return false;
-  // The group: the option buttons of the same container, in tab order.
+  // The group in tab order, of those that can take the focus.
+  const std::vector<OptionButton*> all = Group();
   std::vector<OptionButton*> group;
   for (Control* c : GetForm().TabOrder())
-    if (c->Kind() == ControlKind::OptionButton && c->Parent() == Parent()) group.push_back(static_cast<OptionButton*>(c));
+    if (auto it = std::find(all.begin(), all.end(), c); it != all.end()) group.push_back(*it);
   auto it = std::find(group.begin(), group.end(), this);
   if (group.size() < 2 || it == group.end()) return true;
   int n = static_cast<int>(group.size());
@@ -345,6 +351,11 @@ void Timer::SetEnabled(bool e) {
 }
 
 void Timer::Restart() { due_ = App().Now() + std::chrono::milliseconds(interval_); }
+
+std::optional<Backend::Clock::time_point> Timer::TickDue() const {
+  if (!Enabled() || interval_ <= 0) return std::nullopt;
+  return due_;
+}
 
 void Timer::Tick() {
   Restart();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
+#include "base/runtime_error.h"
 #include "forms/forms.h"
 
 namespace vornix::forms {
@@ -30,9 +32,9 @@ class CommandButton : public Control {
  public:
   CommandButton(Form& f, Control* parent, std::string name, Rect r);
   ControlKind Kind() const override { return ControlKind::CommandButton; }
-  bool IsDefault() const { return default_; }
-  void SetDefault(bool d);  // clears the other buttons' default
-  bool IsCancel() const { return cancel_; }
+  bool IsDefault() const { return GetForm().DefaultRole() == this; }
+  void SetDefault(bool d);  // one per form: takes it from the button that had it
+  bool IsCancel() const { return GetForm().CancelRole() == this; }
   void SetCancel(bool c);
   // Presses the button as the user would: runs onClick.
   void Press();
@@ -43,9 +45,12 @@ class CommandButton : public Control {
   void HandleMouseDown(int button, int shift, int row, int col) override;
   void HandleMouseUp(int button, int shift, int row, int col, bool inside) override;
   void AccessKeyAction() override;
+  bool TakesEnter() const override { return true; }
+  void OnEnter() override { Press(); }
+  bool SecondPressClicks() const override { return true; }
 
  private:
-  bool default_ = false, cancel_ = false, down_ = false;
+  bool down_ = false;
 };
 
 // "[X] caption". Value 0 unticked, 1 ticked, 2 greyed.
@@ -64,6 +69,7 @@ class CheckBox : public Control {
   void HandleMouseUp(int button, int shift, int row, int col, bool inside) override;
   void AccessKeyAction() override;
   std::optional<CursorState> Caret() const override { return CursorState{true, 0, 1}; }
+  bool SecondPressClicks() const override { return true; }
 
  private:
   int value_ = 0;
@@ -89,6 +95,8 @@ class OptionButton : public Control {
   std::optional<CursorState> Caret() const override { return CursorState{true, 0, 1}; }
 
  private:
+  // The option buttons of this one's container (this one among them).
+  std::vector<OptionButton*> Group() const;
   bool value_ = false;
 };
 
@@ -118,6 +126,7 @@ class TextBox : public Control {
   bool HandleKey(int keyCode, int shift) override;
   void HandleChar(int ascii) override;
   void HandleMouseDown(int button, int shift, int row, int col) override;
+  void HandleMouseUp(int, int, int, int, bool) override {}  // no click
   std::optional<CursorState> Caret() const override;
 
  private:
@@ -149,20 +158,22 @@ class ListBox : public Control {
   bool HandleKey(int keyCode, int shift) override;
   void HandleMouseDown(int button, int shift, int row, int col) override;
   void HandleMouseMove(int button, int shift, int row, int col) override;
+  void HandleMouseUp(int, int, int, int, bool) override {}  // the highlight clicks
   std::optional<CursorState> Caret() const override;
+  void OnDoubleClick() override { Activate(); }
 
  protected:
   // Highlight moved by the user or code; default raises onClick.
   virtual void Highlighted();
-  // Enter or double click on an entry (directory and drive lists act on it).
-  virtual void Activated() {}
+  // Enter or a double click on the highlighted entry; whether the list acts
+  // on it (the directory list moves into it; Enter then goes no further).
+  virtual bool Activate() { return false; }
   void SetItems(std::vector<std::string> items, int index);  // no events
   Rect ListArea() const;
   void ScrollToIndex();
   std::vector<std::u32string> items_;
   int listIndex_ = -1;
   int top_ = 0;
-  friend class Application;
 };
 
 // A container with an optional single-line frame and an optional caption in
@@ -230,9 +241,11 @@ class Timer : public Control {
   std::function<void()> onTimer;
 
   // --- used by the facility ---
-  Backend::Clock::time_point Due() const { return due_; }
   void Restart();
-  void Tick();
+  bool OnScreen() const override { return false; }
+  void OnFormLoad() override { Restart(); }
+  std::optional<Backend::Clock::time_point> TickDue() const override;
+  void Tick() override;
 
  private:
   int interval_ = 0;
@@ -259,16 +272,24 @@ class DriveListBox : public ListBox {
   void Highlighted() override;
 };
 
+// The directory and file lists read the file system through platform/files:
+// names beginning with "." are hidden files and not offered, names sort
+// case-blind, and a typed path finds its directories whatever their case.
+// Setting a path that cannot be entered fails with the run-time error a file
+// dialog shows: 76 "Path not found" where no such directory exists, else the
+// error the system gives (70 "Permission denied", ...); the list then stays
+// where it was and raises nothing.
+
 // The directory list: the tree from the root to the current directory, then
-// its subdirectories (sorted case-blind). Setting Path raises onChange;
-// Enter or a double click on an entry moves into it.
+// its subdirectories. Setting Path raises onChange; Enter or a double click
+// on an entry moves into it (one that cannot be entered beeps).
 class DirListBox : public ListBox {
  public:
   DirListBox(Form& f, Control* parent, std::string name, Rect r);
   ControlKind Kind() const override { return ControlKind::DirListBox; }
   std::string Path() const { return path_.string(); }
-  // Throws std::filesystem::filesystem_error when it is not a directory.
-  void SetPath(std::string_view path);
+  // `path` may be relative to the current directory.
+  Result<void, RunTimeError> SetPath(std::string_view path);
   // The full path of the highlighted entry (the current one when none).
   std::string HighlightedPath() const;
   std::string ListPath(int index) const;
@@ -277,24 +298,27 @@ class DirListBox : public ListBox {
 
  protected:
   void Highlighted() override;
-  void Activated() override;
+  bool Activate() override;
 
  private:
-  void Reload();
+  void Show(const std::vector<std::string>& subdirectories);
   std::filesystem::path path_;
   std::vector<std::filesystem::path> paths_;
   std::size_t chainLength_ = 0;
 };
 
-// The file list: regular files of Path matching Pattern (case-blind; "*" and
-// "?", several patterns split by ";"). Setting Path raises onPathChange,
-// Pattern onPatternChange; the highlight raises onClick.
+// The file list: the files of Path that match Pattern (platform/files'
+// MatchesPattern: case-blind, "*" and "?", alternatives split by ";"; an
+// empty pattern lists every file). Setting Path raises onPathChange when it
+// moves (setting the same path lists the files again), Pattern
+// onPatternChange; the highlight raises onClick.
 class FileListBox : public ListBox {
  public:
   FileListBox(Form& f, Control* parent, std::string name, Rect r);
   ControlKind Kind() const override { return ControlKind::FileListBox; }
   std::string Path() const { return path_.string(); }
-  void SetPath(std::string_view path);  // throws filesystem_error when not a directory
+  // `path` may be relative to the current path.
+  Result<void, RunTimeError> SetPath(std::string_view path);
   const std::string& Pattern() const { return pattern_; }
   void SetPattern(std::string_view pattern);
   // The highlighted file's name, empty when none.
@@ -306,8 +330,5 @@ class FileListBox : public ListBox {
   std::filesystem::path path_;
   std::string pattern_ = "*.*";
 };
-
-// Case-blind match of a DOS-style wildcard pattern ("*.HEX", "A?.*").
-bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 }  // namespace vornix::forms

@@ -3,18 +3,10 @@
 
 #include <fmt/format.h>
 
+#include "base/ascii.h"
 #include "forms/forms.h"
 
 namespace vornix::forms {
-
-namespace {
-bool SameNameCaseBlind(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-}  // namespace
 
 Form::Form(Application& app, std::string name, int top, int left, int height, int width)
     : app_(&app), name_(std::move(name)), rect_{top, left, height, width} {
@@ -43,7 +35,7 @@ void Form::Adopt(std::unique_ptr<Control> c) {
 
 Control* Form::Find(std::string_view name) const {
   for (const auto& c : controls_)
-    if (SameNameCaseBlind(c->Name(), name)) return c.get();
+    if (AsciiEqualsIgnoreCase(c->Name(), name)) return c.get();
   return nullptr;
 }
 
@@ -54,7 +46,7 @@ MenuItem& Form::AddMenu(std::string name, std::string caption) {
 
 static MenuItem* FindMenuIn(const std::vector<std::unique_ptr<MenuItem>>& items, std::string_view name) {
   for (const auto& m : items) {
-    if (SameNameCaseBlind(m->Name(), name)) return m.get();
+    if (AsciiEqualsIgnoreCase(m->Name(), name)) return m.get();
     if (MenuItem* found = FindMenuIn(m->Items(), name)) return found;
   }
   return nullptr;
@@ -65,8 +57,7 @@ MenuItem* Form::FindMenu(std::string_view name) const { return FindMenuIn(menus_
 void Form::Load() {
   if (loaded_) return;
   loaded_ = true;
-  for (auto& c : controls_)
-    if (c->Kind() == ControlKind::Timer) static_cast<Timer&>(*c).Restart();
+  for (auto& c : controls_) c->OnFormLoad();
   auto alive = AliveToken();
   auto handler = onLoad;
   if (handler) handler();
@@ -128,19 +119,9 @@ void Form::Unload() {
   if (h) h();
 }
 
-Control* Form::DefaultButton() const {
-  for (const auto& c : controls_)
-    if (c->Kind() == ControlKind::CommandButton && static_cast<CommandButton&>(*c).IsDefault() && c->Focusable())
-      return c.get();
-  return nullptr;
-}
+CommandButton* Form::DefaultButton() const { return default_ && default_->Focusable() ? default_ : nullptr; }
 
-Control* Form::CancelButton() const {
-  for (const auto& c : controls_)
-    if (c->Kind() == ControlKind::CommandButton && static_cast<CommandButton&>(*c).IsCancel() && c->Focusable())
-      return c.get();
-  return nullptr;
-}
+CommandButton* Form::CancelButton() const { return cancel_ && cancel_->Focusable() ? cancel_ : nullptr; }
 
 void Form::Refresh() { app_->Refresh(); }
 
@@ -220,7 +201,7 @@ void Form::EnsureFocus() {
 }
 
 void Form::DrawControl(const Painter& parent, Control& c) {
-  if (!c.Visible() || c.Kind() == ControlKind::Timer) return;
+  if (!c.Visible() || !c.OnScreen()) return;
   Painter p = parent.Sub(c.Top(), c.Left(), c.Height(), c.Width());
   c.Draw(p, focused_ == &c && app_->ActiveForm() == this);
   if (c.IsContainer()) {
@@ -252,7 +233,7 @@ void Form::Draw(ScreenGrid& grid, bool active) {
 static Control* HitIn(const std::vector<Control*>& list, int row, int col) {
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     Control* c = *it;
-    if (!c->Visible() || c->Kind() == ControlKind::Timer) continue;
+    if (!c->Visible() || !c->OnScreen()) continue;
     Rect r = c->ScreenRect();
     if (!r.Contains(row, col)) continue;
     if (c->IsContainer())

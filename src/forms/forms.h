@@ -22,6 +22,26 @@
 //   value, a list's index or a file/directory list's path in code raises the
 //   change (click, path change) event as a user change would. Setting a check
 //   box's or option button's value in code does NOT run its click handler.
+// * Names, one rule for the whole facility:
+//   - A property is a getter named for it, without "Get", and a setter "Set"
+//     and the same name: Visible() / SetVisible(v), ListIndex() /
+//     SetListIndex(i), Tag() / SetTag(s). The classic properties keep their
+//     classic names (ForeColor, ListIndex, SelStart); a setter of several at
+//     once names them together (SetColours(fg, bg), SetShortcut(key, shift)).
+//   - A yes/no property reads as an adjective: Visible(), Enabled(),
+//     Checked(), Loaded(). Where its name is a noun or would read as a
+//     command it takes "Is" (IsDefault(), IsCancel(), IsSeparator()), and
+//     "Has" for something held (HasFocus(), HasMenuBar()).
+//   - "Get" only where the plain name is a type's: GetForm(), GetBackend().
+//   - Controls, forms and menu items have no public data but their events:
+//     std::function members named "on" and the event (onClick, onChange).
+//     Plain values (Rect, Cell, CursorState, InputEvent, ColourRoles,
+//     AccessCaption, a backend's Options) are structs of public fields, and
+//     ScreenGrid's cells are reached as std::array's are, with at().
+//   - What the facility asks a control is a statement about it
+//     (CanTakeFocus(), TakesEnter(), OnScreen()); what it tells a control is
+//     "On" and the occasion (OnEnter(), OnFormLoad()) or "Handle" and the
+//     input (HandleKey(), HandleMouseDown()).
 // * Everything is drawn afresh before the loop waits for input, so property
 //   changes show by themselves; `Application::Refresh()` shows them at once
 //   while a long operation runs.
@@ -123,6 +143,9 @@ class Application;
 class Form;
 class Control;
 class MenuItem;
+class MenuBar;
+class CommandButton;
+class OptionButton;
 
 enum class Align : std::uint8_t { Left, Centre, Right };
 enum class BorderStyle : std::uint8_t { None, Single, Double };
@@ -197,6 +220,9 @@ class Control {
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
+  // What the control is, for the program; the facility asks the hooks at
+  // the end of this class instead, so that each control carries its own
+  // behaviour.
   virtual ControlKind Kind() const = 0;
   const std::string& Name() const { return name_; }
   int Index() const { return index_; }  // -1 unless part of a control array
@@ -244,7 +270,8 @@ class Control {
   const AccessCaption& ParsedCaption() const { return parsed_; }
 
   // Free text for the application (the classic Tag property).
-  std::string tag;
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
 
   // Focus.
   virtual bool CanTakeFocus() const { return false; }
@@ -270,9 +297,29 @@ class Control {
   virtual void HandleChar(int ascii);
   virtual void HandleMouseDown(int button, int shift, int row, int col);
   virtual void HandleMouseMove(int button, int shift, int row, int col);
+  // The release of the press that began on this control; `inside`: of the
+  // left button, over the control. The default raises onClick then (labels,
+  // picture boxes); buttons raise it themselves, lists when the highlight
+  // moves, text boxes and scroll bars not at all.
   virtual void HandleMouseUp(int button, int shift, int row, int col, bool inside);
   virtual void AccessKeyAction();
   virtual std::optional<CursorState> Caret() const { return std::nullopt; }  // local coordinates
+  // Drawn, hit by the mouse and reached by access letters (a timer is not).
+  virtual bool OnScreen() const { return true; }
+  // Whether Enter acts on this control while it has the focus (a command
+  // button presses itself) instead of on the default button; OnEnter acts.
+  virtual bool TakesEnter() const { return false; }
+  virtual void OnEnter() {}
+  // Whether a quick second press is another click (buttons, check boxes)
+  // rather than a double click.
+  virtual bool SecondPressClicks() const { return false; }
+  // After onDblClick (a directory list moves into the entry).
+  virtual void OnDoubleClick() {}
+  // As the form loads (a timer starts counting).
+  virtual void OnFormLoad() {}
+  // When the control next wants Tick (a running timer), none otherwise.
+  virtual std::optional<Backend::Clock::time_point> TickDue() const { return std::nullopt; }
+  virtual void Tick() {}
   int Order() const { return order_; }
   void AddChild(Control* c) { children_.push_back(c); }
 
@@ -303,6 +350,7 @@ class Control {
   int order_ = 0;
   std::string caption_;
   AccessCaption parsed_;
+  std::string tag_;
   std::vector<Control*> children_;
 };
 
@@ -432,8 +480,9 @@ class Form {
   bool Shown() const { return shown_; }
 
   Control* ActiveControl() const { return focused_; }
-  Control* DefaultButton() const;
-  Control* CancelButton() const;
+  // The default and the cancel button, when they can take the focus now.
+  CommandButton* DefaultButton() const;
+  CommandButton* CancelButton() const;
   void Refresh();
 
   std::function<void()> onLoad, onUnload, onActivate;
@@ -450,6 +499,15 @@ class Form {
   void ClearFocusIf(Control* c) { if (focused_ == c) focused_ = nullptr; }
   int NextOrder() { return nextOrder_++; }
   void SetFocusedQuietly(Control* c) { focused_ = c; }
+  // One default and one cancel button per form (nullptr: none).
+  CommandButton* DefaultRole() const { return default_; }
+  CommandButton* CancelRole() const { return cancel_; }
+  void SetDefaultRole(CommandButton* b) { default_ = b; }
+  void SetCancelRole(CommandButton* b) { cancel_ = b; }
+  // Every option button of the form, in order of creation (a group is those
+  // of one container).
+  const std::vector<OptionButton*>& OptionButtons() const { return options_; }
+  void JoinOptions(OptionButton* o) { options_.push_back(o); }
 
  private:
   void Adopt(std::unique_ptr<Control> c);
@@ -466,6 +524,9 @@ class Form {
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<Control*> topLevel_;
   std::vector<std::unique_ptr<MenuItem>> menus_;
+  CommandButton* default_ = nullptr;
+  CommandButton* cancel_ = nullptr;
+  std::vector<OptionButton*> options_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   int nextOrder_ = 0;
 };
@@ -526,12 +587,9 @@ class Application {
   void Dispatch(const InputEvent& ev);
   void DispatchKey(Form& form, const InputEvent& ev);
   void DispatchMouse(Form& form, const InputEvent& ev);
-  bool MenuShortcut(Form& form, int keyCode, int shift);
   bool AccessKey(Form& form, char32_t letter);
-  void RunMenu(Form& form, int titleIndex);
-  void DrawMenuBar(Form& form, int openTitle);
-  void DrawDropDown(Form& form, int titleIndex, int itemIndex);
   void Draw();
+  friend class MenuBar;  // its loop waits for events as the modal loop does
 
   Backend* backend_;
   ColourRoles colours_;
@@ -548,9 +606,7 @@ class Application {
   int lastDownRow_ = -1, lastDownCol_ = -1;
   Control* lastDownControl_ = nullptr;
   bool dblClickPending_ = false;
-  // Menu drawn open (for Draw during a menu loop).
-  Form* menuForm_ = nullptr;
-  int menuTitle_ = -1, menuItem_ = -1;
+  std::unique_ptr<MenuBar> menuBar_;
 };
 
 }  // namespace vornix::forms

@@ -1,5 +1,6 @@
 #include "forms/headless_backend.h"
 
+#include "base/ascii.h"
 #include "forms/forms.h"
 
 namespace vornix::forms {
@@ -14,7 +15,7 @@ void HeadlessBackend::PressKey(int keyCode, int shift) {
   if (!(shift & kAlt)) {
     if (keyCode >= 'A' && keyCode <= 'Z') {
       if (shift & kCtrl) ch = static_cast<char32_t>(keyCode - 'A' + 1);
-      else ch = static_cast<char32_t>((shift & kShift) ? keyCode : keyCode + 32);
+      else ch = (shift & kShift) ? static_cast<char32_t>(keyCode) : AsciiLowerChar(static_cast<char32_t>(keyCode));
     } else if (shift & kCtrl) {
       ch = 0;
     } else if (keyCode >= '0' && keyCode <= '9') {
@@ -38,7 +39,7 @@ void HeadlessBackend::PressKeyWithChar(int keyCode, int shift, char32_t ch) {
 
 void HeadlessBackend::TypeText(std::string_view utf8) {
   for (char32_t c : Utf32(utf8)) {
-    if (c >= U'a' && c <= U'z') PressKeyWithChar(static_cast<int>(c - 32), 0, c);
+    if (c >= U'a' && c <= U'z') PressKeyWithChar(static_cast<int>(AsciiUpperChar(c)), 0, c);
     else if (c >= U'A' && c <= U'Z') PressKeyWithChar(static_cast<int>(c), kShift, c);
     else if (c >= U'0' && c <= U'9') PressKeyWithChar(static_cast<int>(c), 0, c);
     else if (c == U' ') PressKeyWithChar(key::Space, 0, c);

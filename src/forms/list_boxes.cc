@@ -1,7 +1,5 @@
 // List boxes and the drive, directory and file lists over the file system.
 #include <algorithm>
-#include <cctype>
-#include <system_error>
 
 #include "forms/forms.h"
 #include "platform/files.h"
@@ -14,15 +12,22 @@ namespace {
 // Where the directory and file lists start: the working directory, or the
 // root when it has gone.
 fs::path StartDirectory() {
-  std::error_code ec;
-  fs::path p = fs::current_path(ec);
-  return ec ? fs::path("/") : p;
+  const auto cwd = CurrentDirectory();
+  return cwd.ok() ? fs::path(*cwd) : fs::path("/");
 }
 
-bool LessCaseBlind(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
-  });
+// The directory that `typed` names, relative to `from` unless absolute, each
+// component found case-blind. Whether it is a directory that can be read, the
+// listing then says.
+Result<fs::path, RunTimeError> FindDirectory(const fs::path& from, std::string_view typed) {
+  fs::path p(typed);
+  if (p.is_relative()) p = from / p;
+  p = p.lexically_normal();
+  if (!p.has_filename() && p != p.root_path()) p = p.parent_path();
+  const auto found = ResolveCaseBlind(p.string());
+  if (found.ok()) return fs::path(*found);
+  if (found.error().number == runtime_error::kFileNotFound) return Fail(RunTimeErrorFor(runtime_error::kPathNotFound));
+  return Fail(found.error());
 }
 }  // namespace
 
@@ -131,12 +136,7 @@ bool ListBox::HandleKey(int keyCode, int shift) {
     case key::PageDown: SetListIndex(std::min(n - 1, cur + rows)); return true;
     case key::Home: SetListIndex(0); return true;
     case key::End: SetListIndex(n - 1); return true;
-    case key::Enter: {
-      // Only the directory list uses Enter (it moves into the entry).
-      bool used = listIndex_ >= 0 && Kind() == ControlKind::DirListBox;
-      if (used) Activated();
-      return used;
-    }
+    case key::Enter: return listIndex_ >= 0 && Activate();
     default: return false;
   }
 }
@@ -209,10 +209,11 @@ void DriveListBox::HandleMouseDown(int button, int shift, int row, int col) {
 
 DirListBox::DirListBox(Form& f, Control* parent, std::string name, Rect r) : ListBox(f, parent, std::move(name), r) {
   path_ = StartDirectory();
-  Reload();
+  const auto subs = ListSubdirectories(path_.string());
+  Show(subs.ok() ? *subs : std::vector<std::string>{});
 }
 
-void DirListBox::Reload() {
+void DirListBox::Show(const std::vector<std::string>& subdirectories) {
   paths_.clear();
   std::vector<std::string> lines;
   // The chain from the root down to the current directory.
@@ -230,36 +231,27 @@ void DirListBox::Reload() {
     ++depth;
   }
   chainLength_ = chain.size();
-  std::vector<std::string> subs;
-  std::error_code ec;
-  for (fs::directory_iterator it(path_, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
-       it.increment(ec))
-    if (it->is_directory(ec)) subs.push_back(it->path().filename().string());
-  std::sort(subs.begin(), subs.end(), LessCaseBlind);
-  for (const auto& s : subs) {
+  for (const auto& s : subdirectories) {
     lines.push_back(std::string(static_cast<std::size_t>(depth), ' ') + s);
     paths_.push_back(path_ / s);
   }
   SetItems(lines, static_cast<int>(chainLength_) - 1);
 }
 
-void DirListBox::SetPath(std::string_view path) {
-  fs::path p(path);
-  if (p.is_relative()) p = path_ / p;
-  p = p.lexically_normal();
-  if (p.has_filename() == false && p != p.root_path()) p = p.parent_path();
-  std::error_code ec;
-  if (!fs::is_directory(p, ec)) {
-    throw fs::filesystem_error("not a directory", p, ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory));
-  }
-  if (p == path_) {
+Result<void, RunTimeError> DirListBox::SetPath(std::string_view path) {
+  auto dir = FindDirectory(path_, path);
+  if (!dir) return Fail(dir.error());
+  if (*dir == path_) {
     listIndex_ = CurrentIndex();
     ScrollToIndex();
-    return;
+    return Ok();
   }
-  path_ = p;
-  Reload();
+  const auto subs = ListSubdirectories(dir->string());
+  if (!subs.ok()) return Fail(subs.error());
+  path_ = *dir;
+  Show(*subs);
   Fire(onChange);
+  return Ok();
 }
 
 std::string DirListBox::ListPath(int index) const {
@@ -271,89 +263,42 @@ std::string DirListBox::HighlightedPath() const { return ListPath(listIndex_); }
 
 void DirListBox::Highlighted() { Fire(onClick); }
 
-void DirListBox::Activated() {
-  if (listIndex_ < 0) return;
+bool DirListBox::Activate() {
   // A directory that went away or cannot be entered: the list stays where it
-  // is (an exception here would leave the event loop).
-  try {
-    SetPath(HighlightedPath());
-  } catch (const fs::filesystem_error&) {
-    App().Beep();
-  }
+  // is.
+  if (listIndex_ >= 0 && !SetPath(HighlightedPath())) App().Beep();
+  return true;
 }
 
 // --- FileListBox ---
-
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
-  auto up = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
-  std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || up(pattern[p]) == up(name[n]))) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      starP = p++;
-      starN = n;
-    } else if (starP != std::string_view::npos) {
-      p = starP + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  if (p == pattern.size()) return true;
-  // "*.*" also matches names without a dot, as on DOS.
-  return pattern.substr(p) == ".*";
-}
 
 FileListBox::FileListBox(Form& f, Control* parent, std::string name, Rect r) : ListBox(f, parent, std::move(name), r) {
   path_ = StartDirectory();
   Rescan();
 }
 
+namespace {
+// A pattern of nothing but separators lists every file.
+std::string_view ListingPattern(std::string_view pattern) {
+  return pattern.find_first_not_of(';') == std::string_view::npos ? std::string_view("*") : pattern;
+}
+}  // namespace
+
 void FileListBox::Rescan() {
-  std::vector<std::string> pats;
-  std::size_t start = 0;
-  for (;;) {
-    auto semi = pattern_.find(';', start);
-    std::string one = pattern_.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
-    if (!one.empty()) pats.push_back(one);
-    if (semi == std::string::npos) break;
-    start = semi + 1;
-  }
-  if (pats.empty()) pats.push_back("*");
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(path_, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    std::string n = it->path().filename().string();
-    for (const auto& pat : pats)
-      if (WildcardMatch(pat, n)) {
-        names.push_back(n);
-        break;
-      }
-  }
-  std::sort(names.begin(), names.end(), LessCaseBlind);
-  SetItems(names, -1);
+  auto files = ListFiles(path_.string(), ListingPattern(pattern_));
+  SetItems(files.ok() ? std::move(files).value() : std::vector<std::string>{}, -1);
 }
 
-void FileListBox::SetPath(std::string_view path) {
-  fs::path p(path);
-  if (p.is_relative()) p = path_ / p;
-  p = p.lexically_normal();
-  if (!p.has_filename() && p != p.root_path()) p = p.parent_path();
-  std::error_code ec;
-  if (!fs::is_directory(p, ec))
-    throw fs::filesystem_error("not a directory", p, ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory));
-  if (p == path_) {
-    Rescan();
-    return;
-  }
-  path_ = p;
-  Rescan();
-  Fire(onPathChange);
+Result<void, RunTimeError> FileListBox::SetPath(std::string_view path) {
+  auto dir = FindDirectory(path_, path);
+  if (!dir) return Fail(dir.error());
+  auto files = ListFiles(dir->string(), ListingPattern(pattern_));
+  if (!files.ok()) return Fail(files.error());
+  const bool moved = *dir != path_;
+  path_ = *dir;
+  SetItems(std::move(files).value(), -1);
+  if (moved) Fire(onPathChange);
+  return Ok();
 }
 
 void FileListBox::SetPattern(std::string_view pattern) {

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +27,7 @@
 #include "forms/cp437.h"
 #include "forms/terminal_colors.h"
 #include "forms/terminal_diff.h"
+#include "forms/terminal_restore.h"
 #include "platform/speaker.h"
 
 namespace vornix::forms {
@@ -56,128 +56,6 @@ constexpr int kJoinGap = 8;
 // Codes for the sequences we teach curses ourselves, clear of its own.
 constexpr int kFirstOwnKeyCode = KEY_MAX + 1000;
 
-// What the signal handlers need, set up before they are installed and only
-// read inside them.
-TerminalBackend* g_active = nullptr;
-int g_outFd = -1;
-int g_inFd = -1;
-bool g_haveShellModes = false;
-struct termios g_shellModes;
-char g_restore[512];
-std::size_t g_restoreLength = 0;
-volatile std::sig_atomic_t g_continued = 0;
-
-constexpr std::array<int, 6> kFatalSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT};
-struct sigaction g_previous[kFatalSignals.size()];
-bool g_installed[kFatalSignals.size()] = {};
-struct sigaction g_previousStop;
-struct sigaction g_previousContinue;
-bool g_stopInstalled = false;
-
-void RestoreFromSignal() {
-  if (g_outFd >= 0 && g_restoreLength > 0) {
-    std::size_t done = 0;
-    while (done < g_restoreLength) {
-      const ssize_t n = ::write(g_outFd, g_restore + done, g_restoreLength - done);
-      if (n <= 0 && errno != EINTR) break;
-      if (n > 0) done += static_cast<std::size_t>(n);
-    }
-  }
-  if (g_haveShellModes) ::tcsetattr(g_inFd, TCSANOW, &g_shellModes);
-}
-
-void OnFatalSignal(int sig, siginfo_t* info, void* context) {
-  RestoreFromSignal();
-  std::size_t i = 0;
-  while (i < kFatalSignals.size() && kFatalSignals[i] != sig) ++i;
-  if (i == kFatalSignals.size()) return;
-  // Hand the signal on as if we had never been there.
-  const struct sigaction previous = g_previous[i];
-  ::sigaction(sig, &previous, nullptr);
-  g_installed[i] = false;
-  if ((previous.sa_flags & SA_SIGINFO) && previous.sa_sigaction != nullptr) {
-    previous.sa_sigaction(sig, info, context);
-  } else if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
-    previous.sa_handler(sig);
-  } else {
-    ::raise(sig);  // delivered with the default action once this handler returns
-  }
-}
-
-void InstallStopHandler();
-
-void OnStop(int) {
-  const int savedErrno = errno;
-  RestoreFromSignal();
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  ::sigaction(SIGTSTP, &dfl, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  ::raise(SIGTSTP);  // stops here until continued
-  InstallStopHandler();
-  g_continued = 1;
-  errno = savedErrno;
-}
-
-void OnContinue(int) { g_continued = 1; }
-
-void InstallStopHandler() {
-  struct sigaction sa {};
-  sa.sa_handler = OnStop;
-  sigemptyset(&sa.sa_mask);
-  ::sigaction(SIGTSTP, &sa, nullptr);
-}
-
-void InstallSignalHandlers() {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    struct sigaction current {};
-    ::sigaction(kFatalSignals[i], nullptr, &current);
-    // An ignored signal (nohup) stays ignored: it would never end us.
-    if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN) continue;
-    struct sigaction sa {};
-    sa.sa_sigaction = OnFatalSignal;
-    sa.sa_flags = SA_SIGINFO;
-    sigemptyset(&sa.sa_mask);
-    ::sigaction(kFatalSignals[i], &sa, &g_previous[i]);
-    g_installed[i] = true;
-  }
-  struct sigaction current {};
-  ::sigaction(SIGTSTP, nullptr, &current);
-  if (current.sa_handler != SIG_IGN) {
-    g_previousStop = current;
-    InstallStopHandler();
-    struct sigaction sa {};
-    sa.sa_handler = OnContinue;
-    sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGCONT, &sa, &g_previousContinue);
-    g_stopInstalled = true;
-  }
-}
-
-void RemoveSignalHandlers() {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (g_installed[i]) ::sigaction(kFatalSignals[i], &g_previous[i], nullptr);
-    g_installed[i] = false;
-  }
-  if (g_stopInstalled) {
-    ::sigaction(SIGTSTP, &g_previousStop, nullptr);
-    ::sigaction(SIGCONT, &g_previousContinue, nullptr);
-    g_stopInstalled = false;
-  }
-}
-
-// exit() without the destructor (a fatal error path) still gives the
-// terminal back.
-void RestoreAtExit() {
-  if (g_active == nullptr) return;
-  RestoreFromSignal();
-  endwin();
-}
-
 std::string Capability(const char* name) {
   char* s = tigetstr(name);
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
@@ -193,7 +71,13 @@ bool TermHasModifyOtherKeys(std::string_view term) {
 TerminalBackend::TerminalBackend() : TerminalBackend(Options{}) {}
 
 TerminalBackend::TerminalBackend(Options options) : options_(std::move(options)), screen_(std::make_unique<Screen>()) {
-  if (g_active != nullptr) throw std::runtime_error("a terminal backend is already active");
+  std::FILE* out = options_.out != nullptr ? options_.out : stdout;
+  std::FILE* in = options_.in != nullptr ? options_.in : stdin;
+  // Ours go in first: curses then leaves these signals alone instead of
+  // installing handlers that exit(). At exit the restore writes what endwin
+  // would, and endwin then finishes.
+  if (!TerminalRestore::Arm(fileno(in), fileno(out), options_.handleSignals, [] { endwin(); }))
+    throw std::runtime_error("a terminal backend is already active");
   for (auto& row : pairs_) std::fill(std::begin(row), std::end(row), static_cast<short>(-1));
   for (std::size_t i = 0; i < std::size(screen_->glyphs); ++i) screen_->glyphs[i].ch = i == 0 ? 1 : 0;
 
@@ -201,28 +85,16 @@ TerminalBackend::TerminalBackend(Options options) : options_(std::move(options))
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 
-  std::FILE* out = options_.out != nullptr ? options_.out : stdout;
-  std::FILE* in = options_.in != nullptr ? options_.in : stdin;
   if (options_.term.empty()) {
     const char* env = std::getenv("TERM");
     options_.term = env != nullptr ? env : "";
   }
-  g_outFd = fileno(out);
-  g_inFd = fileno(in);
-  g_haveShellModes = ::tcgetattr(g_inFd, &g_shellModes) == 0;
-
-  // Ours go in first: curses then leaves these signals alone instead of
-  // installing handlers that exit().
-  if (options_.handleSignals) InstallSignalHandlers();
   screen_->screen = newterm(options_.term.empty() ? nullptr : options_.term.c_str(), out, in);
   if (screen_->screen == nullptr) {
-    RemoveSignalHandlers();
-    g_outFd = g_inFd = -1;
-    g_haveShellModes = false;
+    TerminalRestore::Disarm();
     throw std::runtime_error(fmt::format("cannot start curses on terminal type '{}'", options_.term));
   }
   set_term(screen_->screen);
-  g_active = this;
   raw();
   noecho();
   nonl();
@@ -260,16 +132,9 @@ TerminalBackend::TerminalBackend(Options options) : options_(std::move(options))
   // The signal-time restore cannot call curses: it writes what endwin would.
   std::string restore = leaveExtras_ + "\033[?1006l\033[?1000l" + Capability("sgr0") + Capability("cnorm") +
                         Capability("rmkx") + Capability("rmcup");
-  g_restoreLength = std::min(restore.size(), sizeof g_restore);
-  std::memcpy(g_restore, restore.data(), g_restoreLength);
+  TerminalRestore::SetRestoreBytes(restore);
 
-  static bool atExitRegistered = false;
-  if (!atExitRegistered) {
-    std::atexit(RestoreAtExit);
-    atExitRegistered = true;
-  }
-
-  speaker_ = std::make_unique<Speaker>(g_outFd);
+  speaker_ = std::make_unique<Speaker>(fileno(out));
 
   // Until curses has once come back from endwin it takes every cursor
   // motion for a plain terminfo program's and flushes its output after each,
@@ -287,16 +152,12 @@ TerminalBackend::TerminalBackend(Options options) : options_(std::move(options))
 TerminalBackend::~TerminalBackend() { Shutdown(); }
 
 void TerminalBackend::Shutdown() {
-  if (g_active != this) return;
+  if (screen_->screen == nullptr) return;
   if (!suspended_) {
     WriteRaw(leaveExtras_);
     endwin();
   }
-  RemoveSignalHandlers();
-  g_restoreLength = 0;
-  g_haveShellModes = false;
-  g_outFd = g_inFd = -1;
-  g_active = nullptr;
+  TerminalRestore::Disarm();
   delscreen(screen_->screen);
   screen_->screen = nullptr;
 }
@@ -507,8 +368,7 @@ std::optional<InputEvent> TerminalBackend::WaitEvent(std::optional<std::chrono::
       pending_.pop_front();
       return e;
     }
-    if (g_continued) {
-      g_continued = 0;
+    if (TerminalRestore::TakeContinued()) {
       if (!suspended_) {
         endwin();
         TakeBack();

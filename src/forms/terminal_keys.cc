@@ -6,6 +6,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "base/ascii.h"
+
 namespace vornix::forms {
 namespace {
 
@@ -139,7 +141,7 @@ InputEvent CharacterKey(char32_t c) {
     default: break;
   }
   if (c < 27) return Key(static_cast<int>('@' + c), kCtrl, c);
-  if (c >= 'a' && c <= 'z') return Key(static_cast<int>(c - 'a' + 'A'), 0, c);
+  if (c >= 'a' && c <= 'z') return Key(static_cast<int>(AsciiUpperChar(c)), 0, c);
   if (c >= 'A' && c <= 'Z') return Key(static_cast<int>(c), kShift, c);
   if (c >= '0' && c <= '9') return Key(static_cast<int>(c), 0, c);
   if (c < 0x80) {

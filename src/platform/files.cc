@@ -13,15 +13,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/ascii.h"
+
 namespace vornix {
 namespace {
-
-char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool LessCaseBlind(const std::string& a, const std::string& b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const char x = Fold(a[i]), y = Fold(b[i]);
+    const char x = AsciiUpperChar(a[i]), y = AsciiUpperChar(b[i]);
     if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
   }
   if (a.size() != b.size()) return a.size() < b.size();
@@ -36,7 +36,7 @@ bool MatchOne(std::string_view p, std::string_view n) {
     if (pi < p.size() && p[pi] == '*') {
       starP = pi++;
       starN = ni;
-    } else if (pi < p.size() && (p[pi] == '?' || Fold(p[pi]) == Fold(n[ni]))) {
+    } else if (pi < p.size() && (p[pi] == '?' || AsciiUpperChar(p[pi]) == AsciiUpperChar(n[ni]))) {
       ++pi;
       ++ni;
     } else if (starP != std::string_view::npos) {
@@ -116,7 +116,7 @@ std::string FindEntry(const std::string& dir, const std::string& name, bool need
   std::string best;
   while (const dirent* e = ::readdir(d)) {
     const std::string_view entry = e->d_name;
-    if (entry == name || !EqualsCaseBlind(entry, name)) continue;
+    if (entry == name || !AsciiEqualsIgnoreCase(entry, name)) continue;
     if (!best.empty() && entry >= best) continue;
     if (needDirectory && !IsDirectory(Join(dir, entry))) continue;
     best = entry;
@@ -152,19 +152,15 @@ Result<std::string, RunTimeError> ResolveDirectories(bool absolute,
 
 }  // namespace
 
-bool EqualsCaseBlind(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  return true;
-}
-
 bool MatchesPattern(std::string_view pattern, std::string_view name) {
   std::size_t i = 0;
   while (true) {
     const std::size_t j = pattern.find(';', i);
     const std::string_view alt = pattern.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
-    if (alt == "*.*" || MatchOne(alt, name)) return true;
+    if (MatchOne(alt, name)) return true;
+    // A name without extension has an empty one, which ".*" takes: "A*.*"
+    // matches ABC.
+    if (alt.ends_with(".*") && MatchOne(alt.substr(0, alt.size() - 2), name)) return true;
     if (j == std::string_view::npos) return false;
     i = j + 1;
   }

@@ -17,12 +17,11 @@
 namespace vornix {
 
 // Whether `name` matches `pattern`, ignoring ASCII case: "*" stands for any
-// run of characters, "?" for one. "*.*" matches every name, as on DOS, and
-// "a;b" matches what either alternative matches.
+// run of characters, "?" for one. As on DOS, ".*" at the end also matches
+// where the name has no extension ("*.*" matches every name, "A*.*" matches
+// ABC), and "a;b" matches what either alternative matches.
 bool MatchesPattern(std::string_view pattern, std::string_view name);
 
-// Whether two names are equal ignoring ASCII case.
-bool EqualsCaseBlind(std::string_view a, std::string_view b);
 
 // The existing file or directory that `path` names case-blind. A component
 // that matches exactly wins; among several case-blind matches the first in

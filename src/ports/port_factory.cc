@@ -2,28 +2,15 @@
 
 #include <fmt/format.h>
 
+#include "base/ascii.h"
+
 #include "ports/direct_port.h"
 #include "ports/ppdev_port.h"
 
 namespace vornix {
-namespace {
-
-bool EqualsCaseBlind(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::optional<PortBackend> ParsePortBackend(std::string_view value) {
-  if (EqualsCaseBlind(value, "ppdev")) return PortBackend::Ppdev;
-  if (EqualsCaseBlind(value, "direct")) return PortBackend::Direct;
+  if (AsciiEqualsIgnoreCase(value, "ppdev")) return PortBackend::Ppdev;
+  if (AsciiEqualsIgnoreCase(value, "direct")) return PortBackend::Direct;
   return std::nullopt;
 }
 

@@ -20,10 +20,10 @@ void MainWindow::WireEditor() {
   MakeHexField(app, *txtData);
   // The address field's tag tells OK whether an address is being chosen.
   txtAddress->onGotFocus = [this] {
-    txtAddress->tag = kChoosingAddress;
+    txtAddress->SetTag(kChoosingAddress);
     if (!app.LeftButtonDown()) txtAddress->SelectAll();
   };
-  txtAddress->onLostFocus = [this] { txtAddress->tag = kEnteringData; };
+  txtAddress->onLostFocus = [this] { txtAddress->SetTag(kEnteringData); };
 
   auto hexFilter = txtAddress->onKeyPress;
   txtAddress->onKeyPress = [this, hexFilter](int& ch) {
@@ -90,7 +90,7 @@ void MainWindow::EditorCommit(std::optional<int> typedChar) {
   entry.dataText = data;
   entry.asciiMode = window.asciiMode;
   entry.typedChar = typedChar;
-  entry.choosingAddress = txtAddress->tag == kChoosingAddress;
+  entry.choosingAddress = txtAddress->Tag() == kChoosingAddress;
   const EditorOutcome out = vornix::EditorCommit(session.buffer, eepromPage, entry);
 
   if (out.beep) app.Beep();

@@ -262,5 +262,30 @@ TEST_F(ControlsTest, TwoQuickPressesClickButtonsAndCheckBoxesTwiceButDoubleClick
   });
 }
 
+// A left-button release over the control it was pressed on clicks a label or
+// a picture box; a text box, a scroll bar and a list never click on release
+// (a list clicks when its highlight moves, and an empty one has none).
+TEST_F(ControlsTest, AReleaseClicksLabelsAndPictureBoxes) {
+  auto& lbl = form.Add<Label>("lbl", 0, 0, 1, 8);
+  lbl.SetCaption("LABEL");
+  auto& pic = form.Add<PictureBox>("pic", 2, 0, 4, 10);
+  auto& text = form.Add<TextBox>("txt", 7, 0, 1, 8);
+  auto& bar = form.Add<VScrollBar>("bar", 0, 20, 6, 1);
+  auto& list = form.Add<ListBox>("lst", 8, 20, 4, 10);
+  for (Control* c : std::vector<Control*>{&lbl, &pic, &text, &bar, &list})
+    c->onClick = [&log = log, c] { log.push_back(c->Name()); };
+  Rect l = lbl.ScreenRect(), p = pic.ScreenRect();
+  hb.Click(l.row, l.col + 1);
+  hb.Click(l.row, l.col + 1, 2);  // the right button
+  hb.MouseDown(l.row, l.col + 1);
+  hb.MouseUp(l.row + 1, l.col + 1);  // released elsewhere
+  hb.Click(p.row + 1, p.col + 1);
+  for (Control* c : std::vector<Control*>{&text, &bar, &list}) {
+    Rect r = c->ScreenRect();
+    hb.Click(r.row + 1 < r.row + r.height ? r.row + 1 : r.row, r.col);
+  }
+  ShowUntilIdle([&] { EXPECT_EQ(log, (Log{"lbl", "pic"})); });
+}
+
 }  // namespace
 }  // namespace vornix::forms::testing

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,34 +29,19 @@ class FileListsTest : public FormsTest {
   void TearDown() override { fs::remove_all(root); }
 };
 
-TEST(WildcardMatch, CaseBlindDosPatterns) {
-  struct Case {
-    const char* pattern;
-    const char* name;
-    bool match;
-  };
-  const Case cases[] = {
-      {"*.HEX", "blink.hex", true}, {"*.HEX", "BLINK.HEX.BAK", false}, {"*.HEX", "hex", false},
-      {"*.*", "README", true},      {"A?.*", "ab.txt", true},           {"A?.*", "abc.txt", false},
-      {"*", "anything", true},      {"*X*", "box.c", true},
-  };
-  for (const Case& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
-}
-
 TEST_F(FileListsTest, FileListShowsMatchingFilesAndRaisesPathAndPatternChange) {
   auto& files = form.Add<FileListBox>("File1", 7, 2, 11, 16);
   files.onPathChange = [&] { log.push_back("path " + fs::path(files.Path()).filename().string()); };
   files.onPatternChange = [&] { log.push_back("pattern " + files.Pattern()); };
   files.SetPattern("*.HEX");
-  files.SetPath((root / "hexes").string());
-  files.SetPath((root / "hexes").string());  // unchanged: no event
+  ASSERT_TRUE(files.SetPath((root / "hexes").string()));
+  ASSERT_TRUE(files.SetPath((root / "hexes").string()));  // unchanged: no event
   ASSERT_EQ(files.ListCount(), 3);
   EXPECT_EQ(files.List(0), "blink.hex");
   EXPECT_EQ(files.List(1), "MAIN.HEX");
   EXPECT_EQ(files.List(2), "Z.Hex");
   EXPECT_EQ(files.FileName(), "");
   EXPECT_EQ(log, (Log{"pattern *.HEX", "path hexes"}));
-  EXPECT_THROW(files.SetPath((root / "missing").string()), fs::filesystem_error);
 }
 
 TEST_F(FileListsTest, DirectoryListShowsTheTreeThenSubdirectoriesAndMovesOnEnter) {
@@ -62,9 +49,9 @@ TEST_F(FileListsTest, DirectoryListShowsTheTreeThenSubdirectoriesAndMovesOnEnter
   auto& files = form.Add<FileListBox>("File1", 7, 2, 11, 16);
   dirs.onChange = [&] {
     log.push_back("dir " + fs::path(dirs.Path()).filename().string());
-    files.SetPath(dirs.Path());
+    EXPECT_TRUE(files.SetPath(dirs.Path()));
   };
-  dirs.SetPath((root / "hexes").string());
+  ASSERT_TRUE(dirs.SetPath((root / "hexes").string()));
   int cur = dirs.CurrentIndex();
   EXPECT_EQ(dirs.ListIndex(), cur);
   EXPECT_EQ(dirs.List(0), "/");
@@ -94,7 +81,7 @@ TEST_F(FileListsTest, DirectoryListShowsTheTreeThenSubdirectoriesAndMovesOnEnter
 
 TEST_F(FileListsTest, EnteringADirectoryThatWentAwayBeepsAndStays) {
   auto& dirs = form.Add<DirListBox>("Dir1", 8, 19, 10, 18);
-  dirs.SetPath((root / "hexes").string());
+  ASSERT_TRUE(dirs.SetPath((root / "hexes").string()));
   dirs.SetFocus();
   hb.PressKey(key::Down);  // alpha
   AtIdle([&] {
@@ -110,7 +97,7 @@ TEST_F(FileListsTest, EnteringADirectoryThatWentAwayBeepsAndStays) {
 TEST_F(FileListsTest, HighlightingAFileRaisesClickAndDoubleClick) {
   auto& files = form.Add<FileListBox>("File1", 7, 2, 11, 16);
   files.SetPattern("*.HEX");
-  files.SetPath((root / "hexes").string());
+  ASSERT_TRUE(files.SetPath((root / "hexes").string()));
   files.onClick = [&] { log.push_back("click " + files.FileName()); };
   files.onDblClick = [&] { log.push_back("dblclick " + files.FileName()); };
   files.SetFocus();
@@ -140,6 +127,88 @@ TEST_F(FileListsTest, DriveListFindsTheDriveOfAPath) {
     form.Unload();
   });
   form.ShowModal();
+}
+
+TEST_F(FileListsTest, HiddenFilesAndDirectoriesAreNotOffered) {
+  fs::create_directories(root / "hexes" / ".git");
+  std::ofstream(root / "hexes" / ".hidden.hex") << "x";
+  auto& dirs = form.Add<DirListBox>("Dir1", 8, 19, 10, 18);
+  auto& files = form.Add<FileListBox>("File1", 7, 2, 11, 16);
+  ASSERT_TRUE(dirs.SetPath((root / "hexes").string()));
+  ASSERT_TRUE(files.SetPath(dirs.Path()));
+  const std::string indent(static_cast<std::size_t>(dirs.CurrentIndex() + 1), ' ');
+  ASSERT_EQ(dirs.ListCount(), dirs.CurrentIndex() + 3);
+  EXPECT_EQ(dirs.List(dirs.CurrentIndex() + 1), indent + "alpha");
+  EXPECT_EQ(dirs.List(dirs.CurrentIndex() + 2), indent + "Beta");
+  std::vector<std::string> names;
+  for (int i = 0; i < files.ListCount(); ++i) names.push_back(files.List(i));
+  EXPECT_EQ(names, (std::vector<std::string>{"blink.hex", "MAIN.HEX", "notes.txt", "Z.Hex"}));  // "*.*"
+  // A pattern of separators alone is no pattern: every file.
+  files.SetPattern(";");
+  EXPECT_EQ(files.ListCount(), 4);
+  // Typed, a hidden directory is still entered.
+  ASSERT_TRUE(dirs.SetPath(".GIT"));
+  EXPECT_EQ(dirs.Path(), (root / "hexes" / ".git").string());
+}
+
+TEST_F(FileListsTest, ATypedPathFindsItsDirectoriesWhateverTheirCase) {
+  auto& dirs = form.Add<DirListBox>("Dir1", 8, 19, 10, 18);
+  auto& files = form.Add<FileListBox>("File1", 7, 2, 11, 16);
+  dirs.onChange = [&] { log.push_back("dir " + fs::path(dirs.Path()).filename().string()); };
+  files.onPathChange = [&] { log.push_back("path " + fs::path(files.Path()).filename().string()); };
+  ASSERT_TRUE(dirs.SetPath((root / "HEXES" / "beta").string()));
+  EXPECT_EQ(dirs.Path(), (root / "hexes" / "Beta").string()) << "the directory as it is spelt";
+  ASSERT_TRUE(dirs.SetPath("../ALPHA/"));  // relative to the list's directory
+  EXPECT_EQ(dirs.Path(), (root / "hexes" / "alpha").string());
+  ASSERT_TRUE(dirs.SetPath((root / "hexes" / "Alpha").string()));  // the same directory: no change event
+  ASSERT_TRUE(files.SetPath((root / "HeXeS").string()));
+  EXPECT_EQ(files.Path(), (root / "hexes").string());
+  EXPECT_EQ(files.ListCount(), 4);
+  ASSERT_TRUE(files.SetPath("BETA"));
+  EXPECT_EQ(files.Path(), (root / "hexes" / "Beta").string());
+  EXPECT_EQ(log, (Log{"dir Beta", "dir alpha", "path hexes", "path Beta"}));
+}
+
+TEST_F(FileListsTest, APathThatCannotBeEnteredIsAnErrorAndTheListsStay) {
+  auto& dirs = form.Add<DirListBox>("Dir1", 8, 19, 10, 18);
+  auto& files = form.Add<FileListBox>("File1", 7, 2, 11, 16);
+  dirs.onChange = [&] { log.push_back("dir"); };
+  files.onPathChange = [&] { log.push_back("path"); };
+  ASSERT_TRUE(dirs.SetPath((root / "hexes").string()));
+  ASSERT_TRUE(files.SetPath((root / "hexes").string()));
+  log.clear();
+  const int count = dirs.ListCount();
+  struct Case {
+    std::string path;
+    int number;
+    const char* text;
+  };
+  std::vector<Case> cases = {
+      {(root / "missing").string(), 76, "Path not found"},
+      {(root / "missing" / "deeper").string(), 76, "Path not found"},
+      {(root / "hexes" / "MAIN.HEX").string(), 76, "Path not found"},  // a file, not a directory
+      {"nowhere", 76, "Path not found"},
+  };
+  if (geteuid() != 0) {  // root reads any directory
+    fs::create_directories(root / "hexes" / "locked");
+    fs::permissions(root / "hexes" / "locked", fs::perms::none);
+    cases.push_back({(root / "hexes" / "locked").string(), 70, "Permission denied"});
+  }
+  for (const Case& c : cases) {
+    const auto d = dirs.SetPath(c.path);
+    ASSERT_FALSE(d.ok()) << c.path;
+    EXPECT_EQ(d.error().number, c.number) << c.path;
+    EXPECT_EQ(d.error().text, c.text) << c.path;
+    const auto f = files.SetPath(c.path);
+    ASSERT_FALSE(f.ok()) << c.path;
+    EXPECT_EQ(f.error().number, c.number) << c.path;
+  }
+  EXPECT_EQ(dirs.Path(), (root / "hexes").string());
+  EXPECT_EQ(dirs.ListCount(), count);
+  EXPECT_EQ(files.Path(), (root / "hexes").string());
+  EXPECT_EQ(files.ListCount(), 4);
+  EXPECT_TRUE(log.empty()) << log.front();
+  if (geteuid() != 0) fs::permissions(root / "hexes" / "locked", fs::perms::owner_all);
 }
 
 }  // namespace

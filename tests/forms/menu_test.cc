@@ -152,6 +152,43 @@ TEST_F(MenuTest, EscClosesTheMenuAndTheMouseOpensAndChooses) {
   EXPECT_EQ(log, (Log{"new"}));
 }
 
+// A hidden title gives its place to the titles after it: the bar, the
+// clicks and the drop-downs all take the same columns.
+TEST_F(MenuTest, AHiddenTitleGivesItsPlaceToTheTitlesAfterIt) {
+  auto& help = mf.AddMenu("mnuHelp", "&Help");
+  help.Add("mnuAbout", "&About").onClick = [this] { log.push_back("about"); };
+  file->SetVisible(false);
+  hb.Click(0, 2);  // where File was: now Options
+  AtIdle([&] {
+    EXPECT_EQ(Line(0, 0, 17), "  Options  Help  ") << Dump();
+    EXPECT_EQ(Line(1, 1, 2), "┌─") << "Options' menu under its title\n" << Dump();
+    EXPECT_NE(FindText(hb.Grid(), "ID Tracks Checksum").first, -1);
+    hb.Click(0, 12);  // Help, while Options is open
+  });
+  AtIdle([&] {
+    EXPECT_EQ(Line(1, 10, 2), "┌─") << Dump();
+    EXPECT_EQ(FindText(hb.Grid(), "ID Tracks Checksum").first, -1);
+    hb.Click(0, 15);  // the open title again (its trailing blank): closes
+  });
+  AtIdle([&] {
+    EXPECT_EQ(FindText(hb.Grid(), "About").first, -1) << "still open";
+    help.SetEnabled(false);
+    hb.Click(0, 12);  // a disabled title does not open
+  });
+  AtIdle([&] {
+    EXPECT_EQ(FindText(hb.Grid(), "About").first, -1) << Dump();
+    hb.Click(0, 9);   // Options (its trailing blank) opens
+    hb.Click(0, 12);  // and a click on the disabled title leaves it open
+  });
+  AtIdle([&] {
+    EXPECT_NE(FindText(hb.Grid(), "ID Tracks Checksum").first, -1) << Dump();
+    hb.Click(0, 16);  // the bar beyond the last title closes it
+  });
+  AtIdle([&] { EXPECT_EQ(FindText(hb.Grid(), "ID Tracks Checksum").first, -1) << Dump(); });
+  Run();
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(MenuTest, HiddenItemsAndMenuControlArrays) {
   ControlArray<MenuItem> recent;
   auto& sep = file->AddSeparator("separ67");

@@ -115,6 +115,20 @@ TEST_F(PipedTerminal, OnlyChangedCellsAreSent) {
   EXPECT_LT(one.size(), 64u) << one;  // a move, the colours, the glyph, the reset
 }
 
+// The glyphs either side of printable ASCII go out as themselves in UTF-8,
+// in one run with the ASCII between them.
+TEST_F(PipedTerminal, TheEdgesOfPrintableAsciiAreDrawnAsTheirGlyphs) {
+  ScreenGrid g = Screen();
+  backend_->Present(g, {});
+  Drain();
+  const std::u32string edges = U"▼ ~⌂Ç";  // code page 437's 31, 32, 126, 127, 128
+  for (std::size_t i = 0; i < edges.size(); ++i) g.at(10, 20 + static_cast<int>(i)) = Cell{edges[i], 15, 4};
+  backend_->Present(g, {});
+  const std::string out = Drain();
+  EXPECT_NE(out.find("▼ ~⌂Ç"), std::string::npos) << out;
+  EXPECT_EQ(out.find('?'), std::string::npos) << out;
+}
+
 TEST_F(PipedTerminal, CursorFollowsTheFacility) {
   backend_->Present(Screen(), {});
   Drain();

@@ -31,6 +31,35 @@ TEST(Cp437, TableRoundTripsAndHasNoDuplicates) {
   EXPECT_FALSE(UnicodeToCp437(U'\U0001F600'));
 }
 
+// Either side of the range where ASCII stands for itself (32 to 126) lie
+// glyphs of their own: each edge exactly, both ways and in its stand-in.
+TEST(Cp437, TheEdgesOfThePrintableRange) {
+  struct Case {
+    std::uint8_t code;
+    char32_t unicode;
+    char acs;
+    char ascii;
+  };
+  const Case cases[] = {
+      {31, U'▼', '.', 'v'}, {32, U' ', 0, ' '}, {126, U'~', 0, '~'}, {127, U'⌂', 0, '^'}, {128, U'Ç', 0, 'C'},
+  };
+  for (const Case& c : cases) {
+    const char32_t u = Cp437ToUnicode(c.code);
+    EXPECT_EQ(u, c.unicode) << int(c.code);
+    EXPECT_EQ(UnicodeToCp437(u), c.code) << int(c.code);
+    const GlyphFallback fb = FallbackFor(u);
+    EXPECT_EQ(fb.acs, c.acs) << int(c.code);
+    EXPECT_EQ(fb.ascii, c.ascii) << int(c.code);
+  }
+  // The code points 31, 127 and 128 themselves are control characters, not
+  // glyphs: a text that means the DOS glyph has to hold it (⌂ for 127).
+  for (char32_t control : {U'\x1F', U'\x7F', U'\x80'}) {
+    EXPECT_FALSE(UnicodeToCp437(control)) << static_cast<unsigned>(control);
+    EXPECT_EQ(FallbackFor(control).acs, 0) << static_cast<unsigned>(control);
+    EXPECT_EQ(FallbackFor(control).ascii, '?') << static_cast<unsigned>(control);
+  }
+}
+
 TEST(Cp437, FallbackForTerminalsWithoutUnicode) {
   struct Case {
     char32_t ch;

@@ -127,5 +127,34 @@ TEST_F(TextBoxTest, KeyDownComesFirstThenTheFormKeysThenKeyPressForCharactersOnl
   EXPECT_EQ(text.Text(), "a");  // backspace at the start deletes nothing
 }
 
+// A key-down handler that sets the key code to 0 swallows a character key
+// whole: no key press, nothing typed, no change, no click.
+TEST_F(TextBoxTest, ACharacterKeySwallowedInKeyDownTypesAndPressesNothing) {
+  std::vector<std::string> log;
+  auto& button = form.Add<CommandButton>("cmd", 6, 0, 1, 8);
+  button.onClick = [&] { log.push_back("click"); };
+  text.SetText("AB");
+  text.SetSelStart(1);
+  changes.clear();
+  auto swallow = [&](int& k, int) {
+    log.push_back("down " + std::to_string(k));
+    if (k == 'X' || k == key::Space) k = 0;
+  };
+  auto press = [&](int& ch) { log.push_back("press " + std::to_string(ch)); };
+  text.onKeyDown = button.onKeyDown = swallow;
+  text.onKeyPress = button.onKeyPress = press;
+  text.SetFocus();
+  hb.TypeText("x y");  // only the y arrives
+  AtIdle([&] {
+    EXPECT_EQ(text.Text(), "AyB");
+    EXPECT_EQ(text.CaretPos(), 2);
+    button.SetFocus();
+    hb.TypeText(" x");  // Space on the button, then a letter
+  });
+  Run();
+  EXPECT_EQ(log, (std::vector<std::string>{"down 88", "down 32", "down 89", "press 121", "down 32", "down 88"}));
+  EXPECT_EQ(changes, (std::vector<std::string>{"AyB"}));
+}
+
 }  // namespace
 }  // namespace vornix::forms::testing

@@ -59,7 +59,7 @@ TEST_F(EditorTest, OkOnTheAddressShowsTheCellThenOkOnTheDataWritesIt) {
          EXPECT_EQ(Focused(), mf.txtData);
          EXPECT_EQ(mf.txtData->SelLength(), 4);
          EXPECT_EQ(session.buffer.program[0x20], 0x1234) << "nothing written";
-         EXPECT_EQ(mf.txtAddress->tag, "NO");
+         EXPECT_EQ(mf.txtAddress->Tag(), "NO");
          // The word is highlighted on its page line.
          auto [row, col] = WordCell(4, 0);
          EXPECT_EQ(Line(row, col, 4), "1234");

@@ -1,0 +1,156 @@
+// The terminal restore in this process: what a signal writes, whom it hands
+// the signal on to, and which actions go back when the handlers come out.
+// (The end-to-end tests stop, continue and kill a real program on a
+// pseudo-terminal.)
+#include "forms/terminal_restore.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+namespace vornix::forms {
+namespace {
+
+volatile std::sig_atomic_t g_seen = 0;
+void Record(int sig, siginfo_t*, void*) { g_seen = sig; }
+void Other(int) {}
+
+struct sigaction ActionOf(int sig) {
+  struct sigaction sa {};
+  sigaction(sig, nullptr, &sa);
+  return sa;
+}
+
+void SetInfoHandler(int sig, void (*h)(int, siginfo_t*, void*)) {
+  struct sigaction sa {};
+  sa.sa_sigaction = h;
+  sa.sa_flags = SA_SIGINFO;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, nullptr);
+}
+
+void SetPlainHandler(int sig, void (*h)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = h;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, nullptr);
+}
+
+// A pipe for the restore bytes; the signals this file touches go back to
+// what they were.
+class TerminalRestoreTest : public ::testing::Test {
+ protected:
+  static constexpr int kTouched[] = {SIGHUP, SIGTERM, SIGQUIT, SIGCONT};
+  void SetUp() override {
+    ASSERT_EQ(pipe(fds_), 0);
+    fcntl(fds_[0], F_SETFL, O_NONBLOCK);
+    for (int i = 0; i < 4; ++i) saved_[i] = ActionOf(kTouched[i]);
+    g_seen = 0;
+  }
+  void TearDown() override {
+    TerminalRestore::Disarm();
+    for (int i = 0; i < 4; ++i) sigaction(kTouched[i], &saved_[i], nullptr);
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  bool Arm(bool handleSignals) { return TerminalRestore::Arm(fds_[0], fds_[1], handleSignals, nullptr); }
+  std::string Written() {
+    std::string s;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fds_[0], buf, sizeof buf)) > 0) s.append(buf, static_cast<std::size_t>(n));
+    return s;
+  }
+
+  int fds_[2] = {-1, -1};
+  struct sigaction saved_[4];
+};
+
+TEST_F(TerminalRestoreTest, OneTerminalAtATime) {
+  EXPECT_TRUE(Arm(false));
+  EXPECT_TRUE(TerminalRestore::Armed());
+  EXPECT_FALSE(Arm(false)) << "a second terminal while the first is armed";
+  TerminalRestore::Disarm();
+  EXPECT_FALSE(TerminalRestore::Armed());
+  EXPECT_TRUE(Arm(false));
+}
+
+TEST_F(TerminalRestoreTest, AFatalSignalGivesTheTerminalBackAndHandsOnToThePreviousHandler) {
+  SetInfoHandler(SIGHUP, Record);
+  ASSERT_TRUE(Arm(true));
+  EXPECT_NE(ActionOf(SIGHUP).sa_sigaction, Record) << "ours is not in";
+  TerminalRestore::SetRestoreBytes("\x1b[?1049l");
+  raise(SIGHUP);
+  EXPECT_EQ(g_seen, SIGHUP) << "not handed on";
+  EXPECT_EQ(Written(), "\x1b[?1049l");
+  const struct sigaction after = ActionOf(SIGHUP);
+  EXPECT_TRUE((after.sa_flags & SA_SIGINFO) && after.sa_sigaction == Record) << "the previous handler is not back";
+}
+
+TEST_F(TerminalRestoreTest, TakingTheHandlersOutRestoresOnlyWhereOursIsStillInstalled) {
+  SetInfoHandler(SIGQUIT, Record);
+  SetPlainHandler(SIGTERM, SIG_DFL);
+  ASSERT_TRUE(Arm(true));
+  SetPlainHandler(SIGTERM, Other);  // someone else's, set after ours
+  TerminalRestore::Disarm();
+  EXPECT_EQ(ActionOf(SIGTERM).sa_handler, Other) << "a later handler was replaced";
+  const struct sigaction quit = ActionOf(SIGQUIT);
+  EXPECT_TRUE((quit.sa_flags & SA_SIGINFO) && quit.sa_sigaction == Record) << "ours stayed in";
+  if (ActionOf(SIGTERM).sa_handler == Other) raise(SIGTERM);  // the later handler alone: nothing written
+  EXPECT_EQ(Written(), "");
+}
+
+TEST_F(TerminalRestoreTest, AnIgnoredSignalStaysIgnored) {
+  SetPlainHandler(SIGHUP, SIG_IGN);
+  SetPlainHandler(SIGTERM, SIG_DFL);
+  ASSERT_TRUE(Arm(true));
+  EXPECT_EQ(ActionOf(SIGHUP).sa_handler, SIG_IGN);
+  EXPECT_TRUE(ActionOf(SIGTERM).sa_flags & SA_SIGINFO) << "SIGTERM is not handled";
+  TerminalRestore::Disarm();
+  EXPECT_EQ(ActionOf(SIGTERM).sa_handler, SIG_DFL);
+}
+
+TEST_F(TerminalRestoreTest, AContinueIsReportedOnce) {
+  ASSERT_TRUE(Arm(true));
+  EXPECT_FALSE(TerminalRestore::TakeContinued());
+  raise(SIGCONT);
+  EXPECT_TRUE(TerminalRestore::TakeContinued());
+  EXPECT_FALSE(TerminalRestore::TakeContinued());
+}
+
+TEST_F(TerminalRestoreTest, WithoutSignalHandlingNoHandlerGoesIn) {
+  SetPlainHandler(SIGTERM, SIG_DFL);
+  ASSERT_TRUE(Arm(false));
+  EXPECT_EQ(ActionOf(SIGTERM).sa_handler, SIG_DFL);
+  EXPECT_FALSE(ActionOf(SIGTERM).sa_flags & SA_SIGINFO);
+}
+
+void ThenCurses() { (void)!write(2, "then curses", 11); }
+
+TEST(TerminalRestoreDeathTest, ExitGivesTheTerminalBackThenRunsTheCallback) {
+  EXPECT_EXIT(
+      {
+        TerminalRestore::Arm(0, 2, false, ThenCurses);
+        TerminalRestore::SetRestoreBytes("[given back]");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "\\[given back\\]then curses");
+}
+
+TEST(TerminalRestoreDeathTest, AFatalSignalStillEndsTheProgram) {
+  EXPECT_EXIT(
+      {
+        signal(SIGTERM, SIG_DFL);
+        TerminalRestore::Arm(0, 2, true, nullptr);
+        TerminalRestore::SetRestoreBytes("[given back]");
+        raise(SIGTERM);
+      },
+      ::testing::KilledBySignal(SIGTERM), "\\[given back\\]");
+}
+
+}  // namespace
+}  // namespace vornix::forms
