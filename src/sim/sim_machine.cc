@@ -9,23 +9,23 @@
 
 namespace vornix::sim {
 
-std::variant<std::unique_ptr<SimulatedMachine>, std::string> SimulatedMachine::Create(
+Result<std::unique_ptr<SimulatedMachine>, std::string> SimulatedMachine::Create(
     const SimOptions& options) {
   const DeviceInfo* device = FindDeviceByName(options.part);
-  if (device == nullptr) return fmt::format("--simulate: unknown part '{}'", options.part);
+  if (device == nullptr) return Fail(fmt::format("--simulate: unknown part '{}'", options.part));
 
   PartModel part(*device);
   bool fromState = false;
   if (options.state) {
-    StateLoad load = LoadStateFile(*options.state, *device);
-    if (load.status == StateLoad::Status::Failed) return load.error;
-    if (load.status == StateLoad::Status::Loaded && !options.image && !options.erased) {
-      part = std::move(*load.part);
+    auto load = LoadStateFile(*options.state, *device);
+    if (!load) return Fail(load.error());
+    if (load->has_value() && !options.image && !options.erased) {
+      part = std::move(**load);
       fromState = true;
     }
   }
   if (options.image) {
-    if (auto e = LoadImage(*options.image, part)) return *e;
+    if (auto loaded = LoadImage(*options.image, part); !loaded) return Fail(loaded.error());
   }
   if (options.protect) part.ProtectAll();
   if (fromState && !options.protect) part.ClearChanged();
@@ -35,7 +35,7 @@ std::variant<std::unique_ptr<SimulatedMachine>, std::string> SimulatedMachine::C
   PartModel& held = m->programmer_->part();
   if (options.state && (!fromState || held.changed())) {
     // A missing file is created now; a loaded one is only rewritten when changed.
-    if (auto e = SaveStateFile(*options.state, held)) return *e;
+    if (auto saved = SaveStateFile(*options.state, held); !saved) return Fail(saved.error());
     held.ClearChanged();
   }
   return m;
@@ -53,24 +53,24 @@ SimulatedMachine::SimulatedMachine(const SimOptions& options, PartModel part) : 
   for (std::size_t i = 0; i < emptyPorts_.size(); ++i)
     if (options.ports[i] && static_cast<int>(i) + 1 != options.lpt) emptyPorts_[i] = std::make_unique<EmptyPort>(options.port);
   programmer_->SetPartChangedHandler([this](PartModel&) {
-    if (auto e = SaveState()) stateError_ = e;
+    if (auto saved = SaveState(); !saved) stateError_ = saved.error();
   });
 }
 
 SimulatedMachine::~SimulatedMachine() {
   try {
-    SaveState();
+    (void)SaveState();
   } catch (...) {
     // Nothing sensible to do at this point; the previous state file stays.
   }
 }
 
-std::optional<std::string> SimulatedMachine::SaveState() {
+Result<void, std::string> SimulatedMachine::SaveState() {
   PartModel& part = programmer_->part();
-  if (!options_.state || !part.changed()) return std::nullopt;
-  auto e = SaveStateFile(*options_.state, part);
-  if (!e) part.ClearChanged();
-  return e;
+  if (!options_.state || !part.changed()) return Ok();
+  auto saved = SaveStateFile(*options_.state, part);
+  if (saved) part.ClearChanged();
+  return saved;
 }
 
 PortTable SimulatedMachine::BiosPortTable() const {

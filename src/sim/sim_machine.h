@@ -17,8 +17,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 
+#include "base/result.h"
 #include "link/port_discovery.h"
 #include "sim/sim_options.h"
 #include "sim/simulated_programmer.h"
@@ -33,7 +33,7 @@ class SimulatedMachine final : public PortOpener {
   // precedence: an image or `erased` replaces what the state file holds) and
   // the programmer. Creates the state file when it is missing. Errors are
   // sentences for the user.
-  static std::variant<std::unique_ptr<SimulatedMachine>, std::string> Create(const SimOptions& options);
+  static Result<std::unique_ptr<SimulatedMachine>, std::string> Create(const SimOptions& options);
 
   // Saves the part if it changed since the last save.
   ~SimulatedMachine() override;
@@ -53,8 +53,8 @@ class SimulatedMachine final : public PortOpener {
 
   // The last failure to save the state file, if any (the run goes on).
   const std::optional<std::string>& stateError() const { return stateError_; }
-  // Saves now if the part changed; returns the error, if any.
-  std::optional<std::string> SaveState();
+  // Saves now if the part changed.
+  Result<void, std::string> SaveState();
 
  private:
   SimulatedMachine(const SimOptions& options, PartModel part);

@@ -29,11 +29,11 @@ inline SimOptions Options(const std::string& text) {
 
 inline std::unique_ptr<SimulatedMachine> Machine(const std::string& text) {
   auto made = SimulatedMachine::Create(Options(text));
-  if (auto* e = std::get_if<std::string>(&made)) {
-    ADD_FAILURE() << *e;
+  if (!made) {
+    ADD_FAILURE() << made.error();
     return nullptr;
   }
-  return std::move(std::get<std::unique_ptr<SimulatedMachine>>(made));
+  return std::move(made).value();
 }
 
 struct Rig {
