@@ -1,5 +1,7 @@
 #include "link/handshake.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 namespace vornix {
@@ -53,10 +55,12 @@ const char* WaitName(Wait w) {
       fmt::format("programmer stopped answering (waiting for {})", WaitName(w)));
 }
 
-// Polls the status register until (status & mask) == want and returns that
-// reading. The first poll costs no clock read; after it the clock is read once
-// to start the no-progress bound and then once every kPollsPerClockCheck polls.
-// Returns false (via *timedOut) instead of throwing when the caller handles it.
+// Polls the status register until (status & mask) == want and puts that
+// reading in *reading. The first poll costs no clock read; after it the clock
+// is read once to start the no-progress bound and then once every
+// kPollsPerClockCheck polls. Past kBackOffAfter each round of polls ends with
+// a short pause (link_clock.h). Returns false instead of throwing when the
+// caller handles the stall itself.
 template <bool kThrow>
 inline bool PollStatus(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wait what,
                        std::uint8_t* reading) {
@@ -67,7 +71,9 @@ inline bool PollStatus(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wai
     return true;
   }
   LinkClock& clock = link.clock();
-  const LinkTimePoint deadline = clock.Now() + kNoProgressTimeout;
+  const LinkTimePoint start = clock.Now();
+  const LinkTimePoint deadline = start + kNoProgressTimeout;
+  const LinkTimePoint backOff = start + kBackOffAfter;
   for (;;) {
     for (int i = 0; i < kPollsPerClockCheck; ++i) {
       s = io.ReadStatus();
@@ -76,9 +82,14 @@ inline bool PollStatus(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wai
         return true;
       }
     }
-    if (clock.Now() >= deadline) {
+    const LinkTimePoint now = clock.Now();
+    if (now >= deadline) {
       if constexpr (kThrow) Stalled(link, what);
       return false;
+    }
+    if (now >= backOff) {
+      const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - now);
+      clock.Pause(std::min(kBackOffPause, left));
     }
   }
 }

@@ -63,6 +63,7 @@ class FakeOpener : public PortOpener, public LinkClock {
   }
   LinkTimePoint Now() override { return current->Now(); }
   void Settle() override { current->Settle(); }
+  void Pause(std::chrono::microseconds d) override { current->Pause(d); }
 };
 
 struct DiscoveryTest : ::testing::Test {

@@ -203,11 +203,12 @@ TEST_F(HandshakeTest, ProbeWhoseSecondByteStallsFailsWithinTheTimeBound) {
   port.logStatus = false;
   int reads = 0;
   port.statusFn = [&] { return ++reads <= 2 ? port.Responsive() : std::uint8_t{0x88}; };
+  const LinkTimePoint t0 = port.now;
   EXPECT_FALSE(ProbeProgrammer(link));
   EXPECT_EQ(link.probeFailed, kProbeFailedMark);
-  const auto waited = port.perPoll * static_cast<long>(port.statusReads - 2);
+  const auto waited = port.now - t0 - 2 * port.perPoll;
   EXPECT_GE(waited, kNoProgressTimeout);
-  EXPECT_LE(waited, kNoProgressTimeout + port.perPoll * (kPollsPerClockCheck + 2));
+  EXPECT_LE(waited, kNoProgressTimeout + port.perPoll * (kPollsPerClockCheck + 2) + kBackOffPause);
   EXPECT_EQ(port.log.back(), "settle") << "a failed probe pulses the select line";
 }
 
@@ -285,6 +286,7 @@ TEST_F(HandshakeTest, EveryWaitEndsInACommunicationFailureWithinItsBound) {
         if (reads++ < stallAt) frozen = port.Responsive();
         return frozen;
       };
+      const LinkTimePoint t0 = port.now;
       if (c.what == Primitive::Send) {
         EXPECT_THROW(SendWord(link), CommunicationFailure);
       } else {
@@ -292,9 +294,10 @@ TEST_F(HandshakeTest, EveryWaitEndsInACommunicationFailureWithinItsBound) {
       }
       // In the standard form each group's second wait passes on the reading
       // after the first; either way the stalled wait is the last one entered.
-      const auto waited = port.perPoll * static_cast<long>(port.statusReads - stallAt);
+      const auto waited = port.now - t0 - port.perPoll * stallAt;
       EXPECT_GE(waited, kNoProgressTimeout);
-      EXPECT_LE(waited, kNoProgressTimeout + port.perPoll * (kPollsPerClockCheck + 2));
+      EXPECT_LE(waited,
+                kNoProgressTimeout + port.perPoll * (kPollsPerClockCheck + 2) + kBackOffPause);
       EXPECT_LE(port.clockReads, 2u + 2000u / kPollsPerClockCheck);
       // The port is left idle: strobe and autofeed low, data lines driven
       // again, so the next exchange after a select-line pulse gets through.
@@ -302,6 +305,63 @@ TEST_F(HandshakeTest, EveryWaitEndsInACommunicationFailureWithinItsBound) {
       EXPECT_EQ(port.control, kShadow & ~0x23);
     }
   }
+}
+
+// A programmer at work (a slow erase, a block being programmed) answers only
+// after a long while: the wait spins at first, then pauses between rounds of
+// polls, and still sees the answer as soon as it comes.
+TEST_F(HandshakeTest, AWaitWithoutProgressBacksOffButStillSeesTheAnswer) {
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds busyFor;  // how long the programmer takes to acknowledge
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"a handshake step in flight", std::chrono::milliseconds(15), false},
+      {"just past the spin", kBackOffAfter + std::chrono::milliseconds(70), true},
+      {"a long firmware step", std::chrono::milliseconds(1500), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    port.ClearLog();
+    port.logStatus = false;
+    link.controlShadow = kShadow;
+    // Ready for the byte at once; the acknowledge comes after busyFor.
+    LinkTimePoint strobeAt{};
+    port.statusFn = [&] {
+      if ((port.control & kControlStrobe) == 0) return port.Responsive();
+      if (strobeAt == LinkTimePoint{}) strobeAt = port.now;
+      return port.now - strobeAt >= c.busyFor ? port.Responsive() : std::uint8_t{0x80};
+    };
+    link.outLow = 0x12;
+    link.outHigh = 0x34;
+    ASSERT_NO_THROW(SendWord(link));
+    EXPECT_EQ(port.Pairs(), (std::vector<std::pair<int, int>>{{0x12, 0x34}}));
+    EXPECT_EQ(port.pauses > 0, c.pauses);
+    // Seen within one round and one pause of its coming.
+    const auto lateBy = port.now - strobeAt - c.busyFor;
+    EXPECT_LE(lateBy, port.perPoll * (kPollsPerClockCheck + 4) + kBackOffPause);
+    strobeAt = {};
+  }
+}
+
+// Backed off, a wait costs one round of polls per pause rather than a core,
+// and it still ends at the same bound.
+TEST_F(HandshakeTest, AStalledWaitPausesAfterEveryRoundUntilItsBound) {
+  port.logStatus = false;
+  port.perPoll = std::chrono::microseconds(1);  // a fast port: spinning would be all polls
+  port.statusFn = [] { return std::uint8_t{0x88}; };  // never ready
+  const LinkTimePoint t0 = port.now;
+  EXPECT_THROW(SendWord(link), CommunicationFailure);
+  const auto waited = port.now - t0;
+  EXPECT_GE(waited, kNoProgressTimeout);
+  EXPECT_LE(waited, kNoProgressTimeout + kBackOffPause + port.perPoll * (kPollsPerClockCheck + 1));
+  // Every round after the first kBackOffAfter ends in a pause.
+  const auto spun = std::chrono::duration_cast<std::chrono::microseconds>(kBackOffAfter);
+  const std::uint64_t spinRounds = static_cast<std::uint64_t>(spun / (port.perPoll * kPollsPerClockCheck)) + 1;
+  EXPECT_LE(port.statusReads, 1 + (spinRounds + port.pauses + 1) * kPollsPerClockCheck);
+  EXPECT_GE(port.pauses, static_cast<std::uint64_t>((kNoProgressTimeout - kBackOffAfter) /
+                                                    (kBackOffPause + port.perPoll * kPollsPerClockCheck)));
 }
 
 }  // namespace

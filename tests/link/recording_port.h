@@ -51,6 +51,7 @@ class RecordingPort : public PortIo, public LinkClock {
   std::uint64_t dataWrites = 0;
   std::uint64_t dataReads = 0;
   std::uint64_t clockReads = 0;
+  std::uint64_t pauses = 0;
   std::vector<std::uint8_t> dataWritten;
   LinkTimePoint now{};
 
@@ -112,6 +113,12 @@ class RecordingPort : public PortIo, public LinkClock {
     return now;
   }
   void Settle() override { log.push_back("settle"); }
+  // A backed-off wait's pause: time passes, nothing is logged (a long wait
+  // would flood the log), the pauses are counted.
+  void Pause(std::chrono::microseconds d) override {
+    now += d;
+    ++pauses;
+  }
 
   // The minimal firmware: bit 3 = strobe, bit 4 = autofeed, data bits idle.
   std::uint8_t Responsive() const {
@@ -125,7 +132,7 @@ class RecordingPort : public PortIo, public LinkClock {
   void ClearLog() {
     log.clear();
     dataWritten.clear();
-    statusReads = controlWrites = controlReads = dataWrites = dataReads = clockReads = 0;
+    statusReads = controlWrites = controlReads = dataWrites = dataReads = clockReads = pauses = 0;
   }
 
   // The bytes written to the data register, two per SendWord.
