@@ -8,6 +8,12 @@
 // is whatever outHigh holds from before); <lo, hi> sets both; R is one
 // ReceiveWord, R.low its low byte.
 //
+// Progress: the four long exchanges (reading and programming program memory
+// and the data EEPROM) call link.onProgress(done, total), when it is set, as
+// their words go out or come in: after every 16th word and after the last
+// (done == total), never twice for one word. The programming exchanges count
+// the data pairs; the status answers that follow are not counted.
+//
 // Failure: every function here throws CommunicationFailure when the programmer
 // stops answering (handshake.h); nothing is returned then, so the caller's
 // buffer is only changed by what it stores from a completed exchange.

@@ -68,8 +68,9 @@ class LinkPort {
   // 170 after a probe that timed out, 0 otherwise.
   std::uint16_t probeFailed = 0;
 
-  // Told by the long exchanges how far they have got (words done of total);
-  // empty when nobody listens.
+  // Told by the long exchanges how far they have got (words done of total):
+  // every 16 words and at the end (commands.h). Empty when nobody listens,
+  // which costs the exchanges nothing measurable.
   std::function<void(int done, int total)> onProgress;
 
   bool attached() const { return io_ != nullptr; }

@@ -256,6 +256,59 @@ TEST_F(CommandsTest, ExitPowerDownBudgetRunsOnIntoTheSecondPair) {
   EXPECT_EQ(port.log.back(), "settle");
 }
 
+// The long exchanges report as the words move: at every call exactly `done`
+// data words have crossed the wire.
+TEST_F(CommandsTest, LongExchangesReportProgressAsTheWordsMove) {
+  struct Case {
+    const char* name;
+    std::function<void(LinkPort&)> run;
+    int headerPairs;  // pairs before the first data word
+    bool receives;    // data words are answers (else pairs sent)
+    std::vector<int> calls;
+  };
+  const std::vector<std::uint16_t> words(512, 0x3FFF);
+  const std::vector<std::uint8_t> bytes(64, 0x5A);
+  auto every16 = [](int total) {
+    std::vector<int> v;
+    for (int d = 16; d < total; d += 16) v.push_back(d);
+    v.push_back(total);
+    return v;
+  };
+  const Case cases[] = {
+      {"read program memory", [](LinkPort& l) { ReadProgramMemory(l, 511); }, 2, true, every16(512)},
+      {"read program memory, total not a multiple of 16",
+       [](LinkPort& l) { ReadProgramMemory(l, 99); }, 2, true, every16(100)},
+      {"program program memory", [&](LinkPort& l) { ProgramProgramMemory(l, 2, false, words); }, 4, false,
+       every16(512)},
+      {"read data EEPROM", [](LinkPort& l) { ReadDataEeprom(l, 64); }, 2, true, every16(64)},
+      {"program data EEPROM", [&](LinkPort& l) { ProgramDataEeprom(l, bytes); }, 3, false, every16(64)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    port.ClearLog();
+    port.logStatus = false;
+    port.answers.assign(600, 0x0000);
+    std::vector<int> seen;
+    link.onProgress = [&](int done, int total) {
+      EXPECT_EQ(total, c.calls.back());
+      const std::uint64_t moved = c.receives ? WordsReceived() : port.Pairs().size() - c.headerPairs;
+      EXPECT_EQ(moved, static_cast<std::uint64_t>(done)) << "at " << done;
+      seen.push_back(done);
+    };
+    c.run(link);
+    EXPECT_EQ(seen, c.calls);
+  }
+
+  // The short exchanges say nothing.
+  int calls = 0;
+  link.onProgress = [&](int, int) { ++calls; };
+  port.answers.assign(20, 0x0000);
+  ReadConfigurationMemory(link);
+  BlankCheck(link, 511);
+  ProgramIdLocations(link, false, {1, 2, 3, 4});
+  EXPECT_EQ(calls, 0);
+}
+
 TEST_F(CommandsTest, StalledExchangeThrowsAndSendsNothingMore) {
   port.logStatus = false;
   Answer({0x1111, 0x2222});
