@@ -33,6 +33,12 @@ Result<std::unique_ptr<SimulatedMachine>, std::string> SimulatedMachine::Create(
 
   std::unique_ptr<SimulatedMachine> m(new SimulatedMachine(options, std::move(part)));
   PartModel& held = m->programmer_->part();
+  if (options.logFile) {
+    if (auto opened = m->programmer_->wireRecorder().WriteTo(*options.logFile); !opened) {
+      held.ClearChanged();  // a start that fails leaves the state file alone
+      return Fail(opened.error());
+    }
+  }
   if (options.state && (!fromState || held.changed())) {
     // A missing file is created now; a loaded one is only rewritten when changed.
     if (auto saved = SaveStateFile(*options.state, held); !saved) return Fail(saved.error());

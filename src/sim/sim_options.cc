@@ -86,6 +86,9 @@ std::variant<SimOptions, SimOptionsError> ParseSimOptions(std::string_view text)
     } else if (name == "state") {
       if (auto e = needValue("state=FILE")) return *e;
       o.state = std::string(value);
+    } else if (name == "log") {
+      if (auto e = needValue("log=FILE")) return *e;
+      o.logFile = std::string(value);
     } else if (name == "protected") {
       if (auto e = noValue()) return *e;
       o.protect = true;
@@ -182,6 +185,8 @@ std::string_view SimHelpText() {
     image=FILE.HEX  start with the contents of this HEX file
     state=FILE      keep the part in FILE between runs (created when missing,
                     saved after every command that changes the part)
+    log=FILE        write every pair sent, word answered and reset to FILE
+                    (the simulator keeps only the last ones in memory)
     erased          start with an erased part even if FILE holds one (the only
                     way to erase an EPROM part); the default without image=
                     or an existing state file

@@ -20,6 +20,7 @@ struct SimOptions {
   std::string part{kDefaultPart};  // a catalogue name, upper case
   std::optional<std::string> image;  // HEX file with the starting contents
   std::optional<std::string> state;  // file that keeps the part between runs
+  std::optional<std::string> logFile;  // file that gets the whole wire log
   bool protect = false;              // start with all of program memory code-protected
   bool erased = false;               // start erased even when the state file holds a part
   PortType port = PortType::Bidirectional;

@@ -25,7 +25,10 @@ std::uint8_t GroupLines(std::uint16_t word, int group) {
 }  // namespace
 
 SimulatedProgrammer::SimulatedProgrammer(PartModel part, ProgrammerSettings settings)
-    : part_(std::move(part)), settings_(settings), firmware_(part_, settings.serialNumber, settings.iterations) {
+    : part_(std::move(part)),
+      settings_(settings),
+      firmware_(part_, settings.serialNumber, settings.iterations),
+      log_(settings.wireWindow) {
   if (settings_.pullAfter && *settings_.pullAfter == 0) pulled_ = true;
 }
 
@@ -152,7 +155,7 @@ bool SimulatedProgrammer::Step() {
 }
 
 void SimulatedProgrammer::CompletePair() {
-  if (logging_) log_.push_back(WireEntry::Sent(pairLo_, pairHi_));
+  if (logging_) log_.Add(WireEntry::Sent(pairLo_, pairHi_));
   firmware_.TakePair(pairLo_, pairHi_);
   CountTransfer();
   if (firmware_.answering()) StartAnswer();
@@ -176,7 +179,7 @@ void SimulatedProgrammer::PresentGroup() {
 }
 
 void SimulatedProgrammer::CompleteWord() {
-  if (logging_) log_.push_back(WireEntry::Answered(word_));
+  if (logging_) log_.Add(WireEntry::Answered(word_));
   firmware_.AnswerTaken();
   CountTransfer();
   if (firmware_.idle()) NotifyIfChanged();
@@ -199,7 +202,7 @@ void SimulatedProgrammer::Reset() {
   answerMode_ = false;
   phase_ = 0;
   waited_ = 0;
-  if (logging_) log_.push_back(WireEntry::Reset());
+  if (logging_) log_.Add(WireEntry::Reset());
 }
 
 void SimulatedProgrammer::NotifyIfChanged() {

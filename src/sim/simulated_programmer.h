@@ -54,6 +54,7 @@ struct ProgrammerSettings {
   std::optional<std::uint64_t> pullAfter;  // cable pulled after this many transfers
   std::uint32_t slow = 0;                  // extra status reads before each step
   std::uint8_t iterations = 1;             // highest programming iteration the firmware reports
+  std::size_t wireWindow = kWireWindow;    // wire log entries kept in memory
 };
 
 // Register accesses, for benchmarks.
@@ -78,9 +79,14 @@ class SimulatedProgrammer final : public PortIo {
   const Firmware& firmware() const { return firmware_; }
   const ProgrammerSettings& settings() const { return settings_; }
 
-  const WireLog& wireLog() const { return log_; }
-  void ClearWireLog() { log_.clear(); }
+  // The last entries of the wire log (settings.wireWindow of them at most),
+  // oldest first.
+  WireLog wireLog() const { return log_.Entries(); }
+  void ClearWireLog() { log_.Clear(); }
   void SetWireLogEnabled(bool on) { logging_ = on; }
+  // The log itself: its window, and the file it may also write.
+  WireRecorder& wireRecorder() { return log_; }
+  const WireRecorder& wireRecorder() const { return log_; }
 
   // Pairs taken plus words answered since power-on.
   std::uint64_t transfers() const { return transfers_; }
@@ -107,7 +113,7 @@ class SimulatedProgrammer final : public PortIo {
   PartModel part_;
   ProgrammerSettings settings_;
   Firmware firmware_;
-  WireLog log_;
+  WireRecorder log_;
   bool logging_ = true;
   AccessCounts counts_;
   std::function<void(PartModel&)> onChanged_;

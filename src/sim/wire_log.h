@@ -1,11 +1,24 @@
 // What crossed the cable, in order: every pair the programmer took, every word
 // it answered, and every reset by a select-line pulse. Tests compare these
 // byte streams with the command tables.
+//
+// The simulator keeps only the last entries in memory (a ring of a fixed
+// size, so a run of any length costs the same memory) and, when asked, writes
+// every entry to a file as it happens, one line each ("S(05,3F)", "A(3FFF)",
+// "RESET"), with the protocol checker's findings as lines of their own
+// ("VIOLATION ...").
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "base/result.h"
 
 namespace vornix::sim {
 
@@ -23,13 +36,66 @@ struct WireEntry {
   bool operator==(const WireEntry&) const = default;
 };
 
+// A stretch of the log, oldest entry first.
 using WireLog = std::vector<WireEntry>;
 
-// Readable form for test failures: "S(05,3F)", "A(3FFF)", "RESET".
+// Readable form for test failures and the log file: "S(05,3F)", "A(3FFF)", "RESET".
 void PrintTo(const WireEntry& e, std::ostream* os);
 std::ostream& operator<<(std::ostream& os, const WireEntry& e);
 
 // The log without its Reset entries.
 WireLog TransfersOf(const WireLog& log);
+
+// Entries kept in memory unless told otherwise: more than the longest
+// exchange (a 4K part read or written is about 4100), a few hundred KB.
+inline constexpr std::size_t kWireWindow = std::size_t{1} << 16;
+
+class WireRecorder {
+ public:
+  explicit WireRecorder(std::size_t window = kWireWindow);
+  ~WireRecorder();
+  WireRecorder(const WireRecorder&) = delete;
+  WireRecorder& operator=(const WireRecorder&) = delete;
+
+  // From now on every entry also goes to the file at `path` (created, or
+  // emptied when it exists). A failure names the file.
+  Result<void, std::string> WriteTo(const std::string& path);
+
+  void Add(const WireEntry& e);
+  // A line of its own in the file (nothing in memory).
+  void Note(std::string_view text);
+
+  // The entries in memory, oldest first: the last window() entries at most.
+  WireLog Entries() const;
+  std::size_t size() const { return size_; }
+  std::size_t window() const { return window_; }
+  // Entries the memory holds room for: the window, however long the run.
+  std::size_t capacity() const { return ring_.capacity(); }
+  // Entries recorded since the start, including those that left the window.
+  std::uint64_t recorded() const { return recorded_; }
+  // Forgets the entries in memory; the file keeps everything.
+  void Clear();
+
+  // Writes out what the file has buffered; the first write error, if any,
+  // after which the file is no longer written.
+  void Flush();
+  const std::optional<std::string>& fileError() const { return fileError_; }
+
+ private:
+  void WriteLine(std::string_view line);
+
+  std::size_t window_;
+  std::vector<WireEntry> ring_;  // grows to window_, then wraps
+  std::size_t next_ = 0;         // where the next entry goes once ring_ is full
+  std::size_t size_ = 0;
+  std::uint64_t recorded_ = 0;
+
+  struct CloseFile {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, CloseFile> file_;
+  std::string path_;
+  std::optional<std::string> fileError_;
+};
 
 }  // namespace vornix::sim

@@ -25,6 +25,7 @@ TEST(SimOptions, ParsesEveryOption) {
       {"image=/tmp/a,b.HEX", nullptr},  // a comma splits the list: "b.HEX" is unknown
       {"image=/tmp/BLINK.HEX", [](SimOptions& o) { o.image = "/tmp/BLINK.HEX"; }},
       {"state=part.state", [](SimOptions& o) { o.state = "part.state"; }},
+      {"log=/tmp/wire.log", [](SimOptions& o) { o.logFile = "/tmp/wire.log"; }},
       {"protected", [](SimOptions& o) { o.protect = true; }},
       {"erased", [](SimOptions& o) { o.erased = true; }},
       {"port=standard", [](SimOptions& o) { o.port = PortType::Standard; }},
@@ -70,6 +71,7 @@ TEST(SimOptions, RejectsWhatItCannotUseWithAMessageNamingTheProblem) {
       {"part=", "needs a value"},
       {"part", "needs a value"},
       {"image=", "needs a value"},
+      {"log", "needs a value"},
       {"colour=red", "unknown option 'colour=red'"},
       {"erased=yes", "takes no value"},
       {"protected,", "empty option"},
@@ -108,7 +110,7 @@ TEST(SimOptions, RejectsWhatItCannotUseWithAMessageNamingTheProblem) {
 
 TEST(SimOptions, HelpNamesEveryOption) {
   const std::string_view help = SimHelpText();
-  for (const char* name : {"--simulate", "part=", "image=", "state=", "protected", "erased", "port=", "lpt=",
+  for (const char* name : {"--simulate", "part=", "image=", "state=", "log=", "protected", "erased", "port=", "lpt=",
                            "ports=", "serial=", "no-power", "pull-after=", "stuck=", "slow=", "iterations="})
     EXPECT_NE(help.find(name), std::string_view::npos) << name;
   for (std::size_t p = 0, nl; p < help.size(); p = nl + 1) {
