@@ -30,6 +30,7 @@ Result<std::unique_ptr<SimulatedMachine>, std::string> SimulatedMachine::Create(
   if (options.protect) part.ProtectAll();
   if (fromState && !options.protect) part.ClearChanged();
   part.SetStuckCell(options.stuck);
+  part.SetStuckEepromCell(options.eepromStuck);
 
   std::unique_ptr<SimulatedMachine> m(new SimulatedMachine(options, std::move(part)));
   PartModel& held = m->programmer_->part();
@@ -53,6 +54,10 @@ SimulatedMachine::SimulatedMachine(const SimOptions& options, PartModel part) : 
   s.serialNumber = options.serialNumber;
   s.noPower = options.noPower;
   s.pullAfter = options.pullAfter;
+  s.powerOffAfter = options.powerOffAfter;
+  s.replugAfter = options.replug;
+  s.programStatus236 = options.programStatus236;
+  s.configStatus236 = options.configStatus236;
   s.slow = options.slow;
   s.iterations = options.iterations;
   programmer_ = std::make_unique<SimulatedProgrammer>(std::move(part), s);

@@ -28,8 +28,13 @@ struct SimOptions {
   std::array<bool, 3> ports{};        // LPT1..LPT3 installed; from ports= or just lpt
   std::uint16_t serialNumber = kDefaultSerialNumber;
   bool noPower = false;
-  std::optional<std::uint64_t> pullAfter;
-  std::optional<int> stuck;  // program-memory address that will not program
+  std::optional<std::uint64_t> pullAfter;      // cable pulled after this many transfers
+  std::optional<std::uint64_t> powerOffAfter;  // power lost after this many transfers
+  std::optional<std::uint32_t> replug;         // back after the host gave up this many times
+  std::optional<int> stuck;        // program-memory address that will not program
+  std::optional<int> eepromStuck;  // data EEPROM address that will not write
+  bool programStatus236 = false;   // program-memory writes answer 236 though they read back equal
+  bool configStatus236 = false;    // configuration word writes answer 236
   std::uint32_t slow = 0;
   std::uint8_t iterations = 1;  // highest programming iteration reported after a program-memory write
 
