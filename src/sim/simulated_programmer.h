@@ -98,9 +98,9 @@ class SimulatedProgrammer final : public PortIo {
   const Firmware& firmware() const { return firmware_; }
   const ProgrammerSettings& settings() const { return settings_; }
 
-  // The last entries of the wire log (settings.wireWindow of them at most),
-  // oldest first.
-  WireLog wireLog() const { return log_.Entries(); }
+  // The last entries of the wire log (at least settings.wireWindow of them,
+  // at most twice that), oldest first.
+  const WireLog& wireLog() const { return log_.Entries(); }
   void ClearWireLog() { log_.Clear(); }
   void SetWireLogEnabled(bool on) { logging_ = on; }
   // The log itself: its window, and the file it may also write.

@@ -53,16 +53,12 @@ Result<void, std::string> WireRecorder::WriteTo(const std::string& path) {
 
 void WireRecorder::Add(const WireEntry& e) {
   ++recorded_;
-  // The whole window at once, so that memory never grows past it.
-  if (ring_.capacity() < window_) ring_.reserve(window_);
-  if (ring_.size() < window_) {
-    ring_.push_back(e);
-    size_ = ring_.size();
-  } else {
-    ring_[next_] = e;
-    next_ = (next_ + 1) % window_;
-    size_ = window_;
-  }
+  // All the room at once, so that memory never grows past it; dropping the
+  // oldest window_ entries every window_ entries costs one move per entry.
+  if (entries_.capacity() < 2 * window_) entries_.reserve(2 * window_);
+  if (entries_.size() == 2 * window_)
+    entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(window_));
+  entries_.push_back(e);
   if (file_) {
     char buf[16];
     WriteLine(Format(e, buf));
@@ -81,20 +77,7 @@ void WireRecorder::WriteLine(std::string_view line) {
   }
 }
 
-WireLog WireRecorder::Entries() const {
-  if (ring_.size() < window_) return ring_;
-  WireLog out;
-  out.reserve(window_);
-  out.insert(out.end(), ring_.begin() + static_cast<std::ptrdiff_t>(next_), ring_.end());
-  out.insert(out.end(), ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(next_));
-  return out;
-}
-
-void WireRecorder::Clear() {
-  ring_.clear();
-  next_ = 0;
-  size_ = 0;
-}
+void WireRecorder::Clear() { entries_.clear(); }
 
 void WireRecorder::Flush() {
   if (file_ && std::fflush(file_.get()) != 0) {

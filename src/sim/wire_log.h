@@ -2,8 +2,10 @@
 // it answered, and every reset by a select-line pulse. Tests compare these
 // byte streams with the command tables.
 //
-// The simulator keeps only the last entries in memory (a ring of a fixed
-// size, so a run of any length costs the same memory) and, when asked, writes
+// The simulator keeps only the last entries in memory (at least a window of
+// them and never more than twice that, so a run of any length costs the same memory;
+// they stay in one vector, so a caller may hold on to it between accesses)
+// and, when asked, writes
 // every entry to a file as it happens, one line each ("S(05,3F)", "A(3FFF)",
 // "RESET"), with the protocol checker's findings as lines of their own
 // ("VIOLATION ...").
@@ -65,12 +67,13 @@ class WireRecorder {
   // A line of its own in the file (nothing in memory).
   void Note(std::string_view text);
 
-  // The entries in memory, oldest first: the last window() entries at most.
-  WireLog Entries() const;
-  std::size_t size() const { return size_; }
+  // The entries in memory, oldest first: the last window() entries at least
+  // (all of them while there are fewer), at most twice window().
+  const WireLog& Entries() const { return entries_; }
+  std::size_t size() const { return entries_.size(); }
   std::size_t window() const { return window_; }
-  // Entries the memory holds room for: the window, however long the run.
-  std::size_t capacity() const { return ring_.capacity(); }
+  // Entries the memory holds room for: twice the window, however long the run.
+  std::size_t capacity() const { return entries_.capacity(); }
   // Entries recorded since the start, including those that left the window.
   std::uint64_t recorded() const { return recorded_; }
   // Forgets the entries in memory; the file keeps everything.
@@ -85,9 +88,7 @@ class WireRecorder {
   void WriteLine(std::string_view line);
 
   std::size_t window_;
-  std::vector<WireEntry> ring_;  // grows to window_, then wraps
-  std::size_t next_ = 0;         // where the next entry goes once ring_ is full
-  std::size_t size_ = 0;
+  WireLog entries_;  // room for 2 * window_; the oldest window_ go when it is full
   std::uint64_t recorded_ = 0;
 
   struct CloseFile {

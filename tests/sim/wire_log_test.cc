@@ -41,20 +41,23 @@ class WireLogTest : public ::testing::Test {
 TEST_F(WireLogTest, MemoryKeepsTheLastWindowInOrderAndNeverGrows) {
   WireRecorder r(5);
   WireLog all;
-  for (int i = 0; i < 23; ++i) {
+  for (int i = 0; i < 53; ++i) {
     const WireEntry e = i % 7 == 6 ? WireEntry::Reset() : WireEntry::Sent(static_cast<std::uint8_t>(i), 0);
     r.Add(e);
     all.push_back(e);
-    ASSERT_EQ(r.Entries(), WireLog(all.end() - std::min<std::ptrdiff_t>(5, std::ssize(all)), all.end())) << i;
-    ASSERT_EQ(r.capacity(), 5u);
+    const std::size_t n = r.Entries().size();
+    ASSERT_GE(n, std::min<std::size_t>(5, all.size())) << i;
+    ASSERT_LE(n, 10u) << i;
+    ASSERT_EQ(r.Entries(), WireLog(all.end() - static_cast<std::ptrdiff_t>(n), all.end())) << i;
+    ASSERT_EQ(r.capacity(), 10u);
   }
-  EXPECT_EQ(r.recorded(), 23u);
+  EXPECT_EQ(r.recorded(), 53u);
   r.Clear();
   EXPECT_TRUE(r.Entries().empty());
   r.Add(WireEntry::Answered(0x3FFF));
   EXPECT_EQ(r.Entries(), (WireLog{WireEntry::Answered(0x3FFF)}));
-  EXPECT_EQ(r.recorded(), 24u);
-  EXPECT_EQ(r.capacity(), 5u);
+  EXPECT_EQ(r.recorded(), 54u);
+  EXPECT_EQ(r.capacity(), 10u);
 }
 
 TEST_F(WireLogTest, FileGetsEveryEntryWhateverTheWindowForgets) {
@@ -102,8 +105,11 @@ TEST_F(WireLogTest, ALongRunKeepsItsWindowAndWritesEverything) {
   EXPECT_EQ(file[2], "S(10,00)");
   EXPECT_EQ(file[3], "A(3FFF)");
   EXPECT_EQ(sim.wireRecorder().recorded(), file.size());
-  EXPECT_EQ(sim.wireRecorder().capacity(), 100u);
-  EXPECT_EQ(Texts(sim.wireLog()), std::vector<std::string>(file.end() - 100, file.end()));
+  EXPECT_EQ(sim.wireRecorder().capacity(), 200u);
+  const std::size_t kept = sim.wireLog().size();
+  EXPECT_GE(kept, 100u);
+  EXPECT_LE(kept, 200u);
+  EXPECT_EQ(Texts(sim.wireLog()), std::vector<std::string>(file.end() - static_cast<std::ptrdiff_t>(kept), file.end()));
 }
 
 TEST_F(WireLogTest, LogOptionWritesTheFileAndABadOneStopsTheStart) {
