@@ -32,6 +32,29 @@ void SendPair(LinkPort& link, std::uint8_t lo, std::uint8_t hi) {
   SendWord(link);
 }
 
+void SendCommand(LinkPort& link, Command c) {
+  if (link.outOfStep()) BringIntoStep(link);
+  SendByte(link, static_cast<std::uint8_t>(c));
+}
+
+namespace {
+
+void Resync(LinkPort& link, bool statusEnabled) {
+  // Cleared first: the announcement below is an exchange of its own.
+  link.MarkInStep();
+  try {
+    PulseSelectLine(link);
+  } catch (const CommunicationFailure&) {
+    link.MarkOutOfStep();  // a backend that lost its port
+    throw;
+  }
+  if (link.portMode == PortMode::Bidirectional) AnnounceBidirectional(link, statusEnabled);
+}
+
+}  // namespace
+
+void BringIntoStep(LinkPort& link) { Resync(link, link.statusEnabled); }
+
 void DeviceClassPair(LinkPort& link, bool eepromClass) {
   if (eepromClass) {
     SendByte(link, 100);
@@ -163,12 +186,17 @@ std::uint16_t ReadFirmwareSerialNumber(LinkPort& link) {
   return ReceiveWord(link);
 }
 
-void ShellReturn(LinkPort& link, bool statusEnabled) {
-  PulseSelectLine(link);
-  if (link.portMode == PortMode::Bidirectional) AnnounceBidirectional(link, statusEnabled);
-}
+void ShellReturn(LinkPort& link, bool statusEnabled) { Resync(link, statusEnabled); }
 
 bool ExitPowerDown(LinkPort& link, bool statusEnabled) {
+  if (link.outOfStep()) {
+    try {
+      PulseSelectLine(link);
+      link.MarkInStep();
+    } catch (const CommunicationFailure&) {
+      // The port is gone; the transfers below find that out and report it.
+    }
+  }
   ExitPollCounter counter;
   link.outLow = static_cast<std::uint8_t>(Command::PowerDown);
   bool ok = ExitTransfer(link, counter);

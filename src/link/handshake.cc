@@ -177,17 +177,27 @@ std::uint16_t ReceiveStandard(LinkPort& link) {
 }  // namespace
 
 void SendWord(LinkPort& link) {
-  WaitStatus(link, kStatusError, 0, Wait::ReadyForLow);
-  link.io().WriteData(Low8(link.outLow));
-  SetControl(link, kControlStrobe);
-  WaitStatus(link, kStatusError, kStatusError, Wait::LowTaken);
-  ClearControl(link, kControlStrobe);
-  SendHighByte<true>(link);
+  try {
+    WaitStatus(link, kStatusError, 0, Wait::ReadyForLow);
+    link.io().WriteData(Low8(link.outLow));
+    SetControl(link, kControlStrobe);
+    WaitStatus(link, kStatusError, kStatusError, Wait::LowTaken);
+    ClearControl(link, kControlStrobe);
+    SendHighByte<true>(link);
+  } catch (const CommunicationFailure&) {
+    link.MarkOutOfStep();
+    throw;
+  }
 }
 
 std::uint16_t ReceiveWord(LinkPort& link) {
-  if (link.portMode == PortMode::Bidirectional) return ReceiveBidirectional(link);
-  return ReceiveStandard(link);
+  try {
+    if (link.portMode == PortMode::Bidirectional) return ReceiveBidirectional(link);
+    return ReceiveStandard(link);
+  } catch (const CommunicationFailure&) {
+    link.MarkOutOfStep();
+    throw;
+  }
 }
 
 void SettleDelay(LinkPort& link) { link.clock().Settle(); }

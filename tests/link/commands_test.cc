@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 #include <vector>
@@ -307,6 +308,108 @@ TEST_F(CommandsTest, LongExchangesReportProgressAsTheWordsMove) {
   BlankCheck(link, 511);
   ProgramIdLocations(link, false, {1, 2, 3, 4});
   EXPECT_EQ(calls, 0);
+}
+
+// After a failed exchange the next one begins as the shell's return does: the
+// select-line pulse, and on a bidirectional port the announcement with the
+// link's status option; then the command, and only once.
+TEST_F(CommandsTest, TheExchangeAfterAFailureBringsTheProgrammerBackIntoStepFirst) {
+  struct Case {
+    const char* name;
+    std::uint16_t mode;
+    bool statusEnabled;
+    bool portLost;  // the backend throws instead of the programmer going silent
+    Pairs resync;
+  };
+  const Case cases[] = {
+      {"bidirectional, status on", PortMode::Bidirectional, true, false, {{0x9A, H}, {0x5A, H}}},
+      {"bidirectional, status off", PortMode::Bidirectional, false, false, {{0x9A, H}, {0xA5, H}}},
+      {"standard", PortMode::Standard, true, false, {}},
+      {"bidirectional, port lost", PortMode::Bidirectional, true, true, {{0x9A, H}, {0x5A, H}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    port.ClearLog();
+    port.logStatus = false;
+    link.portMode = c.mode;
+    link.statusEnabled = c.statusEnabled;
+    link.outHigh = H;
+    // The programmer takes the command and its block count, then stops.
+    int reads = 0;
+    port.statusFn = [&]() -> std::uint8_t {
+      if (++reads <= 8) return port.Responsive();
+      if (c.portLost) throw CommunicationFailure("port gone");
+      return 0x88;
+    };
+    EXPECT_THROW(ReadDataEeprom(link, 64), CommunicationFailure);
+    EXPECT_TRUE(link.outOfStep());
+
+    // Answers come on the data lines of a bidirectional port; the idle lines
+    // of a standard one read 0.
+    const bool bidir = c.mode == PortMode::Bidirectional;
+    port.ClearLog();
+    port.statusFn = nullptr;
+    port.answers.assign(1, 0x1234);
+    EXPECT_EQ(ReadFirmwareSerialNumber(link), bidir ? 0x1234 : 0);
+    EXPECT_FALSE(link.outOfStep());
+    ASSERT_GE(port.log.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>(port.log.begin(), port.log.begin() + 4)),
+              (std::vector<std::string>{"wc CC", "settle", "wc C4", "settle"}));
+    Pairs want = c.resync;
+    want.emplace_back(0xDC, H);
+    EXPECT_EQ(port.Pairs(), want);
+
+    // In step again: the next exchange is the command alone.
+    port.ClearLog();
+    port.answers.assign(1, 0x0042);
+    EXPECT_EQ(ReadFirmwareSerialNumber(link), bidir ? 0x0042 : 0);
+    EXPECT_EQ(port.Pairs(), (Pairs{{0xDC, H}}));
+    EXPECT_EQ(std::count(port.log.begin(), port.log.end(), "settle"), 0) << "no second pulse";
+  }
+}
+
+TEST_F(CommandsTest, AResyncThatFailsIsTriedAgainByTheNextExchange) {
+  port.logStatus = false;
+  link.MarkOutOfStep();
+  port.statusFn = [] { return std::uint8_t{0x88}; };  // still silent
+  EXPECT_THROW(BlankCheck(link, 511), CommunicationFailure);
+  EXPECT_TRUE(port.Pairs().empty()) << "the announcement stalled; the command never went";
+  EXPECT_TRUE(link.outOfStep());
+
+  port.ClearLog();
+  port.statusFn = nullptr;
+  Answer({StatusBlank});
+  EXPECT_EQ(BlankCheck(link, 511), StatusBlank);
+  EXPECT_EQ(port.Pairs(), (Pairs{{0x9A, H}, {0x5A, H}, {0x06, H}, {2, H}}));
+  EXPECT_FALSE(link.outOfStep());
+}
+
+TEST_F(CommandsTest, ShellReturnExitAndANewPortSettleAFailedLink) {
+  // The shell's return is the resync itself: nothing twice.
+  link.MarkOutOfStep();
+  ShellReturn(link, true);
+  EXPECT_FALSE(link.outOfStep());
+  EXPECT_EQ(port.Pairs(), (Pairs{{0x9A, H}, {0x5A, H}}));
+  EXPECT_EQ(std::count(port.log.begin(), port.log.end(), "wc CC"), 1);
+
+  // The power-down before the shell goes to a firmware brought back into step.
+  port.ClearLog();
+  link.MarkOutOfStep();
+  ShellPowerDown(link, true);
+  EXPECT_EQ(port.log[0], "wc CC");
+  EXPECT_EQ(port.Pairs(), (Pairs{{0x9A, H}, {0x5A, H}, {0xAA, H}, {0x5A, H}}));
+
+  // At exit: the pulse only, then the power-down.
+  port.ClearLog();
+  link.MarkOutOfStep();
+  EXPECT_TRUE(ExitPowerDown(link, true));
+  EXPECT_EQ(port.log[0], "wc CC");
+  EXPECT_EQ(port.Pairs(), (Pairs{{0xAA, H}, {0x5A, H}}));
+
+  // A port attached afresh starts in step.
+  link.MarkOutOfStep();
+  link.Attach(port);
+  EXPECT_FALSE(link.outOfStep());
 }
 
 TEST_F(CommandsTest, StalledExchangeThrowsAndSendsNothingMore) {
