@@ -32,6 +32,12 @@ struct CommandsTest : ::testing::Test {
   void Answer(std::initializer_list<std::uint16_t> words) { port.answers = words; }
   // Receive count: every answered word reads the data lines twice.
   std::uint64_t WordsReceived() const { return port.dataReads / 2; }
+  void TearDown() override {
+    if (!expectViolations) {
+      EXPECT_TRUE(port.violations.empty()) << ::testing::PrintToString(port.violations);
+    }
+  }
+  bool expectViolations = false;
 };
 
 TEST_F(CommandsTest, CommandCodeRepeatsTheLeftOverHighByte) {

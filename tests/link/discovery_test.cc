@@ -79,6 +79,11 @@ struct DiscoveryTest : ::testing::Test {
   static void Unplug(RecordingPort& p) {
     p.statusFn = [] { return std::uint8_t{0x88}; };
   }
+  void TearDown() override {
+    for (RecordingPort* p : {&lpt1, &lpt2, &lpt3}) {
+      EXPECT_TRUE(p->violations.empty()) << ::testing::PrintToString(p->violations);
+    }
+  }
 };
 
 TEST_F(DiscoveryTest, PreparePortReadsControlOnceAndClearsFourBitsOneByOne) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct HandshakeTest : ::testing::Test {
   RecordingPort port;
   LinkPort link{port, &port};
   HandshakeTest() { link.controlShadow = kShadow; }
+  void TearDown() override {
+    if (!expectViolations) {
+      EXPECT_TRUE(port.violations.empty()) << ::testing::PrintToString(port.violations);
+    }
+  }
+  bool expectViolations = false;
 };
 
 TEST_F(HandshakeTest, SendWordIsTwoFourPhaseBytesLowFirst) {
@@ -168,6 +175,7 @@ TEST_F(HandshakeTest, StandardReceiveTakesTheSecondReadingAfterTheStrobe) {
 
 TEST_F(HandshakeTest, PulseSelectLineRaisesBit3AroundTwoSettles) {
   link.controlShadow = 0xC5;  // a strobe left up stays up
+  expectViolations = true;    // raised here out of nowhere, on purpose
   PulseSelectLine(link);
   EXPECT_EQ(port.log, (Log{"wc CD", "settle", "wc C5", "settle"}));
 }
@@ -258,6 +266,43 @@ TEST_F(HandshakeTest, ExitTransferSharesItsBudgetAcrossWaits) {
     EXPECT_EQ(counter.notReady, c.after);
     EXPECT_EQ(port.dataWrites, static_cast<std::uint64_t>(c.dataWrites));
     EXPECT_EQ(port.control, c.lastControl) << "an abandoned pair leaves the strobe as it was";
+  }
+}
+
+// The fixtures' own strictness must catch what it claims to.
+TEST(RecordingPortChecker, FlagsAHostThatBreaksTheHandshake) {
+  struct Case {
+    const char* name;
+    std::function<void(RecordingPort&)> run;
+    const char* flagged;
+  };
+  const Case cases[] = {
+      {"data changed under the strobe",
+       [](RecordingPort& p) {
+         (void)p.ReadStatus();
+         p.WriteData(1);
+         p.WriteControl(0xC5);
+         p.WriteData(2);
+       },
+       "data changed while STROBE is high"},
+      {"strobe with the lines turned round",
+       [](RecordingPort& p) {
+         (void)p.ReadStatus();
+         p.WriteControl(0xE4);
+         p.WriteControl(0xE5);
+       },
+       "STROBE raised with the data lines turned round"},
+      {"a byte without waiting for ready", [](RecordingPort& p) { p.WriteControl(0xC5); },
+       "byte sent before the acknowledge of the previous one ended"},
+      {"data read, lines not turned", [](RecordingPort& p) { (void)p.ReadData(); },
+       "data lines read without being turned round"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingPort port;
+    c.run(port);
+    ASSERT_EQ(port.violations.size(), 1u) << ::testing::PrintToString(port.violations);
+    EXPECT_NE(port.violations[0].find(c.flagged), std::string::npos) << port.violations[0];
   }
 }
 

@@ -43,6 +43,11 @@ inline std::string Joined(const std::vector<std::string>& texts) {
   return out;
 }
 
+// For tests that drive a SimulatedProgrammer through a LinkPort of their own.
+inline void ExpectStrictHost(const SimulatedProgrammer& sim) {
+  EXPECT_TRUE(sim.violations().empty()) << "protocol violations:" << Joined(sim.violations());
+}
+
 // A strict host: whatever a test does through the rig, the programmer must
 // have seen nothing that breaks the handshake or the command set. A test that
 // provokes violations on purpose says so with expectViolations.

@@ -96,6 +96,7 @@ TEST_F(WireLogTest, ALongRunKeepsItsWindowAndWritesEverything) {
   link.SetClock(clock);
   for (int round = 0; round < 3; ++round) ReadProgramMemory(link, 4095);
   sim.wireRecorder().Flush();
+  ExpectStrictHost(sim);
 
   const std::vector<std::string> file = Lines(path);
   // The link's first control write drops the select line the port powered up with.
