@@ -62,14 +62,27 @@ const char* WaitName(Wait w) {
 // a short pause (link_clock.h). Returns false instead of throwing when the
 // caller handles the stall itself.
 template <bool kThrow>
+[[gnu::noinline]] bool PollStatusOn(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wait what,
+                                    std::uint8_t* reading);
+
+template <bool kThrow>
 inline bool PollStatus(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wait what,
                        std::uint8_t* reading) {
-  PortIo& io = link.io();
-  std::uint8_t s = io.ReadStatus();
+  const std::uint8_t s = link.io().ReadStatus();
   if ((s & mask) == want) {
     *reading = s;
     return true;
   }
+  return PollStatusOn<kThrow>(link, mask, want, what, reading);
+}
+
+// The rest of a wait that the first poll did not end: kept out of line, so
+// that the handshake's common case (a port that answers at once) stays small.
+template <bool kThrow>
+bool PollStatusOn(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wait what,
+                  std::uint8_t* reading) {
+  PortIo& io = link.io();
+  std::uint8_t s = 0;
   LinkClock& clock = link.clock();
   const LinkTimePoint start = clock.Now();
   const LinkTimePoint deadline = start + kNoProgressTimeout;

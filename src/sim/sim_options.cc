@@ -217,8 +217,6 @@ std::string_view SimHelpText() {
     image=FILE.HEX  start with the contents of this HEX file
     state=FILE      keep the part in FILE between runs (created when missing,
                     saved after every command that changes the part)
-    log=FILE        write every pair sent, word answered and reset to FILE
-                    (the simulator keeps only the last ones in memory)
     erased          start with an erased part even if FILE holds one (the only
                     way to erase an EPROM part); the default without image=
                     or an existing state file
@@ -229,6 +227,8 @@ std::string_view SimHelpText() {
     ports=LIST      installed ports, e.g. ports=1+2 (default: only the
                     programmer's); LPT1 is at 378, LPT2 at 278, LPT3 at 3BC
     serial=N        the firmware's serial number, 0 to 16383 (default 1000)
+    log=FILE        write every pair sent, word answered and reset to FILE
+                    (the simulator keeps only the last ones in memory)
     no-power        the programmer has no power: nothing answers
     pull-after=N    the cable comes out after N transfers (a transfer is a
                     pair sent or a word answered)
