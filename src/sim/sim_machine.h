@@ -30,9 +30,10 @@ inline constexpr std::array<std::uint16_t, 3> kLptBases{0x378, 0x278, 0x3BC};
 class SimulatedMachine final : public PortOpener {
  public:
   // Builds the part (state file, image, erased, protected, in that order of
-  // precedence: an image or `erased` replaces what the state file holds) and
-  // the programmer. Creates the state file when it is missing. Errors are
-  // sentences for the user.
+  // precedence: an image or `erased` replaces what the state file holds), its
+  // faults and the programmer, and opens the wire log file (log=). Creates the
+  // state file when it is missing. Errors are sentences for the user; a start
+  // that fails leaves the state file as it was.
   static Result<std::unique_ptr<SimulatedMachine>, std::string> Create(const SimOptions& options);
 
   // Saves the part if it changed since the last save.
