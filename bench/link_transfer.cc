@@ -103,6 +103,21 @@ void BM_ReadProgramMemory4K(benchmark::State& state, std::uint16_t mode, std::ui
 BENCHMARK_CAPTURE(BM_ReadProgramMemory4K, bidirectional, PortMode::Bidirectional, 7);
 BENCHMARK_CAPTURE(BM_ReadProgramMemory4K, standard, PortMode::Standard, 13);
 
+// The same read with someone listening to its progress (a window's gauge):
+// 256 calls per 4K read.
+void BM_ReadProgramMemory4KWithProgress(benchmark::State& state) {
+  AlwaysReadyPort port;
+  LinkPort link(port);
+  link.controlShadow = 0xC4;
+  link.portMode = PortMode::Bidirectional;
+  int last = 0;
+  link.onProgress = [&](int done, int) { last = done; };
+  for (auto _ : state) benchmark::DoNotOptimize(ReadProgramMemory(link, 4095));
+  state.SetItemsProcessed(state.iterations() * 4096);
+  if (last != 4096) state.SkipWithError("the last progress call is not the last word");
+}
+BENCHMARK(BM_ReadProgramMemory4KWithProgress);
+
 void BM_ProgramProgramMemory4K(benchmark::State& state) {
   AlwaysReadyPort port;
   LinkPort link(port);

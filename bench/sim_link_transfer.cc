@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <variant>
 
 #include "link/commands.h"
 #include "link/handshake.h"
@@ -29,7 +28,7 @@ struct Bench {
     o.port = type;
     o.ports = {true, false, false};
     auto made = SimulatedMachine::Create(o);
-    machine = std::move(std::get<std::unique_ptr<SimulatedMachine>>(made));
+    machine = std::move(made).value();
     machine->programmer().SetWireLogEnabled(false);
     link.SetClock(clock);
     SelectPort(link, machine->BiosPortTable(), 1, *machine);

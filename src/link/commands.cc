@@ -8,6 +8,19 @@
 
 namespace vornix {
 
+namespace {
+
+// The long exchanges tell link.onProgress after every kProgressEvery words and
+// after the last one. `reporting` is read once per exchange, so that an empty
+// callback costs one predictable branch per word.
+constexpr int kProgressEvery = 16;
+
+inline void Progress(const LinkPort& link, bool reporting, int done, int total) {
+  if (reporting && (done % kProgressEvery == 0 || done == total)) link.onProgress(done, total);
+}
+
+}  // namespace
+
 void SendByte(LinkPort& link, std::uint8_t c) {
   link.outLow = c;
   SendWord(link);
@@ -18,6 +31,29 @@ void SendPair(LinkPort& link, std::uint8_t lo, std::uint8_t hi) {
   link.outHigh = hi;
   SendWord(link);
 }
+
+void SendCommand(LinkPort& link, Command c) {
+  if (link.outOfStep()) BringIntoStep(link);
+  SendByte(link, static_cast<std::uint8_t>(c));
+}
+
+namespace {
+
+void Resync(LinkPort& link, bool statusEnabled) {
+  // Cleared first: the announcement below is an exchange of its own.
+  link.MarkInStep();
+  try {
+    PulseSelectLine(link);
+  } catch (const CommunicationFailure&) {
+    link.MarkOutOfStep();  // a backend that lost its port
+    throw;
+  }
+  if (link.portMode == PortMode::Bidirectional) AnnounceBidirectional(link, statusEnabled);
+}
+
+}  // namespace
+
+void BringIntoStep(LinkPort& link) { Resync(link, link.statusEnabled); }
 
 void DeviceClassPair(LinkPort& link, bool eepromClass) {
   if (eepromClass) {
@@ -32,8 +68,13 @@ void DeviceClassPair(LinkPort& link, bool eepromClass) {
 std::vector<std::uint16_t> ReadProgramMemory(LinkPort& link, int programTop) {
   SendCommand(link, Command::ReadProgram);
   SendByte(link, static_cast<std::uint8_t>(ProgramBlockCount(programTop)));
-  std::vector<std::uint16_t> words(static_cast<std::size_t>(programTop + 1));
-  for (auto& w : words) w = ReceiveWord(link);
+  const int total = programTop + 1;
+  std::vector<std::uint16_t> words(static_cast<std::size_t>(total));
+  const bool reporting = static_cast<bool>(link.onProgress);
+  for (int a = 0; a < total; ++a) {
+    words[static_cast<std::size_t>(a)] = ReceiveWord(link);
+    Progress(link, reporting, a + 1, total);
+  }
   return words;
 }
 
@@ -54,9 +95,12 @@ ProgramResult ProgramProgramMemory(LinkPort& link, int blockCount, bool eepromCl
   SendCommand(link, Command::WriteProgram);
   SendByte(link, static_cast<std::uint8_t>(blockCount));
   DeviceClassPair(link, eepromClass);
-  for (std::size_t a = 0; a < count; ++a) {
-    const std::uint16_t w = words[a];
+  const bool reporting = static_cast<bool>(link.onProgress);
+  const int total = static_cast<int>(count);
+  for (int a = 0; a < total; ++a) {
+    const std::uint16_t w = words[static_cast<std::size_t>(a)];
     SendPair(link, static_cast<std::uint8_t>(w & 0xFF), static_cast<std::uint8_t>(w / 256));
+    Progress(link, reporting, a + 1, total);
   }
   ProgramResult r;
   r.status = static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
@@ -75,7 +119,11 @@ std::vector<std::uint8_t> ReadDataEeprom(LinkPort& link, int eepromSize) {
   SendCommand(link, Command::ReadDataEeprom);
   SendByte(link, static_cast<std::uint8_t>(EepromBlockCount(eepromSize)));
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(eepromSize));
-  for (auto& b : bytes) b = static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
+  const bool reporting = static_cast<bool>(link.onProgress);
+  for (int a = 0; a < eepromSize; ++a) {
+    bytes[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
+    Progress(link, reporting, a + 1, eepromSize);
+  }
   return bytes;
 }
 
@@ -83,7 +131,12 @@ std::uint8_t ProgramDataEeprom(LinkPort& link, std::span<const std::uint8_t> byt
   SendCommand(link, Command::WriteDataEeprom);
   SendByte(link, static_cast<std::uint8_t>(EepromBlockCount(static_cast<int>(bytes.size()))));
   SendByte(link, kEepromWriteMarker);
-  for (std::uint8_t b : bytes) SendByte(link, b);
+  const bool reporting = static_cast<bool>(link.onProgress);
+  const int total = static_cast<int>(bytes.size());
+  for (int a = 0; a < total; ++a) {
+    SendByte(link, bytes[static_cast<std::size_t>(a)]);
+    Progress(link, reporting, a + 1, total);
+  }
   return static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
 }
 
@@ -133,12 +186,17 @@ std::uint16_t ReadFirmwareSerialNumber(LinkPort& link) {
   return ReceiveWord(link);
 }
 
-void ShellReturn(LinkPort& link, bool statusEnabled) {
-  PulseSelectLine(link);
-  if (link.portMode == PortMode::Bidirectional) AnnounceBidirectional(link, statusEnabled);
-}
+void ShellReturn(LinkPort& link, bool statusEnabled) { Resync(link, statusEnabled); }
 
 bool ExitPowerDown(LinkPort& link, bool statusEnabled) {
+  if (link.outOfStep()) {
+    try {
+      PulseSelectLine(link);
+      link.MarkInStep();
+    } catch (const CommunicationFailure&) {
+      // The port is gone; the transfers below find that out and report it.
+    }
+  }
   ExitPollCounter counter;
   link.outLow = static_cast<std::uint8_t>(Command::PowerDown);
   bool ok = ExitTransfer(link, counter);

@@ -8,6 +8,12 @@
 // is whatever outHigh holds from before); <lo, hi> sets both; R is one
 // ReceiveWord, R.low its low byte.
 //
+// Progress: the four long exchanges (reading and programming program memory
+// and the data EEPROM) call link.onProgress(done, total), when it is set, as
+// their words go out or come in: after every 16th word and after the last
+// (done == total), never twice for one word. The programming exchanges count
+// the data pairs; the status answers that follow are not counted.
+//
 // Failure: every function here throws CommunicationFailure when the programmer
 // stops answering (handshake.h); nothing is returned then, so the caller's
 // buffer is only changed by what it stores from a completed exchange.
@@ -67,7 +73,16 @@ constexpr int EepromBlockCount(int eepromSize) { return eepromSize / kEepromBloc
 // The transfers themselves.
 void SendByte(LinkPort& link, std::uint8_t c);                   // <c>
 void SendPair(LinkPort& link, std::uint8_t lo, std::uint8_t hi);  // <lo, hi>
-inline void SendCommand(LinkPort& link, Command c) { SendByte(link, static_cast<std::uint8_t>(c)); }
+// <code>: the first transfer of every exchange. On a link that is out of step
+// (an earlier exchange failed) it brings the programmer back into step first,
+// with BringIntoStep.
+void SendCommand(LinkPort& link, Command c);
+
+// What the shell's return does, with the link's own statusEnabled:
+// PulseSelectLine, and on a Bidirectional port <0x9A> <StatusOptionByte>; the
+// link is in step again unless that fails too (it throws then, and the next
+// exchange tries again).
+void BringIntoStep(LinkPort& link);
 
 // <100> <1> for EEPROM-class devices, <1> <0> for every other device.
 void DeviceClassPair(LinkPort& link, bool eepromClass);
@@ -146,12 +161,15 @@ inline void ShellPowerDown(LinkPort& link, bool statusEnabled) {
 }
 // After the shell: PulseSelectLine, then on a Bidirectional port the
 // announcement again (the pulse put the firmware back to standard answers).
+// The link is in step afterwards.
 void ShellReturn(LinkPort& link, bool statusEnabled);
 
 // At exit: <0xAA> <StatusOptionByte>, each pair through ExitTransfer with one
 // counter started at 0 here. When a pair is abandoned, nothing more is sent,
 // the select line is pulsed and false is returned: the caller shows the
-// power-down failure message.
+// power-down failure message. A link out of step pulses the select line
+// first, so that a firmware left half-way through a write does not take the
+// power-down for data (no announcement: nothing is answered after it).
 bool ExitPowerDown(LinkPort& link, bool statusEnabled);
 
 }  // namespace vornix

@@ -1,5 +1,7 @@
 #include "link/handshake.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 namespace vornix {
@@ -53,21 +55,38 @@ const char* WaitName(Wait w) {
       fmt::format("programmer stopped answering (waiting for {})", WaitName(w)));
 }
 
-// Polls the status register until (status & mask) == want and returns that
-// reading. The first poll costs no clock read; after it the clock is read once
-// to start the no-progress bound and then once every kPollsPerClockCheck polls.
-// Returns false (via *timedOut) instead of throwing when the caller handles it.
+// Polls the status register until (status & mask) == want and puts that
+// reading in *reading. The first poll costs no clock read; after it the clock
+// is read once to start the no-progress bound and then once every
+// kPollsPerClockCheck polls. Past kBackOffAfter each round of polls ends with
+// a short pause (link_clock.h). Returns false instead of throwing when the
+// caller handles the stall itself.
+template <bool kThrow>
+[[gnu::noinline]] bool PollStatusOn(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wait what,
+                                    std::uint8_t* reading);
+
 template <bool kThrow>
 inline bool PollStatus(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wait what,
                        std::uint8_t* reading) {
-  PortIo& io = link.io();
-  std::uint8_t s = io.ReadStatus();
+  const std::uint8_t s = link.io().ReadStatus();
   if ((s & mask) == want) {
     *reading = s;
     return true;
   }
+  return PollStatusOn<kThrow>(link, mask, want, what, reading);
+}
+
+// The rest of a wait that the first poll did not end: kept out of line, so
+// that the handshake's common case (a port that answers at once) stays small.
+template <bool kThrow>
+bool PollStatusOn(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wait what,
+                  std::uint8_t* reading) {
+  PortIo& io = link.io();
+  std::uint8_t s = 0;
   LinkClock& clock = link.clock();
-  const LinkTimePoint deadline = clock.Now() + kNoProgressTimeout;
+  const LinkTimePoint start = clock.Now();
+  const LinkTimePoint deadline = start + kNoProgressTimeout;
+  const LinkTimePoint backOff = start + kBackOffAfter;
   for (;;) {
     for (int i = 0; i < kPollsPerClockCheck; ++i) {
       s = io.ReadStatus();
@@ -76,9 +95,14 @@ inline bool PollStatus(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wai
         return true;
       }
     }
-    if (clock.Now() >= deadline) {
+    const LinkTimePoint now = clock.Now();
+    if (now >= deadline) {
       if constexpr (kThrow) Stalled(link, what);
       return false;
+    }
+    if (now >= backOff) {
+      const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - now);
+      clock.Pause(std::min(kBackOffPause, left));
     }
   }
 }
@@ -166,17 +190,27 @@ std::uint16_t ReceiveStandard(LinkPort& link) {
 }  // namespace
 
 void SendWord(LinkPort& link) {
-  WaitStatus(link, kStatusError, 0, Wait::ReadyForLow);
-  link.io().WriteData(Low8(link.outLow));
-  SetControl(link, kControlStrobe);
-  WaitStatus(link, kStatusError, kStatusError, Wait::LowTaken);
-  ClearControl(link, kControlStrobe);
-  SendHighByte<true>(link);
+  try {
+    WaitStatus(link, kStatusError, 0, Wait::ReadyForLow);
+    link.io().WriteData(Low8(link.outLow));
+    SetControl(link, kControlStrobe);
+    WaitStatus(link, kStatusError, kStatusError, Wait::LowTaken);
+    ClearControl(link, kControlStrobe);
+    SendHighByte<true>(link);
+  } catch (const CommunicationFailure&) {
+    link.MarkOutOfStep();
+    throw;
+  }
 }
 
 std::uint16_t ReceiveWord(LinkPort& link) {
-  if (link.portMode == PortMode::Bidirectional) return ReceiveBidirectional(link);
-  return ReceiveStandard(link);
+  try {
+    if (link.portMode == PortMode::Bidirectional) return ReceiveBidirectional(link);
+    return ReceiveStandard(link);
+  } catch (const CommunicationFailure&) {
+    link.MarkOutOfStep();
+    throw;
+  }
 }
 
 void SettleDelay(LinkPort& link) { link.clock().Settle(); }

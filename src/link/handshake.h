@@ -22,13 +22,14 @@ inline constexpr std::uint32_t kProbePollLimit = 50000;
 // Not-ready polls the exit power-down may spend before it is abandoned.
 inline constexpr std::uint32_t kExitPollBudget = 32000;
 
-// Sends outLow then outHigh (four control writes). Throws CommunicationFailure.
+// Sends outLow then outHigh (four control writes). Throws CommunicationFailure,
+// marking the link out of step first (link_port.h).
 void SendWord(LinkPort& link);
 
 // Receives one word into receivedWord (and returns it): byte-wide on a
 // Bidirectional port (7 control writes), as six status groups on any other
 // (13 control writes). Leaves control bits 1 and 5 clear. Throws
-// CommunicationFailure.
+// CommunicationFailure, marking the link out of step first.
 std::uint16_t ReceiveWord(LinkPort& link);
 
 // Control bit 3 up, settle, down, settle: resets the firmware. Other control

@@ -24,27 +24,42 @@ inline constexpr std::chrono::microseconds kSettleDelay{1000};
 // one clock read per this many port reads.
 inline constexpr int kPollsPerClockCheck = 64;
 
+// A wait that has seen no progress for kBackOffAfter is no longer a handshake
+// step in flight but a programmer at work (erasing, programming a block) or
+// gone: from then on it pauses kBackOffPause after every round of
+// kPollsPerClockCheck polls instead of spinning a core until its bound. The
+// pause is short beside any firmware step, so an answer is still seen within
+// about a millisecond; the bound is unchanged.
+inline constexpr std::chrono::milliseconds kBackOffAfter{20};
+inline constexpr std::chrono::microseconds kBackOffPause{1000};
+
 class LinkClock {
  public:
   virtual ~LinkClock() = default;
   virtual LinkTimePoint Now() = 0;
   // Waits kSettleDelay (or pretends to, in tests).
   virtual void Settle() = 0;
+  // Gives the processor away for about `d` (a backed-off wait). A clock that
+  // does not model it leaves it empty: time still passes through Now().
+  virtual void Pause(std::chrono::microseconds d) { (void)d; }
 };
 
-// The production clock: steady_clock, and a busy wait of real time for the
-// settle delay (the link never sleeps or yields inside a transfer).
+// The production clock: steady_clock, a busy wait of real time for the settle
+// delay (the pulse must not stretch by a scheduler's whim), and a real sleep
+// for a backed-off wait.
 class SystemLinkClock final : public LinkClock {
  public:
   LinkTimePoint Now() override { return std::chrono::steady_clock::now(); }
   void Settle() override;
+  void Pause(std::chrono::microseconds d) override;
   // One shared instance; it has no state.
   static SystemLinkClock& Instance();
 };
 
-// A clock for tests: every Now() advances time by `step`, and Settle() only
-// counts. Deterministic, no real waiting; a stalled wait ends after about
-// kNoProgressTimeout / step clock reads.
+// A clock for tests: every Now() advances time by `step`, Pause() advances it
+// by the pause, and Settle() only counts. Deterministic, no real waiting; a
+// stalled wait ends after about kNoProgressTimeout / (step + kBackOffPause)
+// clock reads.
 class SteppingClock final : public LinkClock {
  public:
   explicit SteppingClock(std::chrono::microseconds step = std::chrono::milliseconds(10))
@@ -55,18 +70,24 @@ class SteppingClock final : public LinkClock {
     return now_;
   }
   void Settle() override { ++settles_; }
+  void Pause(std::chrono::microseconds d) override {
+    now_ += d;
+    ++pauses_;
+  }
   // Moves time on without a read (a test's fake port may do this per poll).
   void Advance(std::chrono::microseconds d) { now_ += d; }
 
   LinkTimePoint now() const { return now_; }
   std::uint64_t reads() const { return reads_; }
   std::uint64_t settles() const { return settles_; }
+  std::uint64_t pauses() const { return pauses_; }
 
  private:
   std::chrono::microseconds step_;
   LinkTimePoint now_{};
   std::uint64_t reads_ = 0;
   std::uint64_t settles_ = 0;
+  std::uint64_t pauses_ = 0;
 };
 
 }  // namespace vornix

@@ -68,8 +68,25 @@ class LinkPort {
   // 170 after a probe that timed out, 0 otherwise.
   std::uint16_t probeFailed = 0;
 
-  // Told by the long exchanges how far they have got (words done of total);
-  // empty when nobody listens.
+  // The STATUS option (on unless the settings or the command line turn it
+  // off), kept here by the link's owner so that the link can send the status
+  // option byte when it brings the programmer back into step on its own.
+  bool statusEnabled = true;
+
+  // Set when an exchange failed (CommunicationFailure out of SendWord or
+  // ReceiveWord: the programmer went silent or the port was lost). The
+  // firmware may then be anywhere in a command: half-way through a write it
+  // still waits for the rest of the words, and the next command's bytes would
+  // be programmed into the part as data. So the next exchange first brings it
+  // back into step (commands.h: SendCommand); ShellReturn and DetectPortType
+  // do that as well, and a newly attached port starts in step.
+  bool outOfStep() const { return outOfStep_; }
+  void MarkOutOfStep() { outOfStep_ = true; }
+  void MarkInStep() { outOfStep_ = false; }
+
+  // Told by the long exchanges how far they have got (words done of total):
+  // every 16 words and at the end (commands.h). Empty when nobody listens,
+  // which costs the exchanges nothing measurable.
   std::function<void(int done, int total)> onProgress;
 
   bool attached() const { return io_ != nullptr; }
@@ -82,16 +99,19 @@ class LinkPort {
   void Attach(PortIo& io) {
     owned_.reset();
     io_ = &io;
+    outOfStep_ = false;
   }
   // Attach a port the link owns from now on (one opened by a PortOpener).
   // The previous owned port, if any, is closed.
   void Attach(std::unique_ptr<PortIo> io) {
     owned_ = std::move(io);
     io_ = owned_.get();
+    outOfStep_ = false;
   }
   void Detach() {
     io_ = nullptr;
     owned_.reset();
+    outOfStep_ = false;
   }
 
   LinkClock& clock() const { return *clock_; }
@@ -105,6 +125,7 @@ class LinkPort {
   PortIo* io_ = nullptr;
   std::unique_ptr<PortIo> owned_;
   LinkClock* clock_ = &SystemLinkClock::Instance();
+  bool outOfStep_ = false;
 };
 
 }  // namespace vornix

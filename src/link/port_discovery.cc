@@ -128,6 +128,8 @@ CommunicationErrorOutcome RunCommunicationErrorLoop(
 }
 
 std::string DetectPortType(LinkPort& link, bool demoMode, bool statusEnabled) {
+  // Everything starts afresh from this pulse; only the announcement can fail.
+  link.MarkInStep();
   PulseSelectLine(link);
   if (link.portMode != PortMode::ForcedStandard) {
     PortIo& io = link.io();

@@ -104,8 +104,9 @@ CommunicationErrorOutcome RunCommunicationErrorLoop(
 // After a successful probe: PulseSelectLine; unless portMode is ForcedStandard,
 // the read-back test (data 0, direction in, settle, read, direction out); only
 // 255 read back is Bidirectional, anything else Standard. Announces a
-// Bidirectional port unless demoMode. Returns portTypeText. Throws
-// CommunicationFailure if the announcement stalls.
+// Bidirectional port unless demoMode. Returns portTypeText. The link is in
+// step from the pulse on. Throws CommunicationFailure if the announcement
+// stalls (the link is out of step then).
 std::string DetectPortType(LinkPort& link, bool demoMode, bool statusEnabled);
 
 enum class StartUpOutcome {

@@ -2,6 +2,11 @@
 // pairs the host sends, runs the command set on the part, and queues the words
 // it answers. The handshake on the port lines is simulated_programmer.h.
 //
+// The command codes, parameter values and status values below are written out
+// here on purpose rather than taken from link/commands.h: this is the
+// firmware's own, independent reading of the command set, so that a mistake
+// in the host's table shows up as a disagreement instead of being shared.
+//
 // Command codes (first byte of the pair that starts a command):
 //   0x05 read program      <blocks>                  -> 256 x blocks words
 //   0x06 blank check       <blocks>                  -> 174 blank / 236 not
@@ -21,24 +26,43 @@
 // EEPROM algorithm, <1> <0> the EPROM one; an algorithm that is not the part's
 // family (or any other pair) programs nothing, so only words that already read
 // as sent pass. Block counts beyond the part wrap round its memory.
+//
+// Parameters are checked as a strict firmware would, and each one out of place
+// is recorded as a violation (the command still runs as far as it can, so the
+// exchange stays in step): program block counts 2, 4, 8 or 16 for reading and
+// the blank check and 1 to 16 for writing, EEPROM block count 1, the marker
+// 100 after it, a class pair of one of the two forms, the status option 0x5A
+// or 0xA5, and erase steps as pairs: area 2 or 3, step 1 and then, as the very
+// next command, step 7 of the same area.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "sim/part_model.h"
+#include "sim/violations.h"
 
 namespace vornix::sim {
 
 inline constexpr std::uint8_t kStatusBlank = 174;
 inline constexpr std::uint8_t kStatusFailed = 236;
+inline constexpr std::uint16_t kDefaultSerialNumber = 1000;
+
+struct FirmwareSettings {
+  std::uint16_t serialNumber = kDefaultSerialNumber;
+  std::uint8_t iterations = 1;     // highest programming iteration a program write reports
+  bool programStatus236 = false;   // a program write answers 236 even when it read back equal
+  bool configStatus236 = false;    // a configuration word write answers 236 (it is still written)
+};
 
 class Firmware {
  public:
-  Firmware(PartModel& part, std::uint16_t serialNumber, std::uint8_t iterations = 1);
+  // `violations` may be null (nothing is recorded then).
+  Firmware(PartModel& part, const FirmwareSettings& settings, Violations* violations = nullptr);
 
-  // Select-line pulse: idle, answers in six status groups.
+  // Select-line pulse or power coming back: idle, answers in six status groups.
   void Reset();
 
   // One pair has been taken. Must not be called while answering().
@@ -46,6 +70,7 @@ class Firmware {
 
   // The words of the current command that the host has still to take.
   bool answering() const { return next_ < answers_.size(); }
+  std::size_t wordsLeft() const { return answers_.size() - next_; }
   std::uint16_t currentAnswer() const { return answers_[next_]; }
   void AnswerTaken();
 
@@ -83,11 +108,16 @@ class Firmware {
   void StartCommand(std::uint8_t code);
   void Answer(std::vector<std::uint16_t> words);
   void AnswerOne(std::uint16_t w) { Answer({w}); }
-  std::optional<Family> ClassAlgorithm(std::uint8_t second) const;
+  std::optional<Family> ClassAlgorithm(const char* command, std::uint8_t second);
+  void CheckReadCount(const char* command, std::uint8_t count);
+  void CheckEepromCount(const char* command, std::uint8_t count);
+  void CheckStatusOption(const char* command, std::uint8_t option);
+  void TakeEraseStep(std::uint8_t area, std::uint8_t step);
+  void Violation(std::string text);
 
   PartModel& part_;
-  std::uint16_t serial_;
-  std::uint16_t iterations_;
+  FirmwareSettings settings_;
+  Violations* violations_;
   Step step_ = Step::Idle;
   bool byteWide_ = false;
   std::uint8_t statusOption_ = 0;
@@ -99,6 +129,8 @@ class Firmware {
   bool failed_ = false;
   std::uint8_t class1_ = 0;
   std::optional<Family> algorithm_;
+  // The area whose erase step 1 was the last command, waiting for its step 7.
+  std::optional<std::uint8_t> eraseArmed_;
 };
 
 }  // namespace vornix::sim

@@ -7,18 +7,18 @@
 
 namespace vornix::sim {
 
-std::optional<std::string> LoadImage(const std::string& path, PartModel& part) {
+Result<void, std::string> LoadImage(const std::string& path, PartModel& part) {
   // The program's own reader, on a buffer sized for the part.
   Buffer buffer;
   buffer.programTop = static_cast<std::int16_t>(part.programWords() - 1);
   buffer.eepromSize = 64;
   const HexLoadResult r = LoadHexFileAt(path, path, buffer, part.device(), false);
-  if (r.kind == HexLoadKind::None) return fmt::format("image {}: not a .HEX file name", path);
-  if (r.error) return fmt::format("image {}: {}", path, r.error->text);
+  if (r.kind == HexLoadKind::None) return Fail(fmt::format("image {}: not a .HEX file name", path));
+  if (r.error) return Fail(fmt::format("image {}: {}", path, r.error->text));
   if (r.truncated)
-    return fmt::format("image {} runs past the {}'s program memory of {} words", path, part.device().name,
-                       part.programWords());
-  if (r.damagedRecord) return fmt::format("image {}: line {} is damaged", path, r.damagedLine);
+    return Fail(fmt::format("image {} runs past the {}'s program memory of {} words", path,
+                            part.device().name, part.programWords()));
+  if (r.damagedRecord) return Fail(fmt::format("image {}: line {} is damaged", path, r.damagedLine));
 
   part.EraseAll();
   for (int a = 0; a < part.programWords(); ++a)
@@ -28,7 +28,7 @@ std::optional<std::string> LoadImage(const std::string& path, PartModel& part) {
   if (r.configLoaded) part.SetRawConfig(static_cast<std::uint16_t>(buffer.config));
   for (int a = 0; a < part.eepromBytes(); ++a)
     part.SetRawEeprom(a, static_cast<std::uint8_t>(buffer.eeprom[static_cast<std::size_t>(a)] & 0xFF));
-  return std::nullopt;
+  return Ok();
 }
 
 }  // namespace vornix::sim

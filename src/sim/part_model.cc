@@ -161,7 +161,9 @@ bool PartModel::ProgramConfig(std::uint16_t word, std::optional<Family> algorith
 bool PartModel::ProgramEeprom(int address, std::uint8_t value) {
   if (eeprom_.empty()) return false;
   const int n = eepromBytes();
-  std::uint8_t& cell = eeprom_[static_cast<std::size_t>(((address % n) + n) % n)];
+  const int a = ((address % n) + n) % n;
+  if (eepromStuck_ && *eepromStuck_ == a) return true;
+  std::uint8_t& cell = eeprom_[static_cast<std::size_t>(a)];
   if (cell != value) changed_ = true;
   cell = value;
   return true;

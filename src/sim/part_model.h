@@ -78,10 +78,14 @@ class PartModel {
   bool ProgramWord(int address, std::uint16_t word, std::optional<Family> algorithm);
   bool ProgramId(int k, std::uint16_t word, std::optional<Family> algorithm);
   bool ProgramConfig(std::uint16_t word, std::optional<Family> algorithm);
+  // False for parts without data EEPROM; a stuck cell is left as it is (the
+  // caller reads it back).
   bool ProgramEeprom(int address, std::uint8_t value);
 
-  // A program-memory cell that will not program (fault injection).
+  // A program-memory cell that will not program, and a data EEPROM cell that
+  // will not write (fault injection). They keep what they hold.
   void SetStuckCell(std::optional<int> address) { stuck_ = address; }
+  void SetStuckEepromCell(std::optional<int> address) { eepromStuck_ = address; }
 
   // Raw access for images and the state file: values as the part would read
   // them unprotected. The configuration word is stored under its implemented bits.
@@ -118,6 +122,7 @@ class PartModel {
   std::array<std::uint16_t, 3> reserved_{};
   std::uint16_t config_ = 0;
   std::optional<int> stuck_;
+  std::optional<int> eepromStuck_;
   bool changed_ = false;
 };
 

@@ -9,33 +9,40 @@
 
 namespace vornix::sim {
 
-std::variant<std::unique_ptr<SimulatedMachine>, std::string> SimulatedMachine::Create(
+Result<std::unique_ptr<SimulatedMachine>, std::string> SimulatedMachine::Create(
     const SimOptions& options) {
   const DeviceInfo* device = FindDeviceByName(options.part);
-  if (device == nullptr) return fmt::format("--simulate: unknown part '{}'", options.part);
+  if (device == nullptr) return Fail(fmt::format("--simulate: unknown part '{}'", options.part));
 
   PartModel part(*device);
   bool fromState = false;
   if (options.state) {
-    StateLoad load = LoadStateFile(*options.state, *device);
-    if (load.status == StateLoad::Status::Failed) return load.error;
-    if (load.status == StateLoad::Status::Loaded && !options.image && !options.erased) {
-      part = std::move(*load.part);
+    auto load = LoadStateFile(*options.state, *device);
+    if (!load) return Fail(load.error());
+    if (load->has_value() && !options.image && !options.erased) {
+      part = std::move(**load);
       fromState = true;
     }
   }
   if (options.image) {
-    if (auto e = LoadImage(*options.image, part)) return *e;
+    if (auto loaded = LoadImage(*options.image, part); !loaded) return Fail(loaded.error());
   }
   if (options.protect) part.ProtectAll();
   if (fromState && !options.protect) part.ClearChanged();
   part.SetStuckCell(options.stuck);
+  part.SetStuckEepromCell(options.eepromStuck);
 
   std::unique_ptr<SimulatedMachine> m(new SimulatedMachine(options, std::move(part)));
   PartModel& held = m->programmer_->part();
+  if (options.logFile) {
+    if (auto opened = m->programmer_->wireRecorder().WriteTo(*options.logFile); !opened) {
+      held.ClearChanged();  // a start that fails leaves the state file alone
+      return Fail(opened.error());
+    }
+  }
   if (options.state && (!fromState || held.changed())) {
     // A missing file is created now; a loaded one is only rewritten when changed.
-    if (auto e = SaveStateFile(*options.state, held)) return *e;
+    if (auto saved = SaveStateFile(*options.state, held); !saved) return Fail(saved.error());
     held.ClearChanged();
   }
   return m;
@@ -47,30 +54,34 @@ SimulatedMachine::SimulatedMachine(const SimOptions& options, PartModel part) : 
   s.serialNumber = options.serialNumber;
   s.noPower = options.noPower;
   s.pullAfter = options.pullAfter;
+  s.powerOffAfter = options.powerOffAfter;
+  s.replugAfter = options.replug;
+  s.programStatus236 = options.programStatus236;
+  s.configStatus236 = options.configStatus236;
   s.slow = options.slow;
   s.iterations = options.iterations;
   programmer_ = std::make_unique<SimulatedProgrammer>(std::move(part), s);
   for (std::size_t i = 0; i < emptyPorts_.size(); ++i)
     if (options.ports[i] && static_cast<int>(i) + 1 != options.lpt) emptyPorts_[i] = std::make_unique<EmptyPort>(options.port);
   programmer_->SetPartChangedHandler([this](PartModel&) {
-    if (auto e = SaveState()) stateError_ = e;
+    if (auto saved = SaveState(); !saved) stateError_ = saved.error();
   });
 }
 
 SimulatedMachine::~SimulatedMachine() {
   try {
-    SaveState();
+    (void)SaveState();
   } catch (...) {
     // Nothing sensible to do at this point; the previous state file stays.
   }
 }
 
-std::optional<std::string> SimulatedMachine::SaveState() {
+Result<void, std::string> SimulatedMachine::SaveState() {
   PartModel& part = programmer_->part();
-  if (!options_.state || !part.changed()) return std::nullopt;
-  auto e = SaveStateFile(*options_.state, part);
-  if (!e) part.ClearChanged();
-  return e;
+  if (!options_.state || !part.changed()) return Ok();
+  auto saved = SaveStateFile(*options_.state, part);
+  if (saved) part.ClearChanged();
+  return saved;
 }
 
 PortTable SimulatedMachine::BiosPortTable() const {

@@ -17,8 +17,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 
+#include "base/result.h"
 #include "link/port_discovery.h"
 #include "sim/sim_options.h"
 #include "sim/simulated_programmer.h"
@@ -30,10 +30,11 @@ inline constexpr std::array<std::uint16_t, 3> kLptBases{0x378, 0x278, 0x3BC};
 class SimulatedMachine final : public PortOpener {
  public:
   // Builds the part (state file, image, erased, protected, in that order of
-  // precedence: an image or `erased` replaces what the state file holds) and
-  // the programmer. Creates the state file when it is missing. Errors are
-  // sentences for the user.
-  static std::variant<std::unique_ptr<SimulatedMachine>, std::string> Create(const SimOptions& options);
+  // precedence: an image or `erased` replaces what the state file holds), its
+  // faults and the programmer, and opens the wire log file (log=). Creates the
+  // state file when it is missing. Errors are sentences for the user; a start
+  // that fails leaves the state file as it was.
+  static Result<std::unique_ptr<SimulatedMachine>, std::string> Create(const SimOptions& options);
 
   // Saves the part if it changed since the last save.
   ~SimulatedMachine() override;
@@ -53,8 +54,8 @@ class SimulatedMachine final : public PortOpener {
 
   // The last failure to save the state file, if any (the run goes on).
   const std::optional<std::string>& stateError() const { return stateError_; }
-  // Saves now if the part changed; returns the error, if any.
-  std::optional<std::string> SaveState();
+  // Saves now if the part changed.
+  Result<void, std::string> SaveState();
 
  private:
   SimulatedMachine(const SimOptions& options, PartModel part);

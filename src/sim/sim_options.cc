@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::uint64_t kMaxPullAfter = 1'000'000'000;
 constexpr std::uint32_t kMaxSlow = 1'000'000;
+constexpr std::uint32_t kMaxReplug = 1'000'000;
 
 std::string Upper(std::string_view s) {
   std::string out(s);
@@ -86,6 +87,9 @@ std::variant<SimOptions, SimOptionsError> ParseSimOptions(std::string_view text)
     } else if (name == "state") {
       if (auto e = needValue("state=FILE")) return *e;
       o.state = std::string(value);
+    } else if (name == "log") {
+      if (auto e = needValue("log=FILE")) return *e;
+      o.logFile = std::string(value);
     } else if (name == "protected") {
       if (auto e = noValue()) return *e;
       o.protect = true;
@@ -137,6 +141,30 @@ std::variant<SimOptions, SimOptionsError> ParseSimOptions(std::string_view text)
         return fail(fmt::format("pull-after must be a decimal number of transfers (0 to {}), not '{}'",
                                 kMaxPullAfter, value));
       o.pullAfter = *n;
+    } else if (name == "power-off-after") {
+      if (auto e = needValue("power-off-after=N, the number of transfers before the power goes")) return *e;
+      const auto n = Number<std::uint64_t>(value);
+      if (!n || *n > kMaxPullAfter)
+        return fail(fmt::format("power-off-after must be a decimal number of transfers (0 to {}), not '{}'",
+                                kMaxPullAfter, value));
+      o.powerOffAfter = *n;
+    } else if (name == "replug") {
+      if (auto e = needValue("replug=N, the times the program gives up before the cable is back")) return *e;
+      const auto n = Number<std::uint32_t>(value);
+      if (!n || *n < 1 || *n > kMaxReplug)
+        return fail(fmt::format("replug must be a decimal number from 1 to {}, not '{}'", kMaxReplug, value));
+      o.replug = *n;
+    } else if (name == "eestuck") {
+      if (auto e = needValue("eestuck=ADDR, a data EEPROM address in hex")) return *e;
+      const auto n = Number<unsigned>(value, 16);
+      if (!n || *n > 0xFFFF) return fail(fmt::format("eestuck must be a hexadecimal address, not '{}'", value));
+      o.eepromStuck = static_cast<int>(*n);
+    } else if (name == "status236") {
+      if (auto e = noValue()) return *e;
+      o.programStatus236 = true;
+    } else if (name == "config236") {
+      if (auto e = noValue()) return *e;
+      o.configStatus236 = true;
     } else if (name == "stuck") {
       if (auto e = needValue("stuck=ADDR, a program-memory address in hex")) return *e;
       const auto n = Number<unsigned>(value, 16);
@@ -163,6 +191,13 @@ std::variant<SimOptions, SimOptionsError> ParseSimOptions(std::string_view text)
   if (o.stuck && *o.stuck >= SimProgramWords(device))
     return fail(fmt::format("stuck={:X} is outside the {}'s program memory (0 to {:X})", *o.stuck, o.part,
                             SimProgramWords(device) - 1));
+  if (o.eepromStuck && device.eepromBytes == 0)
+    return fail(fmt::format("the {} has no data EEPROM, so 'eestuck' cannot apply", o.part));
+  if (o.eepromStuck && *o.eepromStuck >= device.eepromBytes)
+    return fail(fmt::format("eestuck={:X} is outside the {}'s data EEPROM (0 to {:X})", *o.eepromStuck, o.part,
+                            device.eepromBytes - 1));
+  if (o.replug && !o.pullAfter && !o.powerOffAfter && !o.noPower)
+    return fail("replug needs something to come back from: pull-after=, power-off-after= or no-power");
   if (o.protect && device.layout == ProtectLayout::None)
     return fail(fmt::format("the {} has no code protection, so 'protected' cannot apply", o.part));
   if (!portsGiven) {
@@ -192,9 +227,24 @@ std::string_view SimHelpText() {
     ports=LIST      installed ports, e.g. ports=1+2 (default: only the
                     programmer's); LPT1 is at 378, LPT2 at 278, LPT3 at 3BC
     serial=N        the firmware's serial number, 0 to 16383 (default 1000)
+    log=FILE        write every pair sent, word answered and reset to FILE
+                    (the simulator keeps only the last ones in memory)
     no-power        the programmer has no power: nothing answers
-    pull-after=N    the cable comes out after N transfers
+    pull-after=N    the cable comes out after N transfers (a transfer is a
+                    pair sent or a word answered)
+    power-off-after=N
+                    the power goes after N transfers; the programmer forgets
+                    the command it was in
+    replug=N        the cable goes back in (the power comes back) once the
+                    program has given up on the programmer N times, so the
+                    Nth failed command is the last; with pull-after=,
+                    power-off-after= or no-power
     stuck=ADDR      program-memory cell ADDR (hex) will not program
+    eestuck=ADDR    data EEPROM cell ADDR (hex) will not write
+    status236       a program-memory write answers 236 (failed) even though
+                    every word reads back as sent
+    config236       a configuration word write answers 236 (the word is
+                    still written)
     slow=N          every answer comes N status reads late
     iterations=N    a program-memory write reports N as its highest
                     programming iteration (default 1)

@@ -20,6 +20,7 @@ struct SimOptions {
   std::string part{kDefaultPart};  // a catalogue name, upper case
   std::optional<std::string> image;  // HEX file with the starting contents
   std::optional<std::string> state;  // file that keeps the part between runs
+  std::optional<std::string> logFile;  // file that gets the whole wire log
   bool protect = false;              // start with all of program memory code-protected
   bool erased = false;               // start erased even when the state file holds a part
   PortType port = PortType::Bidirectional;
@@ -27,8 +28,13 @@ struct SimOptions {
   std::array<bool, 3> ports{};        // LPT1..LPT3 installed; from ports= or just lpt
   std::uint16_t serialNumber = kDefaultSerialNumber;
   bool noPower = false;
-  std::optional<std::uint64_t> pullAfter;
-  std::optional<int> stuck;  // program-memory address that will not program
+  std::optional<std::uint64_t> pullAfter;      // cable pulled after this many transfers
+  std::optional<std::uint64_t> powerOffAfter;  // power lost after this many transfers
+  std::optional<std::uint32_t> replug;         // back after the host gave up this many times
+  std::optional<int> stuck;        // program-memory address that will not program
+  std::optional<int> eepromStuck;  // data EEPROM address that will not write
+  bool programStatus236 = false;   // program-memory writes answer 236 though they read back equal
+  bool configStatus236 = false;    // configuration word writes answer 236
   std::uint32_t slow = 0;
   std::uint8_t iterations = 1;  // highest programming iteration reported after a program-memory write
 

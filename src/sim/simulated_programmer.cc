@@ -1,10 +1,13 @@
 #include "sim/simulated_programmer.h"
 
+#include <fmt/format.h>
+
 namespace vornix::sim {
 
 namespace {
 constexpr std::uint8_t kStrobe = 0x01;
 constexpr std::uint8_t kSelectIn = 0x08;
+constexpr std::uint8_t kDirection = 0x20;
 constexpr std::uint8_t kReservedStatus = 0x07;  // status bits 0..2 read 1
 constexpr std::uint8_t kIdleLines = 0x80;       // all three data lines low (bit 7 inverted)
 
@@ -24,18 +27,43 @@ std::uint8_t GroupLines(std::uint16_t word, int group) {
 }
 }  // namespace
 
+namespace {
+FirmwareSettings FirmwareSettingsOf(const ProgrammerSettings& s) {
+  FirmwareSettings f;
+  f.serialNumber = s.serialNumber;
+  f.iterations = s.iterations;
+  f.programStatus236 = s.programStatus236;
+  f.configStatus236 = s.configStatus236;
+  return f;
+}
+}  // namespace
+
 SimulatedProgrammer::SimulatedProgrammer(PartModel part, ProgrammerSettings settings)
-    : part_(std::move(part)), settings_(settings), firmware_(part_, settings.serialNumber, settings.iterations) {
-  if (settings_.pullAfter && *settings_.pullAfter == 0) pulled_ = true;
+    : part_(std::move(part)),
+      settings_(settings),
+      firmware_(part_, FirmwareSettingsOf(settings), &violations_),
+      log_(settings.wireWindow) {
+  powered_ = !settings_.noPower && !(settings_.powerOffAfter && *settings_.powerOffAfter == 0);
+  pulled_ = settings_.pullAfter && *settings_.pullAfter == 0;
+  violations_.SetRecordHandler([this](std::string_view text) { log_.Note(fmt::format("VIOLATION {}", text)); });
+}
+
+void SimulatedProgrammer::Violation(std::string_view what) {
+  violations_.Record(fmt::format("after transfer {}: {}", transfers_, what));
 }
 
 void SimulatedProgrammer::WriteData(std::uint8_t value) {
   ++counts_.dataWrites;
+  if (!cableConnected()) HostWroteWhileOut();
+  if (cableConnected() && Strobe() && value != data_)
+    Violation(fmt::format("data changed from 0x{:02X} to 0x{:02X} while STROBE is high", data_, value));
   data_ = value;
 }
 
 std::uint8_t SimulatedProgrammer::ReadData() {
   ++counts_.dataReads;
+  if (cableConnected() && (control_ & kDirection) == 0)
+    Violation("data lines read without being turned round (control bit 5 clear)");
   if (LinesTurned()) return cableConnected() && driving_ ? driven_ : 0xFF;
   return data_;
 }
@@ -47,16 +75,29 @@ std::uint8_t SimulatedProgrammer::ReadControl() {
 
 void SimulatedProgrammer::WriteControl(std::uint8_t value) {
   ++counts_.controlWrites;
+  if (!cableConnected()) HostWroteWhileOut();
   const std::uint8_t old = control_;
   control_ = value;
-  if ((old & kStrobe) == 0 && (value & kStrobe) != 0)
-    latch_ = LinesTurned() ? (cableConnected() && driving_ ? driven_ : 0xFF) : data_;
+  const bool strobeRises = (old & kStrobe) == 0 && (value & kStrobe) != 0;
+  if (cableConnected()) {
+    if (strobeRises && (value & kDirection) != 0)
+      Violation("STROBE raised with the data lines turned round (control bit 5 set)");
+    else if ((value & kStrobe) != 0 && (old & kDirection) == 0 && (value & kDirection) != 0)
+      Violation("data lines turned round (control bit 5 set) while STROBE is high");
+    if (strobeRises && ack_) Violation("byte sent before the acknowledge of the previous one ended");
+    if (strobeRises && answerMode_ && firmware_.answering())
+      Violation(fmt::format("byte sent while the programmer still had {} words to answer", firmware_.wordsLeft()));
+  }
+  if (strobeRises) latch_ = LinesTurned() ? (cableConnected() && driving_ ? driven_ : 0xFF) : data_;
   if ((old & kSelectIn) != 0 && (value & kSelectIn) == 0 && cableConnected()) Reset();
 }
 
 std::uint8_t SimulatedProgrammer::ReadStatus() {
   ++counts_.statusReads;
-  if (!cableConnected()) return kFloatingStatus;
+  if (!cableConnected()) {
+    polledWhileOut_ = true;
+    return kFloatingStatus;
+  }
   Step();
   const auto status = static_cast<std::uint8_t>(lines_ | (select_ ? 0x10 : 0) | (ack_ ? 0x08 : 0) |
                                                 kReservedStatus);
@@ -64,12 +105,30 @@ std::uint8_t SimulatedProgrammer::ReadStatus() {
     lines_ = pendingLines_;
     linesSettling_ = false;
   }
-  if (pullDue_) {
-    pullDue_ = false;
-    pulled_ = true;
-    NotifyIfChanged();
-  }
+  if (outDue_ != Out::None) GoOut();
   return status;
+}
+
+void SimulatedProgrammer::GoOut() {
+  if (outDue_ == Out::Pull) pulled_ = true;
+  if (outDue_ == Out::PowerOff) powered_ = false;
+  outDue_ = Out::None;
+  polledWhileOut_ = false;
+  NotifyIfChanged();
+}
+
+void SimulatedProgrammer::HostWroteWhileOut() {
+  if (!polledWhileOut_) return;
+  polledWhileOut_ = false;
+  ++giveUps_;
+  if (!settings_.replugAfter || giveUps_ < *settings_.replugAfter) return;
+  if (!powered_) {
+    // Power comes back: the firmware starts afresh, as after a reset.
+    powered_ = true;
+    firmware_.Reset();
+    ResetLines();
+  }
+  pulled_ = false;
 }
 
 bool SimulatedProgrammer::Step() {
@@ -152,7 +211,7 @@ bool SimulatedProgrammer::Step() {
 }
 
 void SimulatedProgrammer::CompletePair() {
-  if (logging_) log_.push_back(WireEntry::Sent(pairLo_, pairHi_));
+  if (logging_) log_.Add(WireEntry::Sent(pairLo_, pairHi_));
   firmware_.TakePair(pairLo_, pairHi_);
   CountTransfer();
   if (firmware_.answering()) StartAnswer();
@@ -176,7 +235,7 @@ void SimulatedProgrammer::PresentGroup() {
 }
 
 void SimulatedProgrammer::CompleteWord() {
-  if (logging_) log_.push_back(WireEntry::Answered(word_));
+  if (logging_) log_.Add(WireEntry::Answered(word_));
   firmware_.AnswerTaken();
   CountTransfer();
   if (firmware_.idle()) NotifyIfChanged();
@@ -184,12 +243,18 @@ void SimulatedProgrammer::CompleteWord() {
 
 void SimulatedProgrammer::CountTransfer() {
   ++transfers_;
-  if (settings_.pullAfter && transfers_ >= *settings_.pullAfter) pullDue_ = true;
+  if (settings_.pullAfter && transfers_ == *settings_.pullAfter) outDue_ = Out::Pull;
+  if (settings_.powerOffAfter && transfers_ == *settings_.powerOffAfter) outDue_ = Out::PowerOff;
 }
 
 void SimulatedProgrammer::Reset() {
   NotifyIfChanged();
   firmware_.Reset();
+  ResetLines();
+  if (logging_) log_.Add(WireEntry::Reset());
+}
+
+void SimulatedProgrammer::ResetLines() {
   ack_ = false;
   select_ = false;
   lines_ = pendingLines_ = kIdleLines;
@@ -199,7 +264,6 @@ void SimulatedProgrammer::Reset() {
   answerMode_ = false;
   phase_ = 0;
   waited_ = 0;
-  if (logging_) log_.push_back(WireEntry::Reset());
 }
 
 void SimulatedProgrammer::NotifyIfChanged() {

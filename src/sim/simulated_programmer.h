@@ -24,17 +24,33 @@
 //   bit 5) reads what the programmer drives, or 0xFF when nothing drives; a
 //   standard port always reads back the last byte written.
 // - Faults: without power, and once the cable is pulled, the status lines float
-//   (0x7F: bit 3 reads 1, bit 4 never moves) and nothing reacts. `slow` makes
-//   every step wait for that many further status reads.
+//   (0x7F: bit 3 reads 1, bit 4 never moves) and nothing reacts. A pulled
+//   cable leaves the firmware where it was; lost power loses its state too.
+//   With `replugAfter` the cable goes back in (the power comes back, the
+//   firmware starting afresh) once the host has given up on the programmer
+//   that many times: a host gives up when, having polled the floating lines,
+//   it writes a register again. `slow` makes every step wait for that many
+//   further status reads.
+// - The protocol checker: while the cable is in, every host access that
+//   breaks the handshake is recorded in violations(), with the firmware's
+//   parameter errors (firmware.h): data changed while STROBE is high, STROBE
+//   raised with the data lines turned round (control bit 5) or bit 5 set
+//   while STROBE is high, a byte sent before the acknowledge of the previous
+//   one ended, a byte sent while the programmer still had words to answer,
+//   and the data lines read without being turned round.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "link/port_io.h"
 #include "sim/firmware.h"
 #include "sim/part_model.h"
+#include "sim/violations.h"
 #include "sim/wire_log.h"
 
 namespace vornix::sim {
@@ -45,15 +61,19 @@ enum class PortType : std::uint8_t { Bidirectional, Standard };
 inline constexpr std::uint8_t kFloatingStatus = 0x7F;
 // What the control register holds before the host first writes it.
 inline constexpr std::uint8_t kPowerOnControl = 0x0C;
-inline constexpr std::uint16_t kDefaultSerialNumber = 1000;
 
 struct ProgrammerSettings {
   PortType port = PortType::Bidirectional;
   std::uint16_t serialNumber = kDefaultSerialNumber;
   bool noPower = false;
-  std::optional<std::uint64_t> pullAfter;  // cable pulled after this many transfers
-  std::uint32_t slow = 0;                  // extra status reads before each step
-  std::uint8_t iterations = 1;             // highest programming iteration the firmware reports
+  std::optional<std::uint64_t> pullAfter;      // cable pulled after this many transfers
+  std::optional<std::uint64_t> powerOffAfter;  // power lost after this many transfers
+  std::optional<std::uint32_t> replugAfter;    // back after the host gave up this many times
+  std::uint32_t slow = 0;                      // extra status reads before each step
+  std::uint8_t iterations = 1;                 // highest programming iteration the firmware reports
+  bool programStatus236 = false;               // program writes answer 236 though they read back equal
+  bool configStatus236 = false;                // configuration word writes answer 236
+  std::size_t wireWindow = kWireWindow;        // wire log entries kept in memory
 };
 
 // Register accesses, for benchmarks.
@@ -78,13 +98,28 @@ class SimulatedProgrammer final : public PortIo {
   const Firmware& firmware() const { return firmware_; }
   const ProgrammerSettings& settings() const { return settings_; }
 
-  const WireLog& wireLog() const { return log_; }
-  void ClearWireLog() { log_.clear(); }
+  // The last entries of the wire log (at least settings.wireWindow of them,
+  // at most twice that), oldest first.
+  const WireLog& wireLog() const { return log_.Entries(); }
+  void ClearWireLog() { log_.Clear(); }
   void SetWireLogEnabled(bool on) { logging_ = on; }
+  // The log itself: its window, and the file it may also write.
+  WireRecorder& wireRecorder() { return log_; }
+  const WireRecorder& wireRecorder() const { return log_; }
 
-  // Pairs taken plus words answered since power-on.
+  // What the protocol checker and the firmware found wrong with the host, in
+  // order (the first kViolationsKept of them); empty for a sound host.
+  const std::vector<std::string>& violations() const { return violations_.texts(); }
+  const Violations& violationLog() const { return violations_; }
+  void ClearViolations() { violations_.Clear(); }
+
+  // Pairs taken plus words answered since the run began.
   std::uint64_t transfers() const { return transfers_; }
-  bool cableConnected() const { return !settings_.noPower && !pulled_; }
+  // The programmer can see the host: it has power and its cable is in.
+  bool cableConnected() const { return powered_ && !pulled_; }
+  bool powered() const { return powered_; }
+  // Times the host gave up on a programmer it could not reach.
+  std::uint32_t giveUps() const { return giveUps_; }
   const AccessCounts& accessCounts() const { return counts_; }
 
   // Called whenever a command that changed the part has ended (and on reset).
@@ -99,6 +134,10 @@ class SimulatedProgrammer final : public PortIo {
   void CompleteWord();
   void CountTransfer();
   void Reset();
+  void ResetLines();
+  void GoOut();
+  void HostWroteWhileOut();
+  void Violation(std::string_view what);
   void NotifyIfChanged();
   bool Strobe() const { return (control_ & 0x01) != 0; }
   bool Autofeed() const { return (control_ & 0x02) != 0; }
@@ -106,8 +145,9 @@ class SimulatedProgrammer final : public PortIo {
 
   PartModel part_;
   ProgrammerSettings settings_;
+  Violations violations_;
   Firmware firmware_;
-  WireLog log_;
+  WireRecorder log_;
   bool logging_ = true;
   AccessCounts counts_;
   std::function<void(PartModel&)> onChanged_;
@@ -134,8 +174,11 @@ class SimulatedProgrammer final : public PortIo {
 
   std::uint32_t waited_ = 0;
   std::uint64_t transfers_ = 0;
+  bool powered_ = true;
   bool pulled_ = false;
-  bool pullDue_ = false;
+  enum class Out : std::uint8_t { None, Pull, PowerOff } outDue_ = Out::None;  // after this status read
+  bool polledWhileOut_ = false;
+  std::uint32_t giveUps_ = 0;
 };
 
 // A port with nothing on the cable: floating status lines, data read-back as

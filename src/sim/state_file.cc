@@ -63,7 +63,7 @@ std::string FormatState(const PartModel& part) {
   return out;
 }
 
-std::variant<PartModel, std::string> ParseState(std::string_view text, const DeviceInfo& device) {
+Result<PartModel, std::string> ParseState(std::string_view text, const DeviceInfo& device) {
   PartModel part(device);
   int lineNo = 0;
   bool header = false, named = false, ended = false;
@@ -75,7 +75,7 @@ std::variant<PartModel, std::string> ParseState(std::string_view text, const Dev
     p = nl + 1;
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    auto bad = [&](std::string_view what) { return fmt::format("line {}: {}", lineNo, what); };
+    auto bad = [&](std::string_view what) { return Fail(fmt::format("line {}: {}", lineNo, what)); };
 
     if (!header) {
       if (line != kHeader) return bad(fmt::format("not a simulated-part state file (expected '{}')", kHeader));
@@ -131,38 +131,31 @@ std::variant<PartModel, std::string> ParseState(std::string_view text, const Dev
       return bad(fmt::format("unknown line '{}'", key));
     }
   }
-  if (!header) return std::string("the file is empty");
-  if (!named) return std::string("the file does not say which part it holds (no 'part' line)");
-  if (!ended) return std::string("the file ends early (no 'end' line)");
+  if (!header) return Fail(std::string("the file is empty"));
+  if (!named) return Fail(std::string("the file does not say which part it holds (no 'part' line)"));
+  if (!ended) return Fail(std::string("the file ends early (no 'end' line)"));
   part.ClearChanged();
   return part;
 }
 
-StateLoad LoadStateFile(const std::string& path, const DeviceInfo& device) {
-  StateLoad r;
+Result<std::optional<PartModel>, std::string> LoadStateFile(const std::string& path,
+                                                            const DeviceInfo& device) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    if (errno == ENOENT) return r;
-    r.status = StateLoad::Status::Failed;
-    r.error = fmt::format("state file {}: {}", path, std::strerror(errno));
-    return r;
+    if (errno == ENOENT) return std::optional<PartModel>();
+    return Fail(fmt::format("state file {}: {}", path, std::strerror(errno)));
   }
   std::ostringstream text;
   text << in.rdbuf();
   auto parsed = ParseState(text.str(), device);
-  if (auto* e = std::get_if<std::string>(&parsed)) {
-    r.status = StateLoad::Status::Failed;
-    r.error = fmt::format("state file {}: {}", path, *e);
-    return r;
-  }
-  r.status = StateLoad::Status::Loaded;
-  r.part.emplace(std::move(std::get<PartModel>(parsed)));
-  return r;
+  if (!parsed) return Fail(fmt::format("state file {}: {}", path, parsed.error()));
+  return std::optional<PartModel>(std::move(parsed).value());
 }
 
-std::optional<std::string> SaveStateFile(const std::string& path, const PartModel& part) {
-  if (auto e = WriteFileAtomically(path, FormatState(part))) return fmt::format("state file {}: {}", path, e->text);
-  return std::nullopt;
+Result<void, std::string> SaveStateFile(const std::string& path, const PartModel& part) {
+  if (auto e = WriteFileAtomically(path, FormatState(part)))
+    return Fail(fmt::format("state file {}: {}", path, e->text));
+  return Ok();
 }
 
 }  // namespace vornix::sim

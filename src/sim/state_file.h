@@ -17,8 +17,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "base/result.h"
 #include "sim/part_model.h"
 
 namespace vornix::sim {
@@ -27,16 +27,15 @@ std::string FormatState(const PartModel& part);
 
 // Reads a state for `device`; an error names the line and what is wrong, and a
 // state of another part is an error too.
-std::variant<PartModel, std::string> ParseState(std::string_view text, const DeviceInfo& device);
+Result<PartModel, std::string> ParseState(std::string_view text, const DeviceInfo& device);
 
-struct StateLoad {
-  enum class Status { Loaded, Missing, Failed } status = Status::Missing;
-  std::optional<PartModel> part;
-  std::string error;
-};
-StateLoad LoadStateFile(const std::string& path, const DeviceInfo& device);
+// The part the file at `path` holds, or nothing when there is no such file
+// (the caller creates it). A file that cannot be read or does not parse is a
+// failure naming the file.
+Result<std::optional<PartModel>, std::string> LoadStateFile(const std::string& path,
+                                                            const DeviceInfo& device);
 
-// Returns an error sentence, or nothing on success.
-std::optional<std::string> SaveStateFile(const std::string& path, const PartModel& part);
+// Writes the file whole (see above); a failure names the file and the reason.
+Result<void, std::string> SaveStateFile(const std::string& path, const PartModel& part);
 
 }  // namespace vornix::sim

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 #include <vector>
@@ -31,6 +32,12 @@ struct CommandsTest : ::testing::Test {
   void Answer(std::initializer_list<std::uint16_t> words) { port.answers = words; }
   // Receive count: every answered word reads the data lines twice.
   std::uint64_t WordsReceived() const { return port.dataReads / 2; }
+  void TearDown() override {
+    if (!expectViolations) {
+      EXPECT_TRUE(port.violations.empty()) << ::testing::PrintToString(port.violations);
+    }
+  }
+  bool expectViolations = false;
 };
 
 TEST_F(CommandsTest, CommandCodeRepeatsTheLeftOverHighByte) {
@@ -254,6 +261,161 @@ TEST_F(CommandsTest, ExitPowerDownBudgetRunsOnIntoTheSecondPair) {
   EXPECT_EQ(later, 1000);
   EXPECT_EQ(port.Pairs(), (Pairs{{0xAA, H}}));
   EXPECT_EQ(port.log.back(), "settle");
+}
+
+// The long exchanges report as the words move: at every call exactly `done`
+// data words have crossed the wire.
+TEST_F(CommandsTest, LongExchangesReportProgressAsTheWordsMove) {
+  struct Case {
+    const char* name;
+    std::function<void(LinkPort&)> run;
+    int headerPairs;  // pairs before the first data word
+    bool receives;    // data words are answers (else pairs sent)
+    std::vector<int> calls;
+  };
+  const std::vector<std::uint16_t> words(512, 0x3FFF);
+  const std::vector<std::uint8_t> bytes(64, 0x5A);
+  auto every16 = [](int total) {
+    std::vector<int> v;
+    for (int d = 16; d < total; d += 16) v.push_back(d);
+    v.push_back(total);
+    return v;
+  };
+  const Case cases[] = {
+      {"read program memory", [](LinkPort& l) { ReadProgramMemory(l, 511); }, 2, true, every16(512)},
+      {"read program memory, total not a multiple of 16",
+       [](LinkPort& l) { ReadProgramMemory(l, 99); }, 2, true, every16(100)},
+      {"program program memory", [&](LinkPort& l) { ProgramProgramMemory(l, 2, false, words); }, 4, false,
+       every16(512)},
+      {"read data EEPROM", [](LinkPort& l) { ReadDataEeprom(l, 64); }, 2, true, every16(64)},
+      {"program data EEPROM", [&](LinkPort& l) { ProgramDataEeprom(l, bytes); }, 3, false, every16(64)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    port.ClearLog();
+    port.logStatus = false;
+    port.answers.assign(600, 0x0000);
+    std::vector<int> seen;
+    link.onProgress = [&](int done, int total) {
+      EXPECT_EQ(total, c.calls.back());
+      const std::uint64_t moved = c.receives ? WordsReceived() : port.Pairs().size() - c.headerPairs;
+      EXPECT_EQ(moved, static_cast<std::uint64_t>(done)) << "at " << done;
+      seen.push_back(done);
+    };
+    c.run(link);
+    EXPECT_EQ(seen, c.calls);
+  }
+
+  // The short exchanges say nothing.
+  int calls = 0;
+  link.onProgress = [&](int, int) { ++calls; };
+  port.answers.assign(20, 0x0000);
+  ReadConfigurationMemory(link);
+  BlankCheck(link, 511);
+  ProgramIdLocations(link, false, {1, 2, 3, 4});
+  EXPECT_EQ(calls, 0);
+}
+
+// After a failed exchange the next one begins as the shell's return does: the
+// select-line pulse, and on a bidirectional port the announcement with the
+// link's status option; then the command, and only once.
+TEST_F(CommandsTest, TheExchangeAfterAFailureBringsTheProgrammerBackIntoStepFirst) {
+  struct Case {
+    const char* name;
+    std::uint16_t mode;
+    bool statusEnabled;
+    bool portLost;  // the backend throws instead of the programmer going silent
+    Pairs resync;
+  };
+  const Case cases[] = {
+      {"bidirectional, status on", PortMode::Bidirectional, true, false, {{0x9A, H}, {0x5A, H}}},
+      {"bidirectional, status off", PortMode::Bidirectional, false, false, {{0x9A, H}, {0xA5, H}}},
+      {"standard", PortMode::Standard, true, false, {}},
+      {"bidirectional, port lost", PortMode::Bidirectional, true, true, {{0x9A, H}, {0x5A, H}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    port.ClearLog();
+    port.logStatus = false;
+    link.portMode = c.mode;
+    link.statusEnabled = c.statusEnabled;
+    link.outHigh = H;
+    // The programmer takes the command and its block count, then stops.
+    int reads = 0;
+    port.statusFn = [&]() -> std::uint8_t {
+      if (++reads <= 8) return port.Responsive();
+      if (c.portLost) throw CommunicationFailure("port gone");
+      return 0x88;
+    };
+    EXPECT_THROW(ReadDataEeprom(link, 64), CommunicationFailure);
+    EXPECT_TRUE(link.outOfStep());
+
+    // Answers come on the data lines of a bidirectional port; the idle lines
+    // of a standard one read 0.
+    const bool bidir = c.mode == PortMode::Bidirectional;
+    port.ClearLog();
+    port.statusFn = nullptr;
+    port.answers.assign(1, 0x1234);
+    EXPECT_EQ(ReadFirmwareSerialNumber(link), bidir ? 0x1234 : 0);
+    EXPECT_FALSE(link.outOfStep());
+    ASSERT_GE(port.log.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>(port.log.begin(), port.log.begin() + 4)),
+              (std::vector<std::string>{"wc CC", "settle", "wc C4", "settle"}));
+    Pairs want = c.resync;
+    want.emplace_back(0xDC, H);
+    EXPECT_EQ(port.Pairs(), want);
+
+    // In step again: the next exchange is the command alone.
+    port.ClearLog();
+    port.answers.assign(1, 0x0042);
+    EXPECT_EQ(ReadFirmwareSerialNumber(link), bidir ? 0x0042 : 0);
+    EXPECT_EQ(port.Pairs(), (Pairs{{0xDC, H}}));
+    EXPECT_EQ(std::count(port.log.begin(), port.log.end(), "settle"), 0) << "no second pulse";
+  }
+}
+
+TEST_F(CommandsTest, AResyncThatFailsIsTriedAgainByTheNextExchange) {
+  port.logStatus = false;
+  link.MarkOutOfStep();
+  port.statusFn = [] { return std::uint8_t{0x88}; };  // still silent
+  EXPECT_THROW(BlankCheck(link, 511), CommunicationFailure);
+  EXPECT_TRUE(port.Pairs().empty()) << "the announcement stalled; the command never went";
+  EXPECT_TRUE(link.outOfStep());
+
+  port.ClearLog();
+  port.statusFn = nullptr;
+  Answer({StatusBlank});
+  EXPECT_EQ(BlankCheck(link, 511), StatusBlank);
+  EXPECT_EQ(port.Pairs(), (Pairs{{0x9A, H}, {0x5A, H}, {0x06, H}, {2, H}}));
+  EXPECT_FALSE(link.outOfStep());
+}
+
+TEST_F(CommandsTest, ShellReturnExitAndANewPortSettleAFailedLink) {
+  // The shell's return is the resync itself: nothing twice.
+  link.MarkOutOfStep();
+  ShellReturn(link, true);
+  EXPECT_FALSE(link.outOfStep());
+  EXPECT_EQ(port.Pairs(), (Pairs{{0x9A, H}, {0x5A, H}}));
+  EXPECT_EQ(std::count(port.log.begin(), port.log.end(), "wc CC"), 1);
+
+  // The power-down before the shell goes to a firmware brought back into step.
+  port.ClearLog();
+  link.MarkOutOfStep();
+  ShellPowerDown(link, true);
+  EXPECT_EQ(port.log[0], "wc CC");
+  EXPECT_EQ(port.Pairs(), (Pairs{{0x9A, H}, {0x5A, H}, {0xAA, H}, {0x5A, H}}));
+
+  // At exit: the pulse only, then the power-down.
+  port.ClearLog();
+  link.MarkOutOfStep();
+  EXPECT_TRUE(ExitPowerDown(link, true));
+  EXPECT_EQ(port.log[0], "wc CC");
+  EXPECT_EQ(port.Pairs(), (Pairs{{0xAA, H}, {0x5A, H}}));
+
+  // A port attached afresh starts in step.
+  link.MarkOutOfStep();
+  link.Attach(port);
+  EXPECT_FALSE(link.outOfStep());
 }
 
 TEST_F(CommandsTest, StalledExchangeThrowsAndSendsNothingMore) {

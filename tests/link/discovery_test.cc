@@ -63,6 +63,7 @@ class FakeOpener : public PortOpener, public LinkClock {
   }
   LinkTimePoint Now() override { return current->Now(); }
   void Settle() override { current->Settle(); }
+  void Pause(std::chrono::microseconds d) override { current->Pause(d); }
 };
 
 struct DiscoveryTest : ::testing::Test {
@@ -77,6 +78,11 @@ struct DiscoveryTest : ::testing::Test {
   }
   static void Unplug(RecordingPort& p) {
     p.statusFn = [] { return std::uint8_t{0x88}; };
+  }
+  void TearDown() override {
+    for (RecordingPort* p : {&lpt1, &lpt2, &lpt3}) {
+      EXPECT_TRUE(p->violations.empty()) << ::testing::PrintToString(p->violations);
+    }
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct HandshakeTest : ::testing::Test {
   RecordingPort port;
   LinkPort link{port, &port};
   HandshakeTest() { link.controlShadow = kShadow; }
+  void TearDown() override {
+    if (!expectViolations) {
+      EXPECT_TRUE(port.violations.empty()) << ::testing::PrintToString(port.violations);
+    }
+  }
+  bool expectViolations = false;
 };
 
 TEST_F(HandshakeTest, SendWordIsTwoFourPhaseBytesLowFirst) {
@@ -168,6 +175,7 @@ TEST_F(HandshakeTest, StandardReceiveTakesTheSecondReadingAfterTheStrobe) {
 
 TEST_F(HandshakeTest, PulseSelectLineRaisesBit3AroundTwoSettles) {
   link.controlShadow = 0xC5;  // a strobe left up stays up
+  expectViolations = true;    // raised here out of nowhere, on purpose
   PulseSelectLine(link);
   EXPECT_EQ(port.log, (Log{"wc CD", "settle", "wc C5", "settle"}));
 }
@@ -203,11 +211,12 @@ TEST_F(HandshakeTest, ProbeWhoseSecondByteStallsFailsWithinTheTimeBound) {
   port.logStatus = false;
   int reads = 0;
   port.statusFn = [&] { return ++reads <= 2 ? port.Responsive() : std::uint8_t{0x88}; };
+  const LinkTimePoint t0 = port.now;
   EXPECT_FALSE(ProbeProgrammer(link));
   EXPECT_EQ(link.probeFailed, kProbeFailedMark);
-  const auto waited = port.perPoll * static_cast<long>(port.statusReads - 2);
+  const auto waited = port.now - t0 - 2 * port.perPoll;
   EXPECT_GE(waited, kNoProgressTimeout);
-  EXPECT_LE(waited, kNoProgressTimeout + port.perPoll * (kPollsPerClockCheck + 2));
+  EXPECT_LE(waited, kNoProgressTimeout + port.perPoll * (kPollsPerClockCheck + 2) + kBackOffPause);
   EXPECT_EQ(port.log.back(), "settle") << "a failed probe pulses the select line";
 }
 
@@ -260,6 +269,43 @@ TEST_F(HandshakeTest, ExitTransferSharesItsBudgetAcrossWaits) {
   }
 }
 
+// The fixtures' own strictness must catch what it claims to.
+TEST(RecordingPortChecker, FlagsAHostThatBreaksTheHandshake) {
+  struct Case {
+    const char* name;
+    std::function<void(RecordingPort&)> run;
+    const char* flagged;
+  };
+  const Case cases[] = {
+      {"data changed under the strobe",
+       [](RecordingPort& p) {
+         (void)p.ReadStatus();
+         p.WriteData(1);
+         p.WriteControl(0xC5);
+         p.WriteData(2);
+       },
+       "data changed while STROBE is high"},
+      {"strobe with the lines turned round",
+       [](RecordingPort& p) {
+         (void)p.ReadStatus();
+         p.WriteControl(0xE4);
+         p.WriteControl(0xE5);
+       },
+       "STROBE raised with the data lines turned round"},
+      {"a byte without waiting for ready", [](RecordingPort& p) { p.WriteControl(0xC5); },
+       "byte sent before the acknowledge of the previous one ended"},
+      {"data read, lines not turned", [](RecordingPort& p) { (void)p.ReadData(); },
+       "data lines read without being turned round"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingPort port;
+    c.run(port);
+    ASSERT_EQ(port.violations.size(), 1u) << ::testing::PrintToString(port.violations);
+    EXPECT_NE(port.violations[0].find(c.flagged), std::string::npos) << port.violations[0];
+  }
+}
+
 enum class Primitive { Send, ReceiveBidirectional, ReceiveStandard };
 
 TEST_F(HandshakeTest, EveryWaitEndsInACommunicationFailureWithinItsBound) {
@@ -285,6 +331,7 @@ TEST_F(HandshakeTest, EveryWaitEndsInACommunicationFailureWithinItsBound) {
         if (reads++ < stallAt) frozen = port.Responsive();
         return frozen;
       };
+      const LinkTimePoint t0 = port.now;
       if (c.what == Primitive::Send) {
         EXPECT_THROW(SendWord(link), CommunicationFailure);
       } else {
@@ -292,9 +339,10 @@ TEST_F(HandshakeTest, EveryWaitEndsInACommunicationFailureWithinItsBound) {
       }
       // In the standard form each group's second wait passes on the reading
       // after the first; either way the stalled wait is the last one entered.
-      const auto waited = port.perPoll * static_cast<long>(port.statusReads - stallAt);
+      const auto waited = port.now - t0 - port.perPoll * stallAt;
       EXPECT_GE(waited, kNoProgressTimeout);
-      EXPECT_LE(waited, kNoProgressTimeout + port.perPoll * (kPollsPerClockCheck + 2));
+      EXPECT_LE(waited,
+                kNoProgressTimeout + port.perPoll * (kPollsPerClockCheck + 2) + kBackOffPause);
       EXPECT_LE(port.clockReads, 2u + 2000u / kPollsPerClockCheck);
       // The port is left idle: strobe and autofeed low, data lines driven
       // again, so the next exchange after a select-line pulse gets through.
@@ -302,6 +350,63 @@ TEST_F(HandshakeTest, EveryWaitEndsInACommunicationFailureWithinItsBound) {
       EXPECT_EQ(port.control, kShadow & ~0x23);
     }
   }
+}
+
+// A programmer at work (a slow erase, a block being programmed) answers only
+// after a long while: the wait spins at first, then pauses between rounds of
+// polls, and still sees the answer as soon as it comes.
+TEST_F(HandshakeTest, AWaitWithoutProgressBacksOffButStillSeesTheAnswer) {
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds busyFor;  // how long the programmer takes to acknowledge
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"a handshake step in flight", std::chrono::milliseconds(15), false},
+      {"just past the spin", kBackOffAfter + std::chrono::milliseconds(70), true},
+      {"a long firmware step", std::chrono::milliseconds(1500), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    port.ClearLog();
+    port.logStatus = false;
+    link.controlShadow = kShadow;
+    // Ready for the byte at once; the acknowledge comes after busyFor.
+    LinkTimePoint strobeAt{};
+    port.statusFn = [&] {
+      if ((port.control & kControlStrobe) == 0) return port.Responsive();
+      if (strobeAt == LinkTimePoint{}) strobeAt = port.now;
+      return port.now - strobeAt >= c.busyFor ? port.Responsive() : std::uint8_t{0x80};
+    };
+    link.outLow = 0x12;
+    link.outHigh = 0x34;
+    ASSERT_NO_THROW(SendWord(link));
+    EXPECT_EQ(port.Pairs(), (std::vector<std::pair<int, int>>{{0x12, 0x34}}));
+    EXPECT_EQ(port.pauses > 0, c.pauses);
+    // Seen within one round and one pause of its coming.
+    const auto lateBy = port.now - strobeAt - c.busyFor;
+    EXPECT_LE(lateBy, port.perPoll * (kPollsPerClockCheck + 4) + kBackOffPause);
+    strobeAt = {};
+  }
+}
+
+// Backed off, a wait costs one round of polls per pause rather than a core,
+// and it still ends at the same bound.
+TEST_F(HandshakeTest, AStalledWaitPausesAfterEveryRoundUntilItsBound) {
+  port.logStatus = false;
+  port.perPoll = std::chrono::microseconds(1);  // a fast port: spinning would be all polls
+  port.statusFn = [] { return std::uint8_t{0x88}; };  // never ready
+  const LinkTimePoint t0 = port.now;
+  EXPECT_THROW(SendWord(link), CommunicationFailure);
+  const auto waited = port.now - t0;
+  EXPECT_GE(waited, kNoProgressTimeout);
+  EXPECT_LE(waited, kNoProgressTimeout + kBackOffPause + port.perPoll * (kPollsPerClockCheck + 1));
+  // Every round after the first kBackOffAfter ends in a pause.
+  const auto spun = std::chrono::duration_cast<std::chrono::microseconds>(kBackOffAfter);
+  const std::uint64_t spinRounds = static_cast<std::uint64_t>(spun / (port.perPoll * kPollsPerClockCheck)) + 1;
+  EXPECT_LE(port.statusReads, 1 + (spinRounds + port.pauses + 1) * kPollsPerClockCheck);
+  EXPECT_GE(port.pauses, static_cast<std::uint64_t>((kNoProgressTimeout - kBackOffAfter) /
+                                                    (kBackOffPause + port.perPoll * kPollsPerClockCheck)));
 }
 
 }  // namespace

@@ -51,17 +51,20 @@ class RecordingPort : public PortIo, public LinkClock {
   std::uint64_t dataWrites = 0;
   std::uint64_t dataReads = 0;
   std::uint64_t clockReads = 0;
+  std::uint64_t pauses = 0;
   std::vector<std::uint8_t> dataWritten;
   LinkTimePoint now{};
 
   void WriteData(std::uint8_t v) override {
     ++dataWrites;
+    if ((control & 0x01) != 0 && v != latch_) Violation("data changed while STROBE is high");
     latch_ = v;
     dataWritten.push_back(v);
     Log("wd", v);
   }
   std::uint8_t ReadData() override {
     ++dataReads;
+    if ((control & 0x20) == 0) Violation("data lines read without being turned round");
     std::uint8_t v = latch_;
     if (control & 0x20) {
       if (!answers.empty()) {
@@ -94,10 +97,18 @@ class RecordingPort : public PortIo, public LinkClock {
       v = Responsive();
     }
     if (logStatus) Log("rs", v);
+    if ((v & 0x08) == 0) sawReady_ = true;
     return v;
   }
   void WriteControl(std::uint8_t v) override {
     ++controlWrites;
+    const bool strobeRises = (control & 0x01) == 0 && (v & 0x01) != 0;
+    if (strobeRises && (v & 0x20) != 0) Violation("STROBE raised with the data lines turned round");
+    if (!strobeRises && (v & 0x01) != 0 && (control & 0x20) == 0 && (v & 0x20) != 0)
+      Violation("data lines turned round while STROBE is high");
+    if (strobeRises && !sawReady_) Violation("byte sent before the acknowledge of the previous one ended");
+    if ((control & 0x01) != 0 && (v & 0x01) == 0) sawReady_ = false;  // wait for the release again
+    if (strobeRises) sawReady_ = false;
     control = v;
     Log("wc", v);
   }
@@ -112,6 +123,12 @@ class RecordingPort : public PortIo, public LinkClock {
     return now;
   }
   void Settle() override { log.push_back("settle"); }
+  // A backed-off wait's pause: time passes, nothing is logged (a long wait
+  // would flood the log), the pauses are counted.
+  void Pause(std::chrono::microseconds d) override {
+    now += d;
+    ++pauses;
+  }
 
   // The minimal firmware: bit 3 = strobe, bit 4 = autofeed, data bits idle.
   std::uint8_t Responsive() const {
@@ -122,10 +139,16 @@ class RecordingPort : public PortIo, public LinkClock {
   // Long scripted waits would flood the log; tests of counts turn this off.
   bool logStatus = true;
 
+  // The host side of the handshake rules the simulator's checker enforces:
+  // data steady while STROBE is high, STROBE never with the lines turned
+  // round, a new byte only after a status read showed the acknowledge gone,
+  // the data lines read only when turned round. Fixtures assert none.
+  std::vector<std::string> violations;
+
   void ClearLog() {
     log.clear();
     dataWritten.clear();
-    statusReads = controlWrites = controlReads = dataWrites = dataReads = clockReads = 0;
+    statusReads = controlWrites = controlReads = dataWrites = dataReads = clockReads = pauses = 0;
   }
 
   // The bytes written to the data register, two per SendWord.
@@ -139,7 +162,11 @@ class RecordingPort : public PortIo, public LinkClock {
 
  private:
   void Log(const char* what, std::uint8_t v) { log.push_back(fmt::format("{} {:02X}", what, v)); }
+  void Violation(const char* what) {
+    violations.push_back(fmt::format("after {} accesses: {}", log.size(), what));
+  }
   std::uint8_t latch_ = 0;
+  bool sawReady_ = false;  // a status read with bit 3 low since the strobe last moved
   bool highNext_ = false;
 };
 

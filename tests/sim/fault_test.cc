@@ -2,6 +2,8 @@
 // within the link's bound on its own (injected) clock.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "sim_rig.h"
 
 namespace vornix::sim::testing {
@@ -83,6 +85,75 @@ TEST_P(Faults, SlowProgrammerNeverTripsTheBound) {
     // It really was slow: every step waited its extra reads.
     EXPECT_GT(rig.sim().accessCounts().statusReads, std::uint64_t{slow} * rig.sim().transfers());
   }
+}
+
+// The programmer's answers that the operations must meet, each with what the
+// part really holds afterwards (the operations read it back to decide).
+TEST_P(Faults, FaultyAnswersAndCellsAreWhatTheOptionsAsk) {
+  struct Case {
+    const char* options;
+    std::function<void(Rig&)> check;
+  };
+  const std::vector<std::uint16_t> words(1024, 0x2ABC);
+  const std::vector<std::uint8_t> bytes(64, 0x12);
+  const Case cases[] = {
+      {"status236",
+       [&](Rig& r) {
+         const ProgramResult p = ProgramProgramMemory(r.link, 4, true, words);
+         EXPECT_EQ(p.status, kStatusFailed);
+         EXPECT_EQ(p.iteration, 1);
+         EXPECT_EQ(ReadProgramMemory(r.link, 1023), words) << "every word went in";
+         // The other areas answer as usual.
+         EXPECT_EQ(ProgramConfigurationWord(r.link, true, 0xF9, 0xFF), 0);
+         EXPECT_EQ(ProgramDataEeprom(r.link, bytes), 0);
+       }},
+      {"config236",
+       [&](Rig& r) {
+         EXPECT_EQ(ProgramConfigurationWord(r.link, true, 0xF9, 0xFF), kStatusFailed);
+         EXPECT_EQ(ReadConfigurationMemory(r.link).config(), 0x3FF9) << "the word went in";
+         EXPECT_EQ(ProgramProgramMemory(r.link, 4, true, words).status, 0);
+       }},
+      {"eestuck=5",
+       [&](Rig& r) {
+         EXPECT_EQ(ProgramDataEeprom(r.link, bytes), kStatusFailed);
+         std::vector<std::uint8_t> want = bytes;
+         want[5] = 0xFF;
+         EXPECT_EQ(ReadDataEeprom(r.link, 64), want);
+         // A write the stuck cell already agrees with passes.
+         EXPECT_EQ(ProgramDataEeprom(r.link, want), 0);
+       }},
+      {"stuck=3FF",
+       [&](Rig& r) {
+         EXPECT_EQ(ProgramProgramMemory(r.link, 4, true, words).status, kStatusFailed);
+         const auto back = ReadProgramMemory(r.link, 1023);
+         EXPECT_EQ(back[0x3FF], 0x3FFF);
+         EXPECT_EQ(back[0x3FE], 0x2ABC);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    Rig rig("part=16C84," + std::string(PortOption(GetParam())) + "," + c.options);
+    ASSERT_TRUE(rig.StartUp());
+    c.check(rig);
+  }
+}
+
+TEST_P(Faults, LostPowerForgetsTheCommandAndStaysLost) {
+  Rig clean(Opts(""));
+  ASSERT_TRUE(clean.StartUp());
+  const std::uint64_t startUp = clean.sim().transfers();
+
+  Rig rig(Opts("power-off-after=" + std::to_string(startUp + 10)));
+  ASSERT_TRUE(rig.StartUp());
+  EXPECT_THROW(ProgramAndReadBack(rig.link), CommunicationFailure);
+  EXPECT_FALSE(rig.sim().powered());
+  EXPECT_EQ(rig.sim().transfers(), startUp + 10);
+  // Words already taken are in the part; without replug nothing comes back.
+  EXPECT_EQ(rig.part().ReadProgram(5), 0x2005);
+  EXPECT_EQ(rig.part().ReadProgram(6), 0x3FFF);
+  EXPECT_THROW(ReadFirmwareSerialNumber(rig.link), CommunicationFailure);
+  EXPECT_THROW(ReadFirmwareSerialNumber(rig.link), CommunicationFailure);
+  EXPECT_EQ(rig.sim().transfers(), startUp + 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, Faults, ::testing::Values(PortType::Bidirectional, PortType::Standard), PortName);

@@ -69,6 +69,7 @@ TEST(Handshake, SixGroupAnswerSettlesOneReadingAfterSelectFalls) {
   link2.SetClock(clock);
   SendByte(link2, 0xDC);
   EXPECT_EQ(ReceiveWord(link2), 7);
+  ExpectStrictHost(sim2);
 }
 
 TEST(Handshake, SelectLinePulseResetsToSixGroupAnswersAndDropsAHalfAnsweredCommand) {
@@ -164,6 +165,7 @@ TEST(Handshake, PulledCableFreezesTheLines) {
     EXPECT_EQ(sim.ReadStatus(), kFloatingStatus);
   }
   EXPECT_EQ(TransfersOf(sim.wireLog()), (WireLog{WireEntry::Sent(0x33, 0)}));
+  ExpectStrictHost(sim);
 }
 
 }  // namespace
@@ -189,6 +191,7 @@ TEST(Handshake, SlowProgrammerOffersTheFirstGroupOnlyOnceItIsOnTheLines) {
     link.SetClock(clock);
     EXPECT_EQ(ReadFirmwareSerialNumber(link), 0x2AAD);
     EXPECT_EQ(ReadFirmwareSerialNumber(link), 0x2AAD) << "the second answer, after a full word";
+    ExpectStrictHost(sim);
   }
 }
 

@@ -25,6 +25,7 @@ TEST(SimOptions, ParsesEveryOption) {
       {"image=/tmp/a,b.HEX", nullptr},  // a comma splits the list: "b.HEX" is unknown
       {"image=/tmp/BLINK.HEX", [](SimOptions& o) { o.image = "/tmp/BLINK.HEX"; }},
       {"state=part.state", [](SimOptions& o) { o.state = "part.state"; }},
+      {"log=/tmp/wire.log", [](SimOptions& o) { o.logFile = "/tmp/wire.log"; }},
       {"protected", [](SimOptions& o) { o.protect = true; }},
       {"erased", [](SimOptions& o) { o.erased = true; }},
       {"port=standard", [](SimOptions& o) { o.port = PortType::Standard; }},
@@ -37,6 +38,15 @@ TEST(SimOptions, ParsesEveryOption) {
       {"no-power", [](SimOptions& o) { o.noPower = true; }},
       {"pull-after=0", [](SimOptions& o) { o.pullAfter = 0; }},
       {"pull-after=1200", [](SimOptions& o) { o.pullAfter = 1200; }},
+      {"power-off-after=0", [](SimOptions& o) { o.powerOffAfter = 0; }},
+      {"power-off-after=77", [](SimOptions& o) { o.powerOffAfter = 77; }},
+      {"pull-after=5,replug=1", [](SimOptions& o) { o.pullAfter = 5; o.replug = 1; }},
+      {"power-off-after=5,replug=3", [](SimOptions& o) { o.powerOffAfter = 5; o.replug = 3; }},
+      {"no-power,replug=2", [](SimOptions& o) { o.noPower = true; o.replug = 2; }},
+      {"eestuck=3F", [](SimOptions& o) { o.eepromStuck = 0x3F; }},
+      {"eestuck=0x0", [](SimOptions& o) { o.eepromStuck = 0; }},
+      {"status236", [](SimOptions& o) { o.programStatus236 = true; }},
+      {"CONFIG236", [](SimOptions& o) { o.configStatus236 = true; }},
       {"stuck=3FF", [](SimOptions& o) { o.stuck = 0x3FF; }},
       {"stuck=0x1a", [](SimOptions& o) { o.stuck = 0x1A; }},
       {"slow=25", [](SimOptions& o) { o.slow = 25; }},
@@ -70,6 +80,7 @@ TEST(SimOptions, RejectsWhatItCannotUseWithAMessageNamingTheProblem) {
       {"part=", "needs a value"},
       {"part", "needs a value"},
       {"image=", "needs a value"},
+      {"log", "needs a value"},
       {"colour=red", "unknown option 'colour=red'"},
       {"erased=yes", "takes no value"},
       {"protected,", "empty option"},
@@ -86,6 +97,15 @@ TEST(SimOptions, RejectsWhatItCannotUseWithAMessageNamingTheProblem) {
       {"serial=-1", "0 to 16383"},
       {"pull-after=many", "pull-after must be"},
       {"pull-after=99999999999999999999", "pull-after must be"},
+      {"power-off-after=x", "power-off-after must be"},
+      {"replug=1", "replug needs something to come back from"},
+      {"pull-after=3,replug=0", "replug must be a decimal number from 1"},
+      {"pull-after=3,replug", "needs a value"},
+      {"eestuck=40", "outside the 16C84's data EEPROM (0 to 3F)"},
+      {"eestuck=zz", "hexadecimal address"},
+      {"part=16C74,eestuck=1", "the 16C74 has no data EEPROM"},
+      {"status236=1", "takes no value"},
+      {"config236=yes", "takes no value"},
       {"stuck=G0", "hexadecimal address"},
       {"stuck=400", "outside the 16C84's program memory (0 to 3FF)"},
       {"part=16C620,stuck=200", "outside the 16C620's"},
@@ -108,8 +128,9 @@ TEST(SimOptions, RejectsWhatItCannotUseWithAMessageNamingTheProblem) {
 
 TEST(SimOptions, HelpNamesEveryOption) {
   const std::string_view help = SimHelpText();
-  for (const char* name : {"--simulate", "part=", "image=", "state=", "protected", "erased", "port=", "lpt=",
-                           "ports=", "serial=", "no-power", "pull-after=", "stuck=", "slow=", "iterations="})
+  for (const char* name : {"--simulate", "part=", "image=", "state=", "log=", "protected", "erased", "port=", "lpt=",
+                           "ports=", "serial=", "no-power", "pull-after=", "power-off-after=", "replug=", "stuck=",
+                           "eestuck=", "status236", "config236", "slow=", "iterations="})
     EXPECT_NE(help.find(name), std::string_view::npos) << name;
   for (std::size_t p = 0, nl; p < help.size(); p = nl + 1) {
     nl = help.find('\n', p);

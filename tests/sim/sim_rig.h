@@ -6,7 +6,7 @@
 
 #include <memory>
 #include <string>
-#include <variant>
+#include <vector>
 
 #include "link/commands.h"
 #include "link/handshake.h"
@@ -29,15 +29,37 @@ inline SimOptions Options(const std::string& text) {
 
 inline std::unique_ptr<SimulatedMachine> Machine(const std::string& text) {
   auto made = SimulatedMachine::Create(Options(text));
-  if (auto* e = std::get_if<std::string>(&made)) {
-    ADD_FAILURE() << *e;
+  if (!made) {
+    ADD_FAILURE() << made.error();
     return nullptr;
   }
-  return std::move(std::get<std::unique_ptr<SimulatedMachine>>(made));
+  return std::move(made).value();
 }
 
+// The protocol checker's findings, one per line, for a failure message.
+inline std::string Joined(const std::vector<std::string>& texts) {
+  std::string out;
+  for (const std::string& t : texts) out += "\n  " + t;
+  return out;
+}
+
+// For tests that drive a SimulatedProgrammer through a LinkPort of their own.
+inline void ExpectStrictHost(const SimulatedProgrammer& sim) {
+  EXPECT_TRUE(sim.violations().empty()) << "protocol violations:" << Joined(sim.violations());
+}
+
+// A strict host: whatever a test does through the rig, the programmer must
+// have seen nothing that breaks the handshake or the command set. A test that
+// provokes violations on purpose says so with expectViolations.
 struct Rig {
   explicit Rig(const std::string& options) : machine(Machine(options)) { link.SetClock(clock); }
+  ~Rig() {
+    if (machine && !expectViolations) {
+      EXPECT_TRUE(sim().violations().empty()) << "protocol violations:" << Joined(sim().violations());
+    }
+  }
+  Rig(const Rig&) = delete;
+  Rig& operator=(const Rig&) = delete;
 
   // Start-up on the programmer's port; returns whether the probe answered.
   bool StartUp(bool statusEnabled = true) {
@@ -57,6 +79,7 @@ struct Rig {
   SteppingClock clock;
   LinkPort link;
   std::string portText;
+  bool expectViolations = false;
 };
 
 inline WireEntry S(std::uint8_t lo, std::uint8_t hi) { return WireEntry::Sent(lo, hi); }

@@ -57,16 +57,16 @@ TEST_F(TempDir, FormatAndParseRoundTrip) {
     SCOPED_TRACE(name);
     const PartModel p = Scribbled(name);
     auto back = ParseState(FormatState(p), Dev(name));
-    ASSERT_TRUE(std::holds_alternative<PartModel>(back)) << std::get<std::string>(back);
-    EXPECT_EQ(std::get<PartModel>(back), p);
-    EXPECT_FALSE(std::get<PartModel>(back).changed());
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(*back, p);
+    EXPECT_FALSE(back->changed());
   }
 }
 
 TEST_F(TempDir, ParseAcceptsCommentsCrLfAndMissingLines) {
   auto r = ParseState("VORNIX SIMULATED PART 1\r\n# by hand\r\npart 16C84\r\nprogram 03FE 1234 0000\r\nend\r\n", Dev("16C84"));
-  ASSERT_TRUE(std::holds_alternative<PartModel>(r)) << std::get<std::string>(r);
-  const PartModel& p = std::get<PartModel>(r);
+  ASSERT_TRUE(r.ok()) << r.error();
+  const PartModel& p = *r;
   EXPECT_EQ(p.RawProgram(0x3FE), 0x1234);
   EXPECT_EQ(p.RawProgram(0x3FF), 0x0000);
   EXPECT_EQ(p.RawProgram(0), 0x3FFF);
@@ -94,8 +94,8 @@ TEST_F(TempDir, ParseNamesTheBadLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     auto r = ParseState(c.text, Dev("16C84"));
-    ASSERT_TRUE(std::holds_alternative<std::string>(r));
-    EXPECT_NE(std::get<std::string>(r).find(c.mentions), std::string::npos) << std::get<std::string>(r);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().find(c.mentions), std::string::npos) << r.error();
   }
 }
 
@@ -103,13 +103,13 @@ TEST_F(TempDir, SaveReplacesTheFileWholeAndLeavesNothingBehind) {
   const std::string path = Path("part.state");
   Write(path, "old contents\n");
   const PartModel p = Scribbled("16C84");
-  EXPECT_EQ(SaveStateFile(path, p), std::nullopt);
+  EXPECT_TRUE(SaveStateFile(path, p).ok());
   EXPECT_EQ(Read(path), FormatState(p));
   EXPECT_EQ(FilesInDir(), 1u);
   // A directory that does not exist is reported, not crashed on.
   const auto e = SaveStateFile(Path("missing/part.state"), p);
-  ASSERT_TRUE(e.has_value());
-  EXPECT_NE(e->find("missing/part.state"), std::string::npos);
+  ASSERT_FALSE(e.ok());
+  EXPECT_NE(e.error().find("missing/part.state"), std::string::npos);
 }
 
 TEST_F(TempDir, StateFileKeepsThePartBetweenRuns) {
@@ -123,8 +123,9 @@ TEST_F(TempDir, StateFileKeepsThePartBetweenRuns) {
     ProgramProgramMemory(rig.link, 16, false, words);
     // Saved as soon as the command ended, not only at the end of the run.
     auto saved = LoadStateFile(state, Dev("16C74"));
-    ASSERT_EQ(saved.status, StateLoad::Status::Loaded);
-    EXPECT_EQ(saved.part->RawProgram(7), 0x0123);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    ASSERT_TRUE(saved->has_value());
+    EXPECT_EQ((*saved)->RawProgram(7), 0x0123);
   }
   {
     Rig rig("part=16C74,state=" + state);
@@ -135,7 +136,7 @@ TEST_F(TempDir, StateFileKeepsThePartBetweenRuns) {
     Rig rig("part=16C74,erased,state=" + state);  // the ultraviolet eraser
     EXPECT_EQ(rig.part().RawProgram(7), 0x3FFF);
   }
-  EXPECT_EQ(LoadStateFile(state, Dev("16C74")).part->RawProgram(7), 0x3FFF);
+  EXPECT_EQ(LoadStateFile(state, Dev("16C74")).value()->RawProgram(7), 0x3FFF);
   EXPECT_EQ(FilesInDir(), 1u);
 }
 
@@ -147,18 +148,34 @@ TEST_F(TempDir, ChangesOfAnUnfinishedCommandAreSavedWhenTheMachineGoes) {
     std::vector<std::uint16_t> words(1024, 0x0000);
     EXPECT_THROW(ProgramProgramMemory(rig.link, 4, true, words), CommunicationFailure);
   }
-  const StateLoad l = LoadStateFile(state, Dev("16C84"));
-  ASSERT_EQ(l.status, StateLoad::Status::Loaded);
-  EXPECT_EQ(l.part->RawProgram(0), 0x0000);
-  EXPECT_EQ(l.part->RawProgram(1000), 0x3FFF);
+  const auto l = LoadStateFile(state, Dev("16C84"));
+  ASSERT_TRUE(l.ok() && l->has_value());
+  EXPECT_EQ((*l)->RawProgram(0), 0x0000);
+  EXPECT_EQ((*l)->RawProgram(1000), 0x3FFF);
+}
+
+TEST_F(TempDir, LoadTellsAMissingFileFromOneThatCannotBeUsed) {
+  const auto missing = LoadStateFile(Path("none.state"), Dev("16C84"));
+  ASSERT_TRUE(missing.ok()) << missing.error();
+  EXPECT_FALSE(missing->has_value());
+
+  // A directory where the file should be, and a file of another kind.
+  fs::create_directory(Path("dir.state"));
+  Write(Path("notes.state"), "shopping list\n");
+  for (const std::string& path : {Path("dir.state"), Path("notes.state")}) {
+    SCOPED_TRACE(path);
+    const auto bad = LoadStateFile(path, Dev("16C84"));
+    ASSERT_FALSE(bad.ok());
+    EXPECT_TRUE(bad.error().starts_with("state file " + path + ": ")) << bad.error();
+  }
 }
 
 TEST_F(TempDir, StateOfAnotherPartIsAnError) {
   const std::string state = Path("p.state");
-  ASSERT_EQ(SaveStateFile(state, PartModel(Dev("16C74"))), std::nullopt);
+  ASSERT_TRUE(SaveStateFile(state, PartModel(Dev("16C74"))).ok());
   auto made = SimulatedMachine::Create(Options("part=16C84,state=" + state));
-  ASSERT_TRUE(std::holds_alternative<std::string>(made));
-  EXPECT_NE(std::get<std::string>(made).find("holds a 16C74"), std::string::npos);
+  ASSERT_FALSE(made.ok());
+  EXPECT_NE(made.error().find("holds a 16C74"), std::string::npos);
 }
 
 std::string Record(unsigned address, const std::vector<std::uint8_t>& data) {
@@ -206,8 +223,8 @@ TEST_F(TempDir, ImageProblemsAreErrors) {
                         Case{Path("NONE.HEX"), "NONE.HEX"}}) {
     SCOPED_TRACE(c.file);
     auto made = SimulatedMachine::Create(Options("part=16C84,image=" + c.file));
-    ASSERT_TRUE(std::holds_alternative<std::string>(made));
-    EXPECT_NE(std::get<std::string>(made).find(c.mentions), std::string::npos) << std::get<std::string>(made);
+    ASSERT_FALSE(made.ok());
+    EXPECT_NE(made.error().find(c.mentions), std::string::npos) << made.error();
   }
 }
 
