@@ -1,7 +1,5 @@
 #include "core/port_source.h"
 
-#include <variant>
-
 #include "ports/port_factory.h"
 
 namespace vornix {
@@ -13,10 +11,10 @@ Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& opti
   std::unique_ptr<PortSource> source(new PortSource);
   if (options.simulate) {
     auto parsed = sim::ParseSimOptions(*options.simulate);
-    if (auto* err = std::get_if<sim::SimOptionsError>(&parsed)) return Fail(err->message);
-    auto created = sim::SimulatedMachine::Create(std::get<sim::SimOptions>(parsed));
-    if (auto* err = std::get_if<std::string>(&created)) return Fail("--simulate: " + *err);
-    source->machine_ = std::move(std::get<std::unique_ptr<sim::SimulatedMachine>>(created));
+    if (!parsed) return Fail(parsed.error());
+    auto created = sim::SimulatedMachine::Create(*parsed);
+    if (!created) return Fail("--simulate: " + created.error());
+    source->machine_ = std::move(created).value();
     source->table_ = source->machine_->BiosPortTable();
     source->opener_ = source->machine_.get();
   } else {

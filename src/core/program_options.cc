@@ -25,8 +25,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& args) {
     } else if (a == "--simulate" || a.rfind("--simulate=", 0) == 0) {
       const std::string text = a.size() > 10 ? a.substr(11) : "";
       const auto parsed = sim::ParseSimOptions(text);
-      if (const auto* err = std::get_if<sim::SimOptionsError>(&parsed)) {
-        o.error = fmt::format("vornix: {}", err->message);  // the message names --simulate
+      if (!parsed) {
+        o.error = fmt::format("vornix: {}", parsed.error());  // the message names --simulate
         return o;
       }
       o.simulate = text;

@@ -49,7 +49,13 @@ std::string PartList() {
 
 }  // namespace
 
-std::variant<SimOptions, SimOptionsError> ParseSimOptions(std::string_view text) {
+namespace {
+
+struct SimOptionsError {
+  std::string message;  // one line a user can act on
+};
+
+std::variant<SimOptions, SimOptionsError> Parse(std::string_view text) {
   SimOptions o;
   bool portsGiven = false;
   auto fail = [](std::string m) { return SimOptionsError{"--simulate: " + std::move(m)}; };
@@ -209,6 +215,8 @@ std::variant<SimOptions, SimOptionsError> ParseSimOptions(std::string_view text)
   return o;
 }
 
+}  // namespace
+
 std::string_view SimHelpText() {
   return R"(  --simulate[=OPTIONS]
       Run with the built-in simulated programmer instead of a parallel port.
@@ -249,6 +257,12 @@ std::string_view SimHelpText() {
     iterations=N    a program-memory write reports N as its highest
                     programming iteration (default 1)
 )";
+}
+
+Result<SimOptions> ParseSimOptions(std::string_view text) {
+  auto parsed = Parse(text);
+  if (auto* error = std::get_if<SimOptionsError>(&parsed)) return Fail(std::move(error->message));
+  return std::get<SimOptions>(std::move(parsed));
 }
 
 }  // namespace vornix::sim

@@ -3,6 +3,7 @@
 // the result is sim_machine.h.
 #pragma once
 
+#include "base/result.h"
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -41,15 +42,11 @@ struct SimOptions {
   bool operator==(const SimOptions&) const = default;
 };
 
-struct SimOptionsError {
-  std::string message;  // one line a user can act on
-  bool operator==(const SimOptionsError&) const = default;
-};
-
 // `text` is what follows "--simulate=" (empty for a bare --simulate): a
 // comma-separated list of options. Names are not case-sensitive; a later
 // option overrides an earlier one of the same name.
-std::variant<SimOptions, SimOptionsError> ParseSimOptions(std::string_view text);
+// Fails with one line a user can act on, beginning "--simulate: ".
+Result<SimOptions> ParseSimOptions(std::string_view text);
 
 // The paragraph --help prints about --simulate.
 std::string_view SimHelpText();

@@ -60,13 +60,13 @@ TEST(SimOptions, ParsesEveryOption) {
     SCOPED_TRACE(c.text);
     const auto r = ParseSimOptions(c.text);
     if (!c.expect) {
-      EXPECT_TRUE(std::holds_alternative<SimOptionsError>(r));
+      EXPECT_FALSE(r.ok());
       continue;
     }
     SimOptions want = Defaults();
     c.expect(want);
-    ASSERT_TRUE(std::holds_alternative<SimOptions>(r)) << std::get<SimOptionsError>(r).message;
-    EXPECT_EQ(std::get<SimOptions>(r), want);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(*r, want);
   }
 }
 
@@ -119,8 +119,8 @@ TEST(SimOptions, RejectsWhatItCannotUseWithAMessageNamingTheProblem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const auto r = ParseSimOptions(c.text);
-    ASSERT_TRUE(std::holds_alternative<SimOptionsError>(r));
-    const std::string& m = std::get<SimOptionsError>(r).message;
+    ASSERT_FALSE(r.ok());
+    const std::string& m = r.error();
     EXPECT_NE(m.find(c.mentions), std::string::npos) << m;
     EXPECT_TRUE(m.starts_with("--simulate: ")) << m;
   }

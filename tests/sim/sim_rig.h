@@ -20,11 +20,11 @@ namespace vornix::sim::testing {
 
 inline SimOptions Options(const std::string& text) {
   auto parsed = ParseSimOptions(text);
-  if (auto* e = std::get_if<SimOptionsError>(&parsed)) {
-    ADD_FAILURE() << e->message;
+  if (!parsed) {
+    ADD_FAILURE() << parsed.error();
     return SimOptions{};
   }
-  return std::get<SimOptions>(parsed);
+  return *parsed;
 }
 
 inline std::unique_ptr<SimulatedMachine> Machine(const std::string& text) {
