@@ -214,6 +214,13 @@ class OpRig {
     sim().ClearWireLog();
   }
 
+  // A strict host: no operation may break the handshake or the command set.
+  ~OpRig() {
+    if (machine_ && !expectViolations) sim::testing::ExpectStrictHost(sim());
+  }
+  OpRig(const OpRig&) = delete;
+  OpRig& operator=(const OpRig&) = delete;
+
   void SetDevice(std::string_view name) {
     const DeviceInfo& d = testing::Device(name);
     s.deviceIndex = static_cast<std::int16_t>(d.index);
@@ -251,6 +258,7 @@ class OpRig {
   RecordingOperator op;
   SteppingClock clock;
   bool linked = false;
+  bool expectViolations = false;
   std::uint64_t startTransfers = 0;
 
  private:

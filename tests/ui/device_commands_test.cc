@@ -16,6 +16,11 @@ namespace {
 
 class SimulatedUiTest : public UiTest {
  protected:
+  // A strict host: the window's commands may not break the handshake.
+  void TearDown() override {
+    if (source && source->machine())
+      EXPECT_TRUE(Programmer().violations().empty()) << "protocol violation: " << Programmer().violations().front();
+  }
   // Starts the link on a simulated programmer with these --simulate options,
   // as start-up does, and puts the part's device into force.
   void Attach(const std::string& simulate, const char* device) {
