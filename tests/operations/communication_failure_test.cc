@@ -143,3 +143,43 @@ TEST(Progress, ListenerComesBackWhenTheExchangeThrows) {
 
 }  // namespace
 }  // namespace vornix::ops_testing
+
+namespace vornix::ops_testing {
+namespace {
+
+// The cable comes out half-way through the program-memory words and is
+// plugged back in: the firmware still waits for the rest of the write, so
+// the next command must find it brought back into step. Nothing may reach
+// the part that the buffer did not hold, and programming again works.
+TEST(CommunicationFailure, AfterACablePulledMidWriteTheNextCommandWorksAndWritesOnlyTheBuffer) {
+  for (const char* port : {"bidirectional", "standard"}) {
+    SCOPED_TRACE(port);
+    // probe 9, then 0x07 with its count and class pair and 300 data pairs
+    // (16C84: no blank pre-check).
+    OpRig rig(std::string("part=16C84,port=") + port + ",replug=1,pull-after=" +
+              std::to_string(kStartUp + 9 + 4 + 300));
+    FillPattern(rig.s.buffer);
+    ProgramDevice(rig.s, rig.op, Memory::Program);
+    ASSERT_EQ(rig.op.Count("message COMMUNICATION FAILURE"), 1);
+
+    const auto afterFailure = rig.PartProgram();
+    for (int a = 0; a <= rig.top(); ++a) {
+      const auto cell = afterFailure[static_cast<std::size_t>(a)];
+      const auto want = static_cast<std::uint16_t>(rig.s.buffer.program[static_cast<std::size_t>(a)]);
+      EXPECT_TRUE(cell == 0x3FFF || cell == want) << "address " << a << " holds " << cell;
+    }
+
+    rig.op.messages.clear();
+    ProgramDevice(rig.s, rig.op, Memory::Program);
+    ASSERT_EQ(rig.op.messages.size(), 1u);
+    EXPECT_EQ(rig.op.messages[0].title, "PROGRAM DEVICE");
+    const auto programmed = rig.PartProgram();
+    for (int a = 0; a <= rig.top(); ++a)
+      ASSERT_EQ(programmed[static_cast<std::size_t>(a)],
+                static_cast<std::uint16_t>(rig.s.buffer.program[static_cast<std::size_t>(a)]))
+          << "address " << a;
+  }
+}
+
+}  // namespace
+}  // namespace vornix::ops_testing
