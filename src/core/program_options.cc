@@ -71,8 +71,8 @@ std::string UsageText() {
       "\n"
       "{}\n"
       "\n"
-      "This build has no device operations yet: PROGRAM, VERIFY, BLANK, READ and\n"
-      "the other device commands do nothing, with or without --simulate.\n",
+      "Without a programmer that answers, the program runs in demonstration mode:\n"
+      "the buffer and files work, device commands send nothing.\n",
       sim::SimHelpText());
 }
 
