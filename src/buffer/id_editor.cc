@@ -1,5 +1,7 @@
 #include "buffer/id_editor.h"
 
+#include "base/ascii.h"
+
 #include <cctype>
 
 namespace vornix {
@@ -32,8 +34,7 @@ IdEntry CheckIdEntry(std::string_view text) {
     return entry;
   }
   for (std::size_t k = 0; k < 4; ++k) {
-    std::string pair(text.substr(2 * k, 2));
-    for (char& c : pair) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string pair = AsciiUpper(text.substr(2 * k, 2));
     // Compared as text, as the field holds it.
     if (pair > "7F") {
       entry.verdict = IdEntryVerdict::TooLarge;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "base/ascii.h"
 #include "sim/sim_options.h"
 
 namespace vornix {
@@ -49,7 +50,7 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& args) {
   }
   for (std::size_t i = 0; i < rest.size(); ++i) {
     if (i > 0) o.commandLine += ' ';
-    for (char c : rest[i]) o.commandLine += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    o.commandLine += AsciiUpper(rest[i]);
   }
   return o;
 }

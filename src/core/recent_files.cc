@@ -5,17 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/ascii.h"
 #include "platform/files.h"
 
 namespace vornix {
 namespace {
-
-std::string UpperCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 // Byte offset where the last `count` characters of UTF-8 text begin, so that
 // a name is never cut inside a character.
@@ -58,7 +52,7 @@ std::string StripDrive(std::string_view text) {
 }
 
 std::string ShortFileName(std::string_view path) {
-  std::string s = UpperCase(path.substr(LastCharacters(path, 12)));
+  std::string s = AsciiUpper(path.substr(LastCharacters(path, 12)));
   if (const auto dot = s.find('.'); dot != std::string::npos) s.erase(dot);
   for (int i = 0; i < 4; ++i)
     if (const auto slash = s.find('/'); slash != std::string::npos) s.erase(0, slash + 1);
@@ -73,7 +67,7 @@ RecentFiles ParseRecentFiles(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(pos, end - pos);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string path = UpperCase(line);
+    std::string path = AsciiUpper(line);
     if (path.find(".HEX") == std::string::npos) path += ".HEX";
     rows[n++].recentPath = std::move(path);
     pos = end + 1;

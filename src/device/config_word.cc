@@ -1,5 +1,7 @@
 #include "device/config_word.h"
 
+#include "base/ascii.h"
+
 #include <cctype>
 
 #include <fmt/format.h>
@@ -181,9 +183,7 @@ DeviceSelection SelectRequestedDevice(int requestedDevice, std::int16_t programT
 }
 
 std::string RefreshDeviceName(int deviceIndex) {
-  std::string name(DeviceAt(deviceIndex).name);
-  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return name;
+  return AsciiUpper(DeviceAt(deviceIndex).name);
 }
 
 bool SettingsPutClearingKeyIsOn(const DeviceInfo& device) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/ascii.h"
 #include "buffer/buffer_ops.h"
 #include "hexfile/hex_record.h"
 
@@ -25,13 +26,6 @@ bool IsEepromRecordAddress(unsigned wordAddress) {
 // Extended address and start address records (types 02 to 05, as INHX32
 // files carry them) hold no data.
 bool IsAddressRecord(unsigned type) { return type >= 0x02 && type <= 0x05; }
-
-std::string UpperCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 // One record line, read once.
 struct Record {
@@ -210,7 +204,7 @@ class StreamSource : public HexSource {
 HexMessage ExtensionWarning() { return {"WARNING", "Expecting '.HEX' file extension.", true}; }
 
 HexMessage TruncationWarning(std::string_view deviceName) {
-  std::string name = UpperCase(deviceName);
+  std::string name = AsciiUpper(deviceName);
   return {"WARNING",
           fmt::format("File size exceeds the PIC{}'s memory limits.{}File will be truncated to "
                       "fit the PIC{}.",
@@ -237,7 +231,7 @@ HexMessage DamagedRecordWarning(int lineNumber, std::string_view line) {
 HexLoadResult LoadHexFile(std::string_view fileName, HexSource& source, Buffer& buffer,
                           const DeviceInfo& device, bool eepromPageShowing) {
   HexLoadResult result;
-  result.fileName = UpperCase(fileName);
+  result.fileName = AsciiUpper(fileName);
   if (result.fileName.find(".HEX") == std::string::npos) {
     result.messages.push_back(ExtensionWarning());
     return result;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/ascii.h"
 #include "hexfile/hex_record.h"
 
 namespace vornix {
@@ -87,9 +88,7 @@ HexSaveResult SaveHexFile(std::string_view fileName, HexSink& sink, const Buffer
                           const DeviceInfo& device, bool eepromPageShowing,
                           bool confirmOverwrite, const OverwriteQuestion& ask) {
   HexSaveResult result;
-  result.fileName.assign(fileName);
-  for (char& c : result.fileName)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  result.fileName = AsciiUpper(fileName);
   result.confirmOverwrite = confirmOverwrite;
   if (result.fileName.empty() || result.fileName == " ") return result;
 

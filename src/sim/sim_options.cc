@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "base/ascii.h"
 #include "device/catalogue.h"
 #include "sim/part_model.h"
 
@@ -15,18 +16,6 @@ namespace {
 constexpr std::uint64_t kMaxPullAfter = 1'000'000'000;
 constexpr std::uint32_t kMaxSlow = 1'000'000;
 constexpr std::uint32_t kMaxReplug = 1'000'000;
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 template <typename T>
 std::optional<T> Number(std::string_view s, int base = 10) {
@@ -69,7 +58,7 @@ std::variant<SimOptions, SimOptionsError> Parse(std::string_view text) {
     if (item.empty()) return fail("empty option in the list (two commas, or a comma at an end)");
 
     const std::size_t eq = item.find('=');
-    const std::string name = Lower(item.substr(0, eq));
+    const std::string name = AsciiLower(item.substr(0, eq));
     const bool hasValue = eq != std::string_view::npos;
     const std::string_view value = hasValue ? item.substr(eq + 1) : std::string_view{};
     auto needValue = [&](std::string_view form) -> std::optional<SimOptionsError> {
@@ -83,7 +72,7 @@ std::variant<SimOptions, SimOptionsError> Parse(std::string_view text) {
 
     if (name == "part") {
       if (auto e = needValue("part=NAME, for example part=16C84")) return *e;
-      const std::string upper = Upper(value);
+      const std::string upper = AsciiUpper(value);
       if (FindDeviceByName(upper) == nullptr)
         return fail(fmt::format("unknown part '{}'; known parts: {}", value, PartList()));
       o.part = upper;
@@ -107,7 +96,7 @@ std::variant<SimOptions, SimOptionsError> Parse(std::string_view text) {
       o.noPower = true;
     } else if (name == "port") {
       if (auto e = needValue("port=bidirectional or port=standard")) return *e;
-      const std::string v = Lower(value);
+      const std::string v = AsciiLower(value);
       if (v == "bidirectional")
         o.port = PortType::Bidirectional;
       else if (v == "standard")

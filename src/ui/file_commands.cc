@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/ascii.h"
 #include "buffer/buffer_ops.h"
 #include "buffer/editor.h"
 #include "core/recent_files.h"
@@ -21,13 +22,6 @@
 namespace vornix::ui {
 
 namespace {
-
-std::string UpperCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 // The file a name stands for, found case-blind when the reader opens it.
 // Remembers whether it opened: from then on the reader changes the buffer.
@@ -230,7 +224,7 @@ MainFileCommands::LoadEnd MainFileCommands::RunLoad() {
 bool MainFileCommands::SaveHexFile() {
   MainWindow& mf = mf_;
   mf.session.deviceName = RefreshDeviceName(mf.session.deviceIndex);
-  CaseBlindHexSink sink(UpperCase(mf.state.hexFileName), *writeOps_);
+  CaseBlindHexSink sink(AsciiUpper(mf.state.hexFileName), *writeOps_);
   const OverwriteQuestion ask = [&mf](const HexMessage& m) {
     if (m.beepBefore) mf.app.Beep();
     return mf.app.MessageBox(m.text, forms::MsgButtons::OkCancel, m.title) == forms::MsgResult::Ok;

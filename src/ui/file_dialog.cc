@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/ascii.h"
 #include "hexfile/hex_outcome.h"
 #include "platform/files.h"
 #include "ui/main_window.h"
@@ -16,13 +17,6 @@ namespace {
 
 constexpr int kLowToneHz = 100;
 constexpr double kLowToneTicks = 3;
-
-std::string UpperCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 bool Contains(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
 
@@ -95,7 +89,7 @@ AcceptDecision DecideAccept(std::string_view nameBox, NameSource source, std::st
       candidate = WithSeparator(directory) + std::string(highlightedFile);
       break;
     case NameSource::NameBox: {
-      candidate = UpperCase(nameBox);
+      candidate = AsciiUpper(nameBox);
       const bool absolute = nameBox.front() == '/';
       if (!Contains(candidate, ".HEX") && absolute) return {Kind::MoveLists, std::string(nameBox)};
       if (!absolute) {
@@ -111,7 +105,7 @@ AcceptDecision DecideAccept(std::string_view nameBox, NameSource source, std::st
       candidate = std::string(hexFileName);
       break;
   }
-  candidate = UpperCase(candidate);
+  candidate = AsciiUpper(candidate);
   if (!Contains(candidate, ".HEX")) candidate += ".HEX";
   if (Contains(candidate, "*")) return {Kind::Stop, {}};
   return {Kind::Accept, candidate};
@@ -181,7 +175,9 @@ FileDialog::FileDialog(MainWindow& mainWindow) : mf(mainWindow), form(mainWindow
   };
 
   Dir1->onChange = [this] {
-    File1->SetPath(Dir1->Path());
+    // The directory list has just entered this directory; should the file
+    // list fail to, it keeps what it showed.
+    (void)File1->SetPath(Dir1->Path());
     Label4->SetCaption(DoubleAmpersands(Dir1->Path()));
     state().lastDialogDirectory = Dir1->Path();
     Text1->SetText(File1->Pattern());
@@ -211,14 +207,12 @@ FileDialog::FileDialog(MainWindow& mainWindow) : mf(mainWindow), form(mainWindow
   };
   File1->onPathChange = [this] {
     Drive1->SetDrive(File1->Path());
-    try {
-      Dir1->SetPath(File1->Path());
-    } catch (const std::filesystem::filesystem_error&) {
-      // The directory list is where the file list came from.
-    }
+    // The directory list is where the file list came from: it can only fail
+    // if the directory went away, and then it stays where it is.
+    (void)Dir1->SetPath(File1->Path());
     if (File1->ListCount() == 0) ClearInformation();
   };
-  File1->onPatternChange = [this] { File1->SetPattern(UpperCase(File1->Pattern())); };
+  File1->onPatternChange = [this] { File1->SetPattern(AsciiUpper(File1->Pattern())); };
 
   Text1->onChange = [this] {
     state().nameSource = NameSource::NameBox;
@@ -261,11 +255,7 @@ Result<void, RunTimeError> FileDialog::MoveLists(std::string_view path) {
   struct stat st {};
   if (::stat(found->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return Fail(RunTimeErrorFor(runtime_error::kPathNotFound));
-  try {
-    Dir1->SetPath(*found);
-  } catch (const std::filesystem::filesystem_error& e) {
-    return Fail(DirectoryError(RunTimeErrorOf(e)));
-  }
+  if (auto moved = Dir1->SetPath(*found); !moved) return Fail(DirectoryError(moved.error()));
   return Ok();
 }
 
