@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -168,6 +169,33 @@ void RemoveSignalHandlers() {
     ::sigaction(SIGCONT, &g_previousContinue, nullptr);
     g_stopInstalled = false;
   }
+}
+
+// A terminal that went away (hung up, its emulator closed) reads as the end
+// of input for ever after, which curses returns at once as "no key".
+bool InputHungUp() {
+  struct pollfd p {};
+  p.fd = g_inFd;
+  p.events = POLLIN;
+  if (g_inFd < 0 || ::poll(&p, 1, 0) <= 0) return false;
+  return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// No key can ever arrive again: end as a hang-up does (our handler gives the
+// terminal back and hands the signal on), also when SIGHUP is ignored.
+[[noreturn]] void EndAsHangUp() {
+  ::raise(SIGHUP);
+  RestoreFromSignal();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(SIGHUP, &dfl, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGHUP);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGHUP);
+  ::_exit(128 + SIGHUP);
 }
 
 // exit() without the destructor (a fatal error path) still gives the
@@ -536,6 +564,7 @@ std::optional<InputEvent> TerminalBackend::WaitEvent(std::optional<std::chrono::
     const int r = wget_wch(stdscr, &wch);
     decoded.clear();
     if (r == ERR) {
+      if (InputHungUp()) EndAsHangUp();
       if (keys_.Pending()) {
         if (Now() >= escapeSince_ + milliseconds(kEscapeDelayMs)) keys_.Flush(decoded);
       } else if (hasDeadline && Now() >= deadlineAt) {

@@ -36,10 +36,4 @@ class PendingFileCommands final : public FileCommands {
   void RefreshRecentMenu() override {}
 };
 
-class PendingProgramCommands final : public ProgramCommands {
- public:
-  void DosShell() override {}
-  void BeforeExit() override {}
-};
-
 }  // namespace vornix::ui

@@ -47,7 +47,7 @@ class RecordingCommands final : public DeviceCommands, public FileCommands, publ
   void OpenRecentFile(int i) override { Run("openRecentFile" + std::to_string(i)); }
   void RefreshRecentMenu() override { Run("refreshRecentMenu"); }
   void DosShell() override { Run("dosShell"); }
-  void BeforeExit() override { Run("beforeExit"); }
+  void ExitProgram() override { Run("exitProgram"); }
 
   // The calls of one kind only (the device commands, say), in order.
   std::vector<std::string> Only(const std::vector<std::string>& names) const {

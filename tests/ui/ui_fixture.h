@@ -25,6 +25,8 @@ class UiTest : public ::testing::Test {
  protected:
   UiTest() {
     mf.InstallCommands(commands, commands, commands);
+    // The recorded exit closes the window, as the program's own does.
+    commands.actions["exitProgram"] = [this] { mf.form.Unload(); };
     program.StartUp();
     mf.form.Show();
   }
