@@ -54,7 +54,9 @@ class UiTest : public ::testing::Test {
     hb.WhenIdle([this, live, &stillOpen] {
       if (!*live) return;
       stillOpen = mf.form.Shown();
-      if (stillOpen) mf.ExitProgram();
+      // Closed as such, without the program's exit (its question, the
+      // power-down): tests of the exit drive it themselves.
+      if (stillOpen) mf.form.Unload();
     });
     program.Run();
     *live = false;
