@@ -28,12 +28,12 @@ Buffer FullImage() {
 class StringSink : public HexSink {
  public:
   bool Exists() const override { return false; }
-  std::ostream* Create(RunTimeError&) override {
+  Result<std::ostream*, RunTimeError> Create() override {
     out.str(std::string());
     return &out;
   }
-  bool Commit(RunTimeError&) override { return true; }
-  RunTimeError Abandon() override { return {}; }
+  Result<void, RunTimeError> Commit() override { return Ok(); }
+  RunTimeError Abandon() override { return RunTimeErrorFor(runtime_error::kDeviceIoError); }
   std::ostringstream out;
 };
 

@@ -47,7 +47,8 @@ function(vornix_add_tests)
   endforeach()
 endfunction()
 
-# bench/<module>_*.cc -> one benchmark executable each (never run as tests).
+# bench/<module>_*.cc -> one benchmark executable each (never run as tests);
+# bench/<module>.cmake, when present, is included after them.
 function(vornix_add_benchmarks)
   find_package(benchmark QUIET)
   if(NOT benchmark_FOUND)
@@ -61,5 +62,38 @@ function(vornix_add_benchmarks)
       add_executable(${exe} ${src})
       target_link_libraries(${exe} PRIVATE vornix_${name} benchmark::benchmark benchmark::benchmark_main)
     endforeach()
+    # bench/<module>.cmake adds what a module's benchmarks need beyond it.
+    if(benches AND EXISTS ${PROJECT_SOURCE_DIR}/bench/${name}.cmake)
+      include(${PROJECT_SOURCE_DIR}/bench/${name}.cmake)
+    endif()
+  endforeach()
+endfunction()
+
+# Fails the configure step when `target` reaches any of the forbidden modules
+# through its link libraries, directly or not: the layering is part of the
+# build, not only of the documentation.
+function(vornix_forbid_deps target)
+  set(seen "")
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(libs ${t} LINK_LIBRARIES)
+    endif()
+    if(libs)
+      list(APPEND queue ${libs})
+    endif()
+  endwhile()
+  foreach(f IN LISTS ARGN)
+    if(vornix_${f} IN_LIST seen)
+      message(FATAL_ERROR "layering: ${target} must not depend on vornix_${f}")
+    endif()
   endforeach()
 endfunction()

@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "platform/port_factory.h"
+#include "ports/port_factory.h"
 
 namespace vornix {
 

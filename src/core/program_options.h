@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/port_factory.h"
+#include "ports/port_factory.h"
 
 namespace vornix {
 

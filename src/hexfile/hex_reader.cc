@@ -104,13 +104,12 @@ void Finish(HexLoadResult& result, const RecordLines& lines, bool tone) {
 
 void LoadDataEeprom(HexSource& source, Buffer& buffer, HexLoadResult& result) {
   result.kind = HexLoadKind::DataEeprom;
-  RunTimeError openError;
-  std::istream* in = source.Open(openError);
-  if (in == nullptr) {
-    result.error = openError;
+  auto in = source.Open();
+  if (!in) {
+    result.error = in.error();
     return;
   }
-  RecordLines lines(*in);
+  RecordLines lines(**in);
   while (const Record* record = lines.Next()) {
     const Record& line = *record;
     const unsigned count = line.count(), type = line.type(), wordAddress = line.wordAddress();
@@ -136,10 +135,9 @@ void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device,
   const bool dataEeprom = HasDataEeprom(device);
   // Open before erasing: a file that cannot be opened (a recent file since
   // deleted, a typing error) must not cost the person the buffer.
-  RunTimeError openError;
-  std::istream* in = source.Open(openError);
-  if (in == nullptr) {
-    result.error = openError;
+  auto in = source.Open();
+  if (!in) {
+    result.error = in.error();
     return;
   }
   // The checksum that EraseProgram asks for is recomputed by the caller once
@@ -147,7 +145,7 @@ void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device,
   if (dataEeprom) EraseEeprom(buffer);
   EraseProgram(buffer);
   const unsigned top = static_cast<unsigned>(buffer.programTop);
-  RecordLines lines(*in);
+  RecordLines lines(**in);
   while (const Record* record = lines.Next()) {
     const Record& line = *record;
     const unsigned count = line.count(), type = line.type(), wordAddress = line.wordAddress();
@@ -201,7 +199,7 @@ void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device,
 class StreamSource : public HexSource {
  public:
   explicit StreamSource(std::istream& in) : in_(in) {}
-  std::istream* Open(RunTimeError&) override { return &in_; }
+  Result<std::istream*, RunTimeError> Open() override { return &in_; }
 
  private:
   std::istream& in_;

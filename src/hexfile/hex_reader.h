@@ -35,8 +35,9 @@
 
 #include "buffer/buffer.h"
 #include "device/catalogue.h"
-#include "hexfile/hex_outcome.h"
+#include "base/result.h"
 #include "base/runtime_error.h"
+#include "hexfile/hex_outcome.h"
 
 namespace vornix {
 
@@ -46,6 +47,8 @@ enum class HexLoadKind {
   DataEeprom,  // only the data EEPROM records (data EEPROM page showing)
 };
 
+// Not a Result: an abandoned load still has its name, its messages and what
+// it read before the error to show, so the error is one member among them.
 struct HexLoadResult {
   std::string fileName;                  // the name, upper-cased
   HexLoadKind kind = HexLoadKind::None;
@@ -62,12 +65,12 @@ struct HexLoadResult {
 };
 
 // Opens the file, before the load touches the buffer, so that a file that
-// cannot be opened leaves the buffer as it was. Returns nullptr and sets the
-// error when it cannot be opened. The stream stays owned by the source.
+// cannot be opened leaves the buffer as it was. The stream (never null) stays
+// owned by the source.
 class HexSource {
  public:
   virtual ~HexSource() = default;
-  virtual std::istream* Open(RunTimeError& error) = 0;
+  virtual Result<std::istream*, RunTimeError> Open() = 0;
 };
 
 // The load. fileName is hexFileName as the caller holds it; device is the

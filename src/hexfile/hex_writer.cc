@@ -101,24 +101,22 @@ HexSaveResult SaveHexFile(std::string_view fileName, HexSink& sink, const Buffer
     result.confirmOverwrite = false;
   }
 
-  RunTimeError error;
-  std::ostream* out = sink.Create(error);
-  if (out == nullptr) {
-    result.error = error;
+  auto created = sink.Create();
+  if (!created) {
+    result.error = created.error();
     return result;
   }
+  std::ostream& out = **created;
   const std::string records = FormatHexRecords(buffer, device, eepromPageShowing);
-  out->write(records.data(), static_cast<std::streamsize>(records.size()));
-  out->flush();
-  if (!*out) {
-    // The sink knows the cause when it can tell (a full disk); otherwise
-    // this is a device failure.
-    RunTimeError cause = sink.Abandon();
-    result.error = cause.number != 0 ? cause : RunTimeErrorFor(runtime_error::kDeviceIoError);
+  out.write(records.data(), static_cast<std::streamsize>(records.size()));
+  out.flush();
+  if (!out) {
+    // A half-written file never goes in place.
+    result.error = sink.Abandon();
     return result;
   }
-  if (!sink.Commit(error)) {
-    result.error = error;
+  if (auto committed = sink.Commit(); !committed) {
+    result.error = committed.error();
     return result;
   }
   result.written = true;

@@ -27,11 +27,14 @@
 
 #include "buffer/buffer.h"
 #include "device/catalogue.h"
-#include "hexfile/hex_outcome.h"
+#include "base/result.h"
 #include "base/runtime_error.h"
+#include "hexfile/hex_outcome.h"
 
 namespace vornix {
 
+// Not a Result: a failed save still changes the name and the overwrite
+// flag, so the error is one member among what the caller applies.
 struct HexSaveResult {
   std::string fileName;              // the name, upper-cased
   bool confirmOverwrite = false;     // the flag after the save (cleared by OK)
@@ -41,19 +44,21 @@ struct HexSaveResult {
   std::optional<RunTimeError> error;
 };
 
-// Where the records go. The file layer writes a temporary file beside the
-// target and renames it into place on Commit; tests use a string stream.
+// Where the records go. The platform's file sink writes a temporary file
+// beside the target and renames it into place on Commit; tests use a string
+// stream.
 class HexSink {
  public:
   virtual ~HexSink() = default;
   virtual bool Exists() const = 0;
-  // Step 3: create the file. nullptr and the error when it cannot be created.
-  virtual std::ostream* Create(RunTimeError& error) = 0;
-  // Close: everything written is in place as the file. False and the error
-  // when that fails; then the old file, if any, is still whole.
-  virtual bool Commit(RunTimeError& error) = 0;
+  // Step 3: create the file; the stream (never null) stays owned by the sink.
+  virtual Result<std::ostream*, RunTimeError> Create() = 0;
+  // Close: everything written is in place as the file. When that fails the
+  // old file, if any, is still whole.
+  virtual Result<void, RunTimeError> Commit() = 0;
   // The stream failed while writing: drop what was written, keep the old
-  // file whole, and return the cause (number 0 when the sink cannot tell).
+  // file whole, and return the cause (Device I/O error when the sink cannot
+  // tell).
   virtual RunTimeError Abandon() = 0;
 };
 

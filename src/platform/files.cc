@@ -125,15 +125,16 @@ std::string FindEntry(const std::string& dir, const std::string& name, bool need
   return best;
 }
 
-PathResult Failure(int number) { return {{}, RunTimeErrorFor(number)}; }
+Failed<RunTimeError> Failure(int number) { return Fail(RunTimeErrorFor(number)); }
 
-PathResult FromErrno(int err) { return {{}, RunTimeErrorFromErrno(err)}; }
+Failed<RunTimeError> FromErrno(int err) { return Fail(RunTimeErrorFromErrno(err)); }
 
-// Resolves the first `count` components of `parts` as directories into `dir`
-// (starting at "/" for an absolute path, at "" for a relative one).
-std::optional<RunTimeError> ResolveDirectories(bool absolute, const std::vector<std::string>& parts,
-                                               std::size_t count, std::string& dir) {
-  dir = absolute ? "/" : "";
+// Resolves the first `count` components of `parts` as directories (starting
+// at "/" for an absolute path, at "" for a relative one).
+Result<std::string, RunTimeError> ResolveDirectories(bool absolute,
+                                                     const std::vector<std::string>& parts,
+                                                     std::size_t count) {
+  std::string dir = absolute ? "/" : "";
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& part = parts[i];
     if (part == "." || part == "..") {
@@ -142,11 +143,11 @@ std::optional<RunTimeError> ResolveDirectories(bool absolute, const std::vector<
     }
     int err = 0;
     const std::string found = FindEntry(dir, part, true, err);
-    if (err) return RunTimeErrorFromErrno(err == ENOENT ? ENOTDIR : err);
-    if (found.empty()) return RunTimeErrorFor(runtime_error::kPathNotFound);
+    if (err) return FromErrno(err == ENOENT ? ENOTDIR : err);
+    if (found.empty()) return Failure(runtime_error::kPathNotFound);
     dir = Join(dir, found);
   }
-  return std::nullopt;
+  return dir;
 }
 
 }  // namespace
@@ -169,109 +170,93 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
   }
 }
 
-PathResult ResolveCaseBlind(std::string_view path) {
+Result<std::string, RunTimeError> ResolveCaseBlind(std::string_view path) {
   if (path.empty()) return Failure(runtime_error::kFileNotFound);
   const bool absolute = path.front() == '/';
   const std::vector<std::string> parts = SplitComponents(path);
-  if (parts.empty()) return {absolute ? "/" : ".", std::nullopt};
-  std::string dir;
-  if (auto err = ResolveDirectories(absolute, parts, parts.size() - 1, dir)) return {{}, err};
+  if (parts.empty()) return std::string(absolute ? "/" : ".");
+  const auto dir = ResolveDirectories(absolute, parts, parts.size() - 1);
+  if (!dir) return Fail(dir.error());
   const std::string& last = parts.back();
   if (last == "." || last == "..") {
-    const std::string p = Join(dir, last);
+    std::string p = Join(*dir, last);
     if (!IsDirectory(p)) return Failure(runtime_error::kPathNotFound);
-    return {p, std::nullopt};
+    return p;
   }
   int err = 0;
-  const std::string found = FindEntry(dir, last, false, err);
+  const std::string found = FindEntry(*dir, last, false, err);
   if (err) return FromErrno(err);
   if (found.empty()) return Failure(runtime_error::kFileNotFound);
-  return {Join(dir, found), std::nullopt};
+  return Join(*dir, found);
 }
 
-PathResult ResolveForSaving(std::string_view path) {
+Result<std::string, RunTimeError> ResolveForSaving(std::string_view path) {
   constexpr int kBadFileName = 64;
   if (path.empty() || path.back() == '/') return Failure(kBadFileName);
   const bool absolute = path.front() == '/';
   const std::vector<std::string> parts = SplitComponents(path);
   const std::string& last = parts.back();
   if (last == "." || last == "..") return Failure(kBadFileName);
-  std::string dir;
-  if (auto err = ResolveDirectories(absolute, parts, parts.size() - 1, dir)) return {{}, err};
+  const auto dir = ResolveDirectories(absolute, parts, parts.size() - 1);
+  if (!dir) return Fail(dir.error());
   int err = 0;
-  const std::string found = FindEntry(dir, last, false, err);
+  const std::string found = FindEntry(*dir, last, false, err);
   if (err) return FromErrno(err);
-  return {Join(dir, found.empty() ? last : found), std::nullopt};
+  return Join(*dir, found.empty() ? last : found);
 }
 
 bool FileExists(std::string_view path) { return ResolveCaseBlind(path).ok(); }
 
-FileInfoResult GetFileInfo(std::string_view path) {
-  FileInfoResult result;
-  const PathResult resolved = ResolveCaseBlind(path);
-  if (!resolved.ok()) {
-    result.error = resolved.error;
-    return result;
-  }
-  const int fd = ::open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    result.error = RunTimeErrorFromErrno(errno);
-    return result;
-  }
+Result<FileInfo, RunTimeError> GetFileInfo(std::string_view path) {
+  const auto resolved = ResolveCaseBlind(path);
+  if (!resolved) return Fail(resolved.error());
+  const int fd = ::open(resolved->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FromErrno(errno);
   struct stat st {};
   const int rc = ::fstat(fd, &st);
   const int err = errno;
   ::close(fd);
-  if (rc != 0) {
-    result.error = RunTimeErrorFromErrno(err);
-    return result;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    result.error = RunTimeErrorFromErrno(EISDIR);
-    return result;
-  }
+  if (rc != 0) return FromErrno(err);
+  if (S_ISDIR(st.st_mode)) return FromErrno(EISDIR);
   std::tm tm {};
   const std::time_t t = st.st_mtime;
-  if (!::localtime_r(&t, &tm)) {
-    result.error = RunTimeErrorFromErrno(EOVERFLOW);
-    return result;
-  }
-  result.info.size = static_cast<std::uint64_t>(st.st_size);
-  result.info.year = tm.tm_year + 1900;
-  result.info.month = tm.tm_mon + 1;
-  result.info.day = tm.tm_mday;
-  result.info.hour = tm.tm_hour;
-  result.info.minute = tm.tm_min;
-  result.info.second = tm.tm_sec;
-  return result;
+  if (!::localtime_r(&t, &tm)) return FromErrno(EOVERFLOW);
+  FileInfo info;
+  info.size = static_cast<std::uint64_t>(st.st_size);
+  info.year = tm.tm_year + 1900;
+  info.month = tm.tm_mon + 1;
+  info.day = tm.tm_mday;
+  info.hour = tm.tm_hour;
+  info.minute = tm.tm_min;
+  info.second = tm.tm_sec;
+  return info;
 }
 
 namespace {
 
-NamesResult ListEntries(std::string_view directory, bool wantDirectories, std::string_view pattern) {
-  NamesResult result;
-  const PathResult dir = ResolveCaseBlind(directory);
-  if (!dir.ok()) {
-    result.error = dir.error->number == runtime_error::kFileNotFound
-                       ? RunTimeErrorFor(runtime_error::kPathNotFound)
-                       : dir.error;
-    return result;
+Result<std::vector<std::string>, RunTimeError> ListEntries(std::string_view directory,
+                                                           bool wantDirectories,
+                                                           std::string_view pattern) {
+  const auto dir = ResolveCaseBlind(directory);
+  if (!dir) {
+    // The listing's own directory is a path.
+    if (dir.error().number == runtime_error::kFileNotFound)
+      return Failure(runtime_error::kPathNotFound);
+    return Fail(dir.error());
   }
-  DirEntries entries = ReadDirectory(dir.path);
-  if (entries.err) {
-    result.error = RunTimeErrorFromErrno(entries.err == ENOENT ? ENOTDIR : entries.err);
-    return result;
-  }
+  DirEntries entries = ReadDirectory(*dir);
+  if (entries.err) return FromErrno(entries.err == ENOENT ? ENOTDIR : entries.err);
+  DirEntries result;  // the entries listed
   for (std::string& name : entries.names) {
     if (name.front() == '.') continue;
     struct stat st {};
-    if (::stat(Join(dir.path, name).c_str(), &st) != 0) continue;  // a dangling link
+    if (::stat(Join(*dir, name).c_str(), &st) != 0) continue;  // a dangling link
     if (wantDirectories ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) continue;
     if (!wantDirectories && !MatchesPattern(pattern, name)) continue;
     result.names.push_back(std::move(name));
   }
   std::sort(result.names.begin(), result.names.end(), LessCaseBlind);
-  return result;
+  return std::move(result.names);
 }
 
 // Undoes the octal escapes (\040 for a blank) of a mount table field.
@@ -297,11 +282,14 @@ bool IsUnder(std::string_view path, std::string_view prefix) {
 
 }  // namespace
 
-NamesResult ListFiles(std::string_view directory, std::string_view pattern) {
+Result<std::vector<std::string>, RunTimeError> ListFiles(std::string_view directory,
+                                                         std::string_view pattern) {
   return ListEntries(directory, false, pattern);
 }
 
-NamesResult ListSubdirectories(std::string_view directory) { return ListEntries(directory, true, {}); }
+Result<std::vector<std::string>, RunTimeError> ListSubdirectories(std::string_view directory) {
+  return ListEntries(directory, true, {});
+}
 
 std::vector<std::string> DrivesFromMounts(std::string_view mounts) {
   std::vector<std::string> drives;
@@ -337,94 +325,13 @@ std::string DriveOf(const std::vector<std::string>& drives, std::string_view pat
   return best;
 }
 
-PathResult CurrentDirectory() {
+Result<std::string, RunTimeError> CurrentDirectory() {
   std::vector<char> buf(PATH_MAX);
   while (!::getcwd(buf.data(), buf.size())) {
     if (errno != ERANGE) return FromErrno(errno);
     buf.resize(buf.size() * 2);
   }
-  return {buf.data(), std::nullopt};
-}
-
-namespace {
-
-class RealWriteOps final : public FileWriteOps {
- public:
-  ssize_t Write(int fd, const void* data, std::size_t size) override { return ::write(fd, data, size); }
-  int CheckWritable(const char* path) override { return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS); }
-  int Fsync(int fd) override { return ::fsync(fd); }
-  int Rename(const char* from, const char* to) override { return ::rename(from, to); }
-};
-
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-}  // namespace
-
-FileWriteOps& RealFileWriteOps() {
-  static RealWriteOps ops;
-  return ops;
-}
-
-std::optional<RunTimeError> WriteFileAtomically(std::string_view path, std::string_view contents,
-                                                FileWriteOps& ops) {
-  if (path.empty() || path.back() == '/') return RunTimeErrorFor(64);
-  std::string target(path);
-  struct stat st {};
-  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    // Replace the file the link points to, not the link.
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
-  const std::size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-  // The rename would replace even a read-only file; refuse it as an
-  // ordinary write would.
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && ops.CheckWritable(target.c_str()) != 0) return RunTimeErrorFromErrno(errno);
-  const mode_t mode = exists ? (st.st_mode & 07777) : NewFileMode();
-
-  // Hidden, and short enough that a long name still leaves room for it.
-  constexpr std::size_t kTempStemLength = 200;
-  std::string temp = Join(dir, "." + base.substr(0, kTempStemLength) + ".XXXXXX");
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return RunTimeErrorFromErrno(errno == ENOENT ? ENOTDIR : errno);
-
-  auto fail = [&](int err, bool open) {
-    if (open) ::close(fd);
-    ::unlink(temp.c_str());
-    return RunTimeErrorFromErrno(err);
-  };
-  if (::fchmod(fd, mode) != 0) return fail(errno, true);
-  const char* p = contents.data();
-  std::size_t left = contents.size();
-  while (left > 0) {
-    const ssize_t n = ops.Write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno, true);
-    }
-    if (n == 0) return fail(ENOSPC, true);
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (ops.Fsync(fd) != 0) return fail(errno, true);
-  if (::close(fd) != 0) return fail(errno, false);
-  if (ops.Rename(temp.c_str(), target.c_str()) != 0) return fail(errno, false);
-  // Make the rename itself durable; the new file is complete either way.
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return std::nullopt;
+  return std::string(buf.data());
 }
 
 }  // namespace vornix

@@ -18,20 +18,17 @@ std::string ShellPath(const char* shellEnvironment) {
 
 // A set-user-ID or set-group-ID program (installed so for direct port I/O)
 // gets no $SHELL from the environment, and its shell runs as the real user.
-ShellResult RunShell() { return RunShell(ShellPath(::secure_getenv("SHELL"))); }
+Result<int, RunTimeError> RunShell() { return RunShell(ShellPath(::secure_getenv("SHELL"))); }
 
-ShellResult RunShell(const std::string& shell) {
-  ShellResult result;
+Result<int, RunTimeError> RunShell(const std::string& shell) {
+  int exitStatus = 0;
   termios savedModes {};
   const bool haveTerminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &savedModes) == 0;
 
   // The child tells us through this pipe why exec failed; a successful exec
   // closes it.
   int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
-    result.error = RunTimeErrorFromErrno(errno);
-    return result;
-  }
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return Fail(RunTimeErrorFromErrno(errno));
 
   // As system() does: the keyboard's signals are the shell's while it runs.
   struct sigaction ignore {}, oldInt {}, oldQuit {};
@@ -78,8 +75,8 @@ ShellResult RunShell(const std::string& shell) {
     do w = ::waitpid(pid, &status, 0);
     while (w < 0 && errno == EINTR);
     if (w == pid && !startErr)
-      result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status)
-                          : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 0;
+      exitStatus = WIFEXITED(status) ? WEXITSTATUS(status)
+                   : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 0;
   }
   ::close(pipeFds[0]);
   if (pipeFds[1] >= 0) ::close(pipeFds[1]);
@@ -98,8 +95,8 @@ ShellResult RunShell(const std::string& shell) {
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
   }
-  if (startErr) result.error = RunTimeErrorFromErrno(startErr);
-  return result;
+  if (startErr) return Fail(RunTimeErrorFromErrno(startErr));
+  return exitStatus;
 }
 
 }  // namespace vornix

@@ -3,9 +3,9 @@
 // takes it back, with its modes, when the shell ends.
 #pragma once
 
-#include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "base/runtime_error.h"
 
 namespace vornix {
@@ -14,17 +14,13 @@ namespace vornix {
 // set and not empty, else /bin/sh.
 std::string ShellPath(const char* shellEnvironment);
 
-struct ShellResult {
-  int exitStatus = 0;  // the shell's exit status; 128 + the signal when a signal ended it
-  std::optional<RunTimeError> error;  // set when the shell could not be started
-  bool ok() const { return !error; }
-};
-
 // Runs `shell` with no arguments, so that it shows its prompt, and waits for
 // it. While it runs, Ctrl+C and Ctrl+\ reach the shell and not the program.
-ShellResult RunShell(const std::string& shell);
+// Returns the shell's exit status (128 + the signal when a signal ended it),
+// or the error when the shell could not be started.
+Result<int, RunTimeError> RunShell(const std::string& shell);
 // Runs the shell that ShellPath gives for $SHELL. A set-ID program ignores
 // $SHELL, and its shell always runs with the real user and group IDs.
-ShellResult RunShell();
+Result<int, RunTimeError> RunShell();
 
 }  // namespace vornix

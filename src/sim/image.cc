@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "buffer/buffer.h"
-#include "hexfile/hex_file_io.h"
+#include "hexio/hex_files.h"
 
 namespace vornix::sim {
 

@@ -10,7 +10,7 @@ if(VORNIX_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_executable(hexfile_fuzz
     ${PROJECT_SOURCE_DIR}/tests/hexfile/fuzz/hexfile_fuzz.cc
     ${hexfile_fuzz_srcs}
-    ${PROJECT_SOURCE_DIR}/src/platform/runtime_error.cc)
+    ${PROJECT_SOURCE_DIR}/src/base/runtime_error.cc)
   target_include_directories(hexfile_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(hexfile_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(hexfile_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)

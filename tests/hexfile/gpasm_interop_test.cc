@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "hex_test_support.h"
-#include "hexfile/hex_file_io.h"
+#include "hexfile/hex_reader.h"
+#include "hexfile/hex_writer.h"
 
 extern char** environ;
 
@@ -152,6 +153,36 @@ std::string ReadAll(const fs::path& p) {
   return s.str();
 }
 
+// The reader and writer over plain files; the platform's file layer (atomic
+// replacement, error mapping) has tests of its own.
+HexLoadResult LoadFile(const fs::path& path, std::string_view name, Buffer& b,
+                       const DeviceInfo& device, bool eepromPage) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.is_open()) << path;
+  return LoadHexFile(name, in, b, device, eepromPage);
+}
+
+class PlainFileSink : public HexSink {
+ public:
+  explicit PlainFileSink(fs::path path) : path_(std::move(path)) {}
+  bool Exists() const override { return fs::exists(path_); }
+  Result<std::ostream*, RunTimeError> Create() override {
+    out_.open(path_, std::ios::binary | std::ios::trunc);
+    if (!out_.is_open()) return Fail(RunTimeErrorFor(75));
+    return &out_;
+  }
+  Result<void, RunTimeError> Commit() override {
+    out_.close();
+    if (!out_) return Fail(RunTimeErrorFor(57));
+    return Ok();
+  }
+  RunTimeError Abandon() override { return RunTimeErrorFor(57); }
+
+ private:
+  fs::path path_;
+  std::ofstream out_;
+};
+
 std::string Hex(unsigned v) {
   std::ostringstream s;
   s << "0x" << std::hex << std::uppercase << v;
@@ -202,7 +233,7 @@ TEST_P(GpasmInteropTest, LoadsAsTheSourceSaysAndSavesWhatSrecordReadsBack) {
   // Load.
   Buffer b = BufferFor(device);
   b.program.fill(0x1111);
-  HexLoadResult r = LoadHexFileAt(original, "prog.hex", b, device, false);
+  HexLoadResult r = LoadFile(original, "prog.hex", b, device, false);
   ASSERT_FALSE(r.error) << r.error->text;
   EXPECT_TRUE(r.finished);
   EXPECT_TRUE(r.messages.empty());
@@ -227,7 +258,8 @@ TEST_P(GpasmInteropTest, LoadsAsTheSourceSaysAndSavesWhatSrecordReadsBack) {
   // Save, and compare through srecord with the original, gaps filled with
   // erased words, the ID as the writer lays it out.
   const fs::path saved = dir / "SAVED.HEX";
-  HexSaveResult s = SaveHexFileAt(saved, "saved.hex", b, device, false, false, {});
+  PlainFileSink sink(saved);
+  HexSaveResult s = SaveHexFile("saved.hex", sink, b, device, false, false, {});
   ASSERT_FALSE(s.error) << s.error->text;
   ASSERT_TRUE(s.written);
 
@@ -261,7 +293,7 @@ TEST_P(GpasmInteropTest, LoadsAsTheSourceSaysAndSavesWhatSrecordReadsBack) {
   if (HasDataEeprom(device)) {
     Buffer e = BufferFor(device);
     e.eeprom.fill(0x22);
-    HexLoadResult er = LoadHexFileAt(original, "prog.hex", e, device, true);
+    HexLoadResult er = LoadFile(original, "prog.hex", e, device, true);
     ASSERT_TRUE(er.finished);
     EXPECT_TRUE(er.tone);
     for (int c = 0; c < 64; ++c) {

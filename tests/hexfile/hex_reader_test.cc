@@ -1,5 +1,6 @@
 #include "hexfile/hex_reader.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "hex_test_support.h"
+#include "hexfile/hex_record.h"
 
 namespace vornix {
 namespace {
@@ -383,6 +385,8 @@ TEST_F(HexReaderTest, DamagedRecordsLoadAndTheFirstIsNamedAfterTheTone) {
     std::string bad;
   } cases[] = {
       {"wrong checksum", ":020002000328FF"},
+      // The right checksum is D1: a check of the low seven bits would pass it.
+      {"checksum off by 0x80", ":02000200032851"},
       {"non-hex character", ":02000200032GD1"},
       {"line shorter than its count", ":0400020003"},
       {"line longer than its count", Record(2, 0, {0x03, 0x28}) + "00"},
@@ -405,6 +409,19 @@ TEST_F(HexReaderTest, DamagedRecordsLoadAndTheFirstIsNamedAfterTheTone) {
     EXPECT_NE(r.damagedRecord->text.find(c.bad), std::string::npos);
     EXPECT_EQ(buffer.program[1] & 0xFF, 0x03) << "the damaged record still loads";
     EXPECT_EQ(buffer.program[2], 0x28FF);
+  }
+}
+
+// Every wrong value of the checksum byte makes the record unsound, whichever
+// of its bits are wrong; only the right one is sound.
+TEST(HexRecordTest, OnlyTheRightChecksumIsSound) {
+  const std::string good = Record(0x0002, 0, {0x03, 0x28});
+  ASSERT_EQ(good, ":020002000328D1");
+  ASSERT_TRUE(hexrecord::IsSound(good));
+  const std::string body = good.substr(0, good.size() - 2);
+  for (unsigned check = 0; check < 256; ++check) {
+    const std::string line = body + fmt::format("{:02X}", check);
+    EXPECT_EQ(hexrecord::IsSound(line), check == 0xD1) << line;
   }
 }
 
@@ -464,10 +481,9 @@ TEST_F(HexReaderTest, DataEepromPageToneOnlyWhenARecordWasFound) {
 
 class FailingSource : public HexSource {
  public:
-  std::istream* Open(RunTimeError& error) override {
+  Result<std::istream*, RunTimeError> Open() override {
     ++opens;
-    error = RunTimeErrorFor(53);
-    return nullptr;
+    return Fail(RunTimeErrorFor(53));
   }
   int opens = 0;
 };

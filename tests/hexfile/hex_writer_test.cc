@@ -150,17 +150,15 @@ TEST(HexWriterTest, RoundTripThroughTheReader) {
 class MemorySink : public HexSink {
  public:
   bool Exists() const override { return exists; }
-  std::ostream* Create(RunTimeError& error) override {
+  Result<std::ostream*, RunTimeError> Create() override {
     ++creates;
-    if (createFails) {
-      error = RunTimeErrorFor(70);
-      return nullptr;
-    }
+    if (createFails) return Fail(RunTimeErrorFor(70));
     return failAfter >= 0 ? static_cast<std::ostream*>(&failing) : &out;
   }
-  bool Commit(RunTimeError&) override {
+  Result<void, RunTimeError> Commit() override {
     ++commits;
-    return true;
+    if (commitFails) return Fail(RunTimeErrorFor(75));
+    return Ok();
   }
   RunTimeError Abandon() override {
     ++abandons;
@@ -183,6 +181,7 @@ class MemorySink : public HexSink {
 
   bool exists = false;
   bool createFails = false;
+  bool commitFails = false;
   int failAfter = -1;
   int creates = 0, commits = 0, abandons = 0;
   std::ostringstream out;
@@ -270,6 +269,16 @@ TEST(SaveHexFileTest, FailuresAreReportedAndTheFileDoesNotBecomeCurrent) {
     EXPECT_EQ(sink.commits, 0) << "a half-written file is never put in place";
     EXPECT_EQ(sink.abandons, 1);
     EXPECT_EQ(sink.partial.size(), 500u);
+  }
+  {
+    MemorySink sink;
+    sink.commitFails = true;
+    HexSaveResult r = SaveHexFile("X.HEX", sink, b, Device("16C84"), false, false, {});
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->number, 75) << "the sink's reason the file could not go in place";
+    EXPECT_FALSE(r.written);
+    EXPECT_FALSE(r.becameCurrent);
+    EXPECT_EQ(sink.abandons, 0);
   }
 }
 

@@ -60,30 +60,30 @@ class CaseBlindTest : public testing::TempDirTest {};
 
 TEST_F(CaseBlindTest, EveryComponentIsFoundCaseBlind) {
   const std::string file = Make("Projects/Pic/BLINK.HEX", "x");
-  EXPECT_EQ(ResolveCaseBlind(Path("projects/PIC/blink.hex")).path, file);
-  EXPECT_EQ(ResolveCaseBlind(Path("PROJECTS/pic")).path, Path("Projects/Pic"));
-  EXPECT_EQ(ResolveCaseBlind(Path("Projects/Pic/BLINK.HEX")).path, file);
+  EXPECT_EQ(ResolveCaseBlind(Path("projects/PIC/blink.hex")).value(), file);
+  EXPECT_EQ(ResolveCaseBlind(Path("PROJECTS/pic")).value(), Path("Projects/Pic"));
+  EXPECT_EQ(ResolveCaseBlind(Path("Projects/Pic/BLINK.HEX")).value(), file);
   EXPECT_TRUE(FileExists(Path("PROJECTS/PIC/BLINK.HEX")));
   EXPECT_FALSE(FileExists(Path("PROJECTS/PIC/BLANK.HEX")));
   // Doubled slashes and "." are taken as the system takes them.
-  EXPECT_EQ(ResolveCaseBlind(Path("projects//./pic/blink.hex")).path, Path("Projects/./Pic/BLINK.HEX"));
-  EXPECT_EQ(ResolveCaseBlind("/").path, "/");
+  EXPECT_EQ(ResolveCaseBlind(Path("projects//./pic/blink.hex")).value(), Path("Projects/./Pic/BLINK.HEX"));
+  EXPECT_EQ(ResolveCaseBlind("/").value(), "/");
 }
 
 TEST_F(CaseBlindTest, AnExactMatchWinsOverOtherSpellings) {
   Make("dir/DATA.HEX", "upper");
   Make("dir/Data.hex", "mixed");
   Make("dir/data.HEX", "lower");
-  EXPECT_EQ(ResolveCaseBlind(Path("dir/Data.hex")).path, Path("dir/Data.hex"));
-  EXPECT_EQ(ResolveCaseBlind(Path("dir/data.HEX")).path, Path("dir/data.HEX"));
+  EXPECT_EQ(ResolveCaseBlind(Path("dir/Data.hex")).value(), Path("dir/Data.hex"));
+  EXPECT_EQ(ResolveCaseBlind(Path("dir/data.HEX")).value(), Path("dir/data.HEX"));
   // No exact match: the first spelling in byte order.
-  EXPECT_EQ(ResolveCaseBlind(Path("dir/data.hex")).path, Path("dir/DATA.HEX"));
+  EXPECT_EQ(ResolveCaseBlind(Path("dir/data.hex")).value(), Path("dir/DATA.HEX"));
 }
 
 TEST_F(CaseBlindTest, ADirectoryOnTheWayMustBeADirectory) {
   Make("a", "a file");
   Make("A/inside.hex", "x");
-  EXPECT_EQ(ResolveCaseBlind(Path("a/INSIDE.HEX")).path, Path("A/inside.hex"));
+  EXPECT_EQ(ResolveCaseBlind(Path("a/INSIDE.HEX")).value(), Path("A/inside.hex"));
 }
 
 TEST_F(CaseBlindTest, MissingPartsAreFileOrPathNotFound) {
@@ -94,11 +94,11 @@ TEST_F(CaseBlindTest, MissingPartsAreFileOrPathNotFound) {
   };
   for (const Case& c : {Case{"Sub/NOPE.HEX", 53}, Case{"NOPE/BLINK.HEX", 76},
                         Case{"sub/blink.hex/more", 76}, Case{"nope/deeper/x.hex", 76}}) {
-    const PathResult r = ResolveCaseBlind(Path(c.relative));
-    ASSERT_FALSE(r.ok()) << c.relative << " resolved to " << r.path;
-    EXPECT_EQ(r.error->number, c.number) << c.relative;
+    const auto r = ResolveCaseBlind(Path(c.relative));
+    ASSERT_FALSE(r.ok()) << c.relative << " resolved to " << *r;
+    EXPECT_EQ(r.error().number, c.number) << c.relative;
   }
-  EXPECT_EQ(ResolveCaseBlind("").error->number, 53);
+  EXPECT_EQ(ResolveCaseBlind("").error().number, 53);
 }
 
 TEST_F(CaseBlindTest, RelativePathsStayRelative) {
@@ -106,21 +106,21 @@ TEST_F(CaseBlindTest, RelativePathsStayRelative) {
   char old[4096];
   ASSERT_NE(::getcwd(old, sizeof old), nullptr);
   ASSERT_EQ(::chdir(root.c_str()), 0);
-  const PathResult r = ResolveCaseBlind("work/test.hex");
-  const PathResult cwd = CurrentDirectory();
+  const auto r = ResolveCaseBlind("work/test.hex");
+  const auto cwd = CurrentDirectory();
   ASSERT_EQ(::chdir(old), 0);
-  EXPECT_EQ(r.path, "Work/TEST.HEX");
+  EXPECT_EQ(*r, "Work/TEST.HEX");
   ASSERT_TRUE(cwd.ok());
-  EXPECT_EQ(std::filesystem::canonical(cwd.path), std::filesystem::canonical(root));
+  EXPECT_EQ(std::filesystem::canonical(*cwd), std::filesystem::canonical(root));
 }
 
 TEST_F(CaseBlindTest, SavingReplacesTheFileThatMatchesOrUsesTheNameAsGiven) {
   Make("Out/BLINK.HEX", "old");
-  EXPECT_EQ(ResolveForSaving(Path("OUT/blink.hex")).path, Path("Out/BLINK.HEX"));
-  EXPECT_EQ(ResolveForSaving(Path("out/NEW.HEX")).path, Path("Out/NEW.HEX"));
-  const PathResult missingDir = ResolveForSaving(Path("nowhere/NEW.HEX"));
+  EXPECT_EQ(ResolveForSaving(Path("OUT/blink.hex")).value(), Path("Out/BLINK.HEX"));
+  EXPECT_EQ(ResolveForSaving(Path("out/NEW.HEX")).value(), Path("Out/NEW.HEX"));
+  const auto missingDir = ResolveForSaving(Path("nowhere/NEW.HEX"));
   ASSERT_FALSE(missingDir.ok());
-  EXPECT_EQ(missingDir.error->number, 76);
+  EXPECT_EQ(missingDir.error().number, 76);
   EXPECT_FALSE(ResolveForSaving(Path("Out/")).ok());
   EXPECT_FALSE(ResolveForSaving("").ok());
 }
@@ -139,22 +139,22 @@ TEST_F(CaseBlindTest, FileInfoIsSizeAndLocalModificationTime) {
   const utimbuf times{when, when};
   ASSERT_EQ(::utime(file.c_str(), &times), 0);
 
-  const FileInfoResult r = GetFileInfo(Path("info.hex"));
-  ASSERT_TRUE(r.ok()) << r.error->text;
-  EXPECT_EQ(r.info.size, 1234u);
-  EXPECT_EQ(r.info.year, 1995);
-  EXPECT_EQ(r.info.month, 3);
-  EXPECT_EQ(r.info.day, 7);
-  EXPECT_EQ(r.info.hour, 14);
-  EXPECT_EQ(r.info.minute, 5);
-  EXPECT_EQ(r.info.second, 9);
+  const auto r = GetFileInfo(Path("info.hex"));
+  ASSERT_TRUE(r.ok()) << r.error().text;
+  EXPECT_EQ(r->size, 1234u);
+  EXPECT_EQ(r->year, 1995);
+  EXPECT_EQ(r->month, 3);
+  EXPECT_EQ(r->day, 7);
+  EXPECT_EQ(r->hour, 14);
+  EXPECT_EQ(r->minute, 5);
+  EXPECT_EQ(r->second, 9);
 
-  EXPECT_EQ(GetFileInfo(Path("missing.hex")).error->number, 53);
-  EXPECT_EQ(GetFileInfo(Path("EMPTY.HEX")).error->number, 53);
+  EXPECT_EQ(GetFileInfo(Path("missing.hex")).error().number, 53);
+  EXPECT_EQ(GetFileInfo(Path("EMPTY.HEX")).error().number, 53);
   Make("EMPTY.HEX");
-  EXPECT_EQ(GetFileInfo(Path("EMPTY.HEX")).info.size, 0u);
+  EXPECT_EQ(GetFileInfo(Path("EMPTY.HEX")).value().size, 0u);
   MakeDir("FOLDER.HEX");
-  EXPECT_EQ(GetFileInfo(Path("folder.hex")).error->number, 75);
+  EXPECT_EQ(GetFileInfo(Path("folder.hex")).error().number, 75);
 }
 
 TEST_F(CaseBlindTest, ListingsTakeACaseBlindPatternAndHideDotFiles) {
@@ -169,18 +169,18 @@ TEST_F(CaseBlindTest, ListingsTakeACaseBlindPatternAndHideDotFiles) {
   std::filesystem::create_symlink(Path("list/test.hex"), Path("list/LINK.HEX"));
   std::filesystem::create_symlink(Path("list/gone"), Path("list/DANGLING.HEX"));
 
-  const NamesResult files = ListFiles(Path("LIST"), "*.HEX");
+  const auto files = ListFiles(Path("LIST"), "*.HEX");
   ASSERT_TRUE(files.ok());
-  EXPECT_EQ(files.names, (std::vector<std::string>{"BLINK.HEX", "LINK.HEX", "Mixed.Hex", "test.hex"}));
-  EXPECT_EQ(ListFiles(Path("list"), "*.*").names.size(), 5u);
+  EXPECT_EQ(*files, (std::vector<std::string>{"BLINK.HEX", "LINK.HEX", "Mixed.Hex", "test.hex"}));
+  EXPECT_EQ(ListFiles(Path("list"), "*.*").value().size(), 5u);
 
-  const NamesResult dirs = ListSubdirectories(Path("list"));
+  const auto dirs = ListSubdirectories(Path("list"));
   ASSERT_TRUE(dirs.ok());
-  EXPECT_EQ(dirs.names, (std::vector<std::string>{"Alpha", "folder.hex"}));
+  EXPECT_EQ(*dirs, (std::vector<std::string>{"Alpha", "folder.hex"}));
 
-  const NamesResult missing = ListFiles(Path("nope"), "*.HEX");
+  const auto missing = ListFiles(Path("nope"), "*.HEX");
   ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error->number, 76);
+  EXPECT_EQ(missing.error().number, 76);
   EXPECT_FALSE(ListSubdirectories(Path("list/BLINK.HEX")).ok());
 }
 
@@ -216,109 +216,6 @@ TEST(Drives, ThePathsDriveIsTheDeepestMountAboveIt) {
                         Case{"/media/me/USB2/x", "/"}, Case{"/mnt/a", "/mnt/a"}}) {
     EXPECT_EQ(DriveOf(drives, c.path), c.want) << c.path;
   }
-}
-
-class FailingWrites : public FileWriteOps {
- public:
-  int writeErrno = 0, fsyncErrno = 0, renameErrno = 0, accessErrno = 0;
-  std::size_t maxChunk = static_cast<std::size_t>(-1);
-  ssize_t Write(int fd, const void* data, std::size_t size) override {
-    if (writeErrno) return Fail(writeErrno);
-    return RealFileWriteOps().Write(fd, data, std::min(size, maxChunk));
-  }
-  int CheckWritable(const char* path) override {
-    return accessErrno ? Fail(accessErrno) : RealFileWriteOps().CheckWritable(path);
-  }
-  int Fsync(int fd) override { return fsyncErrno ? Fail(fsyncErrno) : RealFileWriteOps().Fsync(fd); }
-  int Rename(const char* from, const char* to) override {
-    return renameErrno ? Fail(renameErrno) : RealFileWriteOps().Rename(from, to);
-  }
-
- private:
-  static int Fail(int err) {
-    errno = err;
-    return -1;
-  }
-};
-
-class AtomicWriteTest : public testing::TempDirTest {
- protected:
-  std::size_t EntriesIn(const std::string& dir) {
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++n;
-    return n;
-  }
-};
-
-TEST_F(AtomicWriteTest, WritesANewFileWithTheUsualPermissions) {
-  const mode_t mask = ::umask(022);
-  const std::string path = Path("NEW.HEX");
-  EXPECT_FALSE(WriteFileAtomically(path, ":00000001FF\r\n").has_value());
-  ::umask(mask);
-  EXPECT_EQ(Read(path), ":00000001FF\r\n");
-  struct stat st {};
-  ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0644u);
-  EXPECT_EQ(EntriesIn(root), 1u);
-}
-
-TEST_F(AtomicWriteTest, ReplacesAFileKeepingItsPermissions) {
-  const std::string path = Make("OLD.HEX", "old contents");
-  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-  FailingWrites bytewise;
-  bytewise.maxChunk = 1;  // short writes are carried on
-  EXPECT_FALSE(WriteFileAtomically(path, "new contents", bytewise).has_value());
-  EXPECT_EQ(Read(path), "new contents");
-  struct stat st {};
-  ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(EntriesIn(root), 1u);
-}
-
-TEST_F(AtomicWriteTest, AFailedWriteLeavesTheOldFileWhole) {
-  struct Case {
-    const char* name;
-    int writeErrno, fsyncErrno, renameErrno, accessErrno;
-    int number;
-  };
-  for (const Case& c : {Case{"disk full", ENOSPC, 0, 0, 0, 61}, Case{"I/O error", EIO, 0, 0, 0, 57},
-                        Case{"sync fails", 0, EIO, 0, 0, 57}, Case{"rename fails", 0, 0, EACCES, 0, 70},
-                        Case{"read-only file", 0, 0, 0, EACCES, 70}}) {
-    const std::string path = Make("KEEP.HEX", "precious");
-    FailingWrites ops;
-    ops.writeErrno = c.writeErrno;
-    ops.fsyncErrno = c.fsyncErrno;
-    ops.renameErrno = c.renameErrno;
-    ops.accessErrno = c.accessErrno;
-    const auto err = WriteFileAtomically(path, std::string(100000, 'x'), ops);
-    ASSERT_TRUE(err.has_value()) << c.name;
-    EXPECT_EQ(err->number, c.number) << c.name;
-    EXPECT_EQ(Read(path), "precious") << c.name;
-    EXPECT_EQ(EntriesIn(root), 1u) << c.name << ": the temporary file was left behind";
-  }
-}
-
-TEST_F(AtomicWriteTest, ALinkKeepsPointingAtTheReplacedFile) {
-  const std::string target = Make("real/TARGET.HEX", "old");
-  const std::string link = Path("LINK.HEX");
-  std::filesystem::create_symlink(target, link);
-  EXPECT_FALSE(WriteFileAtomically(link, "new").has_value());
-  EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(Read(target), "new");
-}
-
-TEST_F(AtomicWriteTest, ALongNameStillGetsItsTemporaryFile) {
-  const std::string path = Path(std::string(250, 'L') + ".HEX");
-  EXPECT_FALSE(WriteFileAtomically(path, "x").has_value());
-  EXPECT_EQ(Read(path), "x");
-  EXPECT_EQ(EntriesIn(root), 1u);
-}
-
-TEST_F(AtomicWriteTest, AMissingDirectoryIsPathNotFound) {
-  const auto err = WriteFileAtomically(Path("nowhere/X.HEX"), "x");
-  ASSERT_TRUE(err.has_value());
-  EXPECT_EQ(err->number, 76);
-  EXPECT_TRUE(WriteFileAtomically(Path("dir/"), "x").has_value());
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ class ShellTest : public testing::TempDirTest {
 };
 
 TEST_F(ShellTest, RunsTheShellWithoutArgumentsAndWaitsForItsExitStatus) {
-  const ShellResult r = RunShell(FakeShell("exit 3"));
-  ASSERT_TRUE(r.ok()) << r.error->text;
-  EXPECT_EQ(r.exitStatus, 3);
+  const auto r = RunShell(FakeShell("exit 3"));
+  ASSERT_TRUE(r.ok()) << r.error().text;
+  EXPECT_EQ(*r, 3);
   EXPECT_EQ(Read(Path("ran")), "0\n");
 }
 
@@ -40,27 +40,27 @@ TEST_F(ShellTest, TheShellComesFromTheEnvironment) {
   const char* old = std::getenv("SHELL");
   const std::string saved = old ? old : "";
   ::setenv("SHELL", shell.c_str(), 1);
-  const ShellResult r = RunShell();
+  const auto r = RunShell();
   if (old) ::setenv("SHELL", saved.c_str(), 1); else ::unsetenv("SHELL");
-  ASSERT_TRUE(r.ok()) << r.error->text;
-  EXPECT_EQ(r.exitStatus, 7);
+  ASSERT_TRUE(r.ok()) << r.error().text;
+  EXPECT_EQ(*r, 7);
 }
 
 TEST_F(ShellTest, AShellEndedByASignalReportsIt) {
-  const ShellResult r = RunShell(FakeShell("kill -TERM $$"));
-  ASSERT_TRUE(r.ok()) << r.error->text;
-  EXPECT_EQ(r.exitStatus, 128 + 15);
+  const auto r = RunShell(FakeShell("kill -TERM $$"));
+  ASSERT_TRUE(r.ok()) << r.error().text;
+  EXPECT_EQ(*r, 128 + 15);
 }
 
 TEST_F(ShellTest, AShellThatCannotStartIsARunTimeError) {
-  const ShellResult missing = RunShell(Path("no-such-shell"));
+  const auto missing = RunShell(Path("no-such-shell"));
   ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error->number, 53);
+  EXPECT_EQ(missing.error().number, 53);
 
   Make("not-executable", "#!/bin/sh\n");
-  const ShellResult denied = RunShell(Path("not-executable"));
+  const auto denied = RunShell(Path("not-executable"));
   ASSERT_FALSE(denied.ok());
-  EXPECT_EQ(denied.error->number, 70);
+  EXPECT_EQ(denied.error().number, 70);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/direct_port.h"
+#include "ports/direct_port.h"
 
 #include <cerrno>
 #include <cstring>
@@ -62,16 +62,10 @@ std::string DirectOpenError(std::uint16_t base, int err) {
   }
 }
 
-std::unique_ptr<DirectPort> DirectPort::Open(std::uint16_t base, DirectIoSyscalls& sys, std::string& error) {
-  error.clear();
-  if (base == 0 || base > 0xFFFF - (kRegisterCount - 1)) {
-    error = DirectOpenError(base, EINVAL);
-    return nullptr;
-  }
-  if (sys.Ioperm(base, kRegisterCount, 1) < 0) {
-    error = DirectOpenError(base, errno);
-    return nullptr;
-  }
+Result<std::unique_ptr<DirectPort>, std::string> DirectPort::Open(std::uint16_t base,
+                                                                   DirectIoSyscalls& sys) {
+  if (base == 0 || base > 0xFFFF - (kRegisterCount - 1)) return Fail(DirectOpenError(base, EINVAL));
+  if (sys.Ioperm(base, kRegisterCount, 1) < 0) return Fail(DirectOpenError(base, errno));
   std::unique_ptr<DirectPort> port(new DirectPort(sys, base));
   port->open_ = true;
   port->originalData_ = sys.Inb(base);
@@ -79,7 +73,7 @@ std::unique_ptr<DirectPort> DirectPort::Open(std::uint16_t base, DirectIoSyscall
   return port;
 }
 
-DirectPort::~DirectPort() { Close(); }
+DirectPort::~DirectPort() { (void)Close(); }
 
 void DirectPort::WriteData(std::uint8_t value) { sys_.Outb(value, base_); }
 std::uint8_t DirectPort::ReadData() { return sys_.Inb(base_); }
@@ -87,17 +81,17 @@ std::uint8_t DirectPort::ReadStatus() { return sys_.Inb(static_cast<std::uint16_
 void DirectPort::WriteControl(std::uint8_t value) { sys_.Outb(value, static_cast<std::uint16_t>(base_ + 2)); }
 std::uint8_t DirectPort::ReadControl() { return sys_.Inb(static_cast<std::uint16_t>(base_ + 2)); }
 
-std::string DirectPort::Close() {
-  if (!open_) return {};
+Result<void, std::string> DirectPort::Close() {
+  if (!open_) return Ok();
   open_ = false;
   // The control byte goes back first: if it turned the lines round, they are
   // driven again before the old data byte is put on them.
   sys_.Outb(originalControl_, static_cast<std::uint16_t>(base_ + 2));
   sys_.Outb(originalData_, base_);
   if (sys_.Ioperm(base_, kRegisterCount, 0) < 0)
-    return fmt::format("Giving up access to the port at {:X} (HEX) failed: {}.", base_,
-                       std::strerror(errno));
-  return {};
+    return Fail(fmt::format("Giving up access to the port at {:X} (HEX) failed: {}.", base_,
+                            std::strerror(errno)));
+  return Ok();
 }
 
 }  // namespace vornix

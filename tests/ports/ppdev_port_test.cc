@@ -1,13 +1,13 @@
-#include "platform/ppdev_port.h"
+#include "ports/ppdev_port.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include "link/port_discovery.h"
-#include "platform/port_factory.h"
-#include "platform/direct_port.h"
-#include "platform/fake_direct_io.h"
-#include "platform/fake_parport.h"
+#include "ports/port_factory.h"
+#include "ports/direct_port.h"
+#include "ports/fake_direct_io.h"
+#include "ports/fake_parport.h"
 
 namespace vornix {
 namespace {
@@ -17,20 +17,19 @@ using testing::FakeParport;
 class PpdevPortTest : public ::testing::Test {
  protected:
   std::unique_ptr<PpdevPort> OpenPort(int index = 0) {
-    std::string error;
-    auto port = PpdevPort::Open(index, driver, error);
-    EXPECT_NE(port, nullptr) << error;
-    EXPECT_EQ(error, "");
+    auto port = PpdevPort::Open(index, driver);
+    EXPECT_TRUE(port.ok()) << port.error();
     driver.calls.clear();
-    return port;
+    return port.ok() ? std::move(port).value() : nullptr;
   }
   FakeParport driver;
 };
 
 TEST_F(PpdevPortTest, OpensReadWriteAndClaimsExclusivelyFirst) {
-  std::string error;
-  auto port = PpdevPort::Open(2, driver, error);
-  ASSERT_NE(port, nullptr) << error;
+  auto opened = PpdevPort::Open(2, driver);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  std::unique_ptr<PpdevPort> port = std::move(opened).value();
+  ASSERT_NE(port, nullptr);
   EXPECT_EQ(driver.openedPath, "/dev/parport2");
   EXPECT_EQ(driver.openFlags & O_ACCMODE, O_RDWR);
   const auto requests = driver.Requests();
@@ -102,7 +101,7 @@ TEST_F(PpdevPortTest, WithoutTristateTheDirectionIsNeverSwitched) {
   EXPECT_TRUE(driver.ValuesOf(PPDATADIR).empty());
   EXPECT_TRUE(driver.ValuesOf(PPRDATA).empty());
   EXPECT_FALSE(driver.reversed);
-  port->Close();
+  EXPECT_TRUE(port->Close().ok());
   EXPECT_TRUE(driver.ValuesOf(PPDATADIR).empty());
 }
 
@@ -112,7 +111,7 @@ TEST_F(PpdevPortTest, CloseRestoresDataAndControlThenReleases) {
   auto port = OpenPort();
   port->WriteData(0x33);
   port->WriteControl(0x2B);
-  EXPECT_EQ(port->Close(), "");
+  EXPECT_TRUE(port->Close().ok());
   EXPECT_EQ(driver.latch, 0x81);
   EXPECT_EQ(driver.control, 0x04);
   EXPECT_FALSE(driver.reversed);
@@ -123,7 +122,7 @@ TEST_F(PpdevPortTest, CloseRestoresDataAndControlThenReleases) {
   EXPECT_EQ(requests.back(), PPRELEASE);
   // A second close (and the destructor) does nothing more.
   driver.calls.clear();
-  EXPECT_EQ(port->Close(), "");
+  EXPECT_TRUE(port->Close().ok());
   port.reset();
   EXPECT_TRUE(driver.calls.empty());
 }
@@ -151,7 +150,7 @@ TEST_F(PpdevPortTest, AFailingCallStopsThePortAndIsReported) {
   EXPECT_TRUE(driver.calls.empty());
   // Closing still puts the port back.
   driver.failWith.clear();
-  port->Close();
+  EXPECT_TRUE(port->Close().ok());
   EXPECT_FALSE(driver.claimed);
   EXPECT_FALSE(driver.isOpen);
 }
@@ -168,7 +167,7 @@ struct OpenFailure {
   int openErrno;
   int claimErrno;
   std::optional<std::vector<std::string>> devices;
-  const char* mustSay;
+  const char* says;  // the whole explanation: several share phrases
 };
 
 class PpdevOpenFailureTest : public ::testing::TestWithParam<OpenFailure> {};
@@ -179,9 +178,9 @@ TEST_P(PpdevOpenFailureTest, SaysWhatToDoAndLeavesNothingOpen) {
   driver.openErrno = c.openErrno;
   driver.claimErrno = c.claimErrno;
   driver.devices = c.devices;
-  std::string error;
-  EXPECT_EQ(PpdevPort::Open(0, driver, error), nullptr);
-  EXPECT_NE(error.find(c.mustSay), std::string::npos) << error;
+  const auto port = PpdevPort::Open(0, driver);
+  ASSERT_FALSE(port.ok());
+  EXPECT_EQ(port.error(), c.says);
   EXPECT_FALSE(driver.isOpen);
   EXPECT_FALSE(driver.claimed);
 }
@@ -189,24 +188,53 @@ TEST_P(PpdevOpenFailureTest, SaysWhatToDoAndLeavesNothingOpen) {
 INSTANTIATE_TEST_SUITE_P(
     Errors, PpdevOpenFailureTest,
     ::testing::Values(
-        OpenFailure{"NoPermission", EACCES, 0, {}, "membership of the lp group"},
-        OpenFailure{"NoDeviceNode", ENOENT, 0, {}, "modprobe parport_pc ppdev"},
-        OpenFailure{"NoPpdevDriver", ENXIO, 0, {}, "modprobe ppdev"},
-        OpenFailure{"OpenBusy", EBUSY, 0, {}, "in use by another program"},
-        OpenFailure{"NoSuchPort", 0, ENXIO, std::nullopt, "There is no parallel port LPT1"},
-        OpenFailure{"HeldByPrinterDriver", 0, ENXIO, std::vector<std::string>{"lp"}, "modprobe -r lp"},
-        OpenFailure{"ClaimBusyPrinterDriver", 0, EBUSY, std::vector<std::string>{"lp"}, "modprobe -r lp"},
-        OpenFailure{"HeldByAnotherProgram", 0, ENXIO, std::vector<std::string>{"ppdev0"}, "(ppdev0)"},
-        OpenFailure{"ClaimRefusedUnknownHolder", 0, ENXIO, std::vector<std::string>{}, "missing or held"},
-        OpenFailure{"ClaimInterrupted", 0, EINTR, {}, "interrupted"}),
+        OpenFailure{"NoPermission", EACCES, 0, {},
+                    "No permission to open /dev/parport0 (LPT1): the user needs read and write "
+                    "access to it, usually by membership of the lp group (sudo usermod -aG lp "
+                    "$USER, then log in again)."},
+        OpenFailure{"NoDeviceNode", ENOENT, 0, {},
+                    "/dev/parport0 does not exist, so LPT1 cannot be used: the system knows no "
+                    "such port, or the parallel-port drivers are not loaded (sudo modprobe "
+                    "parport_pc ppdev)."},
+        OpenFailure{"NoPpdevDriver", ENXIO, 0, {},
+                    "/dev/parport0 has no driver behind it: load the ppdev module (sudo modprobe "
+                    "ppdev)."},
+        OpenFailure{"OpenBusy", EBUSY, 0, {},
+                    "/dev/parport0 (LPT1) is in use by another program: end it and try again."},
+        OpenFailure{"NoSuchPort", 0, ENXIO, std::nullopt,
+                    "There is no parallel port LPT1: /dev/parport0 has no port behind it (is the "
+                    "parport_pc module loaded? sudo modprobe parport_pc)."},
+        OpenFailure{"HeldByPrinterDriver", 0, ENXIO, std::vector<std::string>{"lp"},
+                    "LPT1 is held by the printer driver: unload it (sudo modprobe -r lp) and try "
+                    "again."},
+        OpenFailure{"ClaimBusyPrinterDriver", 0, EBUSY, std::vector<std::string>{"lp"},
+                    "LPT1 is held by the printer driver: unload it (sudo modprobe -r lp) and try "
+                    "again."},
+        OpenFailure{"ClaimBusyPrinterDriverAmongOthers", 0, EBUSY,
+                    std::vector<std::string>{"ppdev0", "lp"},
+                    "LPT1 is held by the printer driver: unload it (sudo modprobe -r lp) and try "
+                    "again."},
+        OpenFailure{"HeldByAnotherProgram", 0, ENXIO, std::vector<std::string>{"ppdev0"},
+                    "LPT1 is in use by another driver or program (ppdev0): end it and try again."},
+        OpenFailure{"ClaimBusyTwoHolders", 0, EBUSY, std::vector<std::string>{"daisy", "ppdev0"},
+                    "LPT1 is in use by another driver or program (daisy, ppdev0): end it and try "
+                    "again."},
+        OpenFailure{"ClaimRefusedUnknownHolder", 0, ENXIO, std::vector<std::string>{},
+                    "LPT1 (/dev/parport0) could not be claimed: the port is missing or held by "
+                    "another driver, such as the printer driver (sudo modprobe -r lp)."},
+        OpenFailure{"ClaimBusyPortUnknownToTheSystem", 0, EBUSY, std::nullopt,
+                    "LPT1 (/dev/parport0) could not be claimed: the port is missing or held by "
+                    "another driver, such as the printer driver (sudo modprobe -r lp)."},
+        OpenFailure{"ClaimInterrupted", 0, EINTR, {}, "Claiming LPT1 was interrupted: try again."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PpdevOpen, AFailedModeQueryReleasesTheClaim) {
   FakeParport driver;
   driver.failWith[PPGETMODES] = ENODEV;
-  std::string error;
-  EXPECT_EQ(PpdevPort::Open(0, driver, error), nullptr);
-  EXPECT_NE(error.find("modes"), std::string::npos) << error;
+  const auto port = PpdevPort::Open(0, driver);
+  ASSERT_FALSE(port.ok());
+  EXPECT_EQ(port.error(),
+            "LPT1 (/dev/parport0) was claimed but reading its modes failed: No such device.");
   EXPECT_FALSE(driver.claimed);
   EXPECT_FALSE(driver.isOpen);
 }

@@ -1,4 +1,4 @@
-#include "platform/ppdev_port.h"
+#include "ports/ppdev_port.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -105,38 +105,32 @@ std::string PpdevOpenError(int index, int err, bool atClaim,
   return fmt::format("Cannot claim {} ({}): {}.", lpt, dev, std::strerror(err));
 }
 
-std::unique_ptr<PpdevPort> PpdevPort::Open(int index, PpdevSyscalls& sys, std::string& error) {
-  error.clear();
+Result<std::unique_ptr<PpdevPort>, std::string> PpdevPort::Open(int index, PpdevSyscalls& sys) {
   const std::string dev = Device(index);
   const int fd = sys.Open(dev.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    error = PpdevOpenError(index, errno, false, std::nullopt);
-    return nullptr;
-  }
+  if (fd < 0) return Fail(PpdevOpenError(index, errno, false, std::nullopt));
   // Exclusive access has to be asked for before the claim registers us.
   if (sys.Ioctl(fd, PPEXCL, nullptr) < 0) {
     const int err = errno;
     sys.Close(fd);
-    error = fmt::format("Cannot get exclusive access to {} ({}): {}.", dev, Lpt(index),
-                        std::strerror(err));
-    return nullptr;
+    return Fail(fmt::format("Cannot get exclusive access to {} ({}): {}.", dev, Lpt(index),
+                            std::strerror(err)));
   }
   if (sys.Ioctl(fd, PPCLAIM, nullptr) < 0) {
     const int err = errno;
     const auto devices = err == ENXIO || err == EBUSY ? sys.PortDevices(index) : std::nullopt;
     sys.Close(fd);
-    error = PpdevOpenError(index, err, true, devices);
-    return nullptr;
+    return Fail(PpdevOpenError(index, err, true, devices));
   }
 
   std::unique_ptr<PpdevPort> port(new PpdevPort(sys, fd, index));
   auto fail = [&](const char* what) {
-    error = fmt::format("{} ({}) was claimed but {} failed: {}.", Lpt(index), dev, what,
-                        std::strerror(errno));
+    std::string why = fmt::format("{} ({}) was claimed but {} failed: {}.", Lpt(index), dev, what,
+                                  std::strerror(errno));
     sys.Ioctl(fd, PPRELEASE, nullptr);
     sys.Close(fd);
     port->fd_ = -1;
-    return nullptr;
+    return Fail(std::move(why));
   };
   unsigned int modes = 0;
   if (sys.Ioctl(fd, PPGETMODES, &modes) < 0) return fail("reading its modes");
@@ -155,7 +149,7 @@ std::unique_ptr<PpdevPort> PpdevPort::Open(int index, PpdevSyscalls& sys, std::s
   return port;
 }
 
-PpdevPort::~PpdevPort() { Close(); }
+PpdevPort::~PpdevPort() { (void)Close(); }
 
 bool PpdevPort::Call(unsigned long request, void* arg, const char* what) {
   if (!failure_.empty() || fd_ < 0) return false;
@@ -207,8 +201,8 @@ std::uint8_t PpdevPort::ReadControl() {
   return static_cast<std::uint8_t>((v & kDriverControlBits) | kept_);
 }
 
-std::string PpdevPort::Close() {
-  if (fd_ < 0) return {};
+Result<void, std::string> PpdevPort::Close() {
+  if (fd_ < 0) return Ok();
   std::string problem;
   auto step = [&](unsigned long request, void* arg, const char* what) {
     if (sys_.Ioctl(fd_, request, arg) < 0 && problem.empty())
@@ -227,7 +221,8 @@ std::string PpdevPort::Close() {
   if (sys_.Close(fd_) < 0 && problem.empty())
     problem = fmt::format("Closing {} failed: {}.", Device(index_), std::strerror(errno));
   fd_ = -1;
-  return problem;
+  if (!problem.empty()) return Fail(std::move(problem));
+  return Ok();
 }
 
 }  // namespace vornix

@@ -1,9 +1,9 @@
-#include "platform/port_factory.h"
+#include "ports/port_factory.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_direct_io.h"
-#include "platform/fake_parport.h"
+#include "ports/fake_direct_io.h"
+#include "ports/fake_parport.h"
 
 namespace vornix {
 namespace {
@@ -27,8 +27,9 @@ TEST(PortBackendOption, ParsesTheTwoNamesInAnyCase) {
 TEST(OpenParallelPort, PpdevUsesTheDeviceOfTheLptNumber) {
   testing::FakeParport ppdev;
   testing::FakeDirectIo direct;
-  PortOpenResult r = OpenParallelPort(PortBackend::Ppdev, 2, 0x278, ppdev, direct);
-  ASSERT_NE(r.port, nullptr) << r.error;
+  const auto r = OpenParallelPort(PortBackend::Ppdev, 2, 0x278, ppdev, direct);
+  ASSERT_TRUE(r.ok()) << r.error();
+  ASSERT_NE(*r, nullptr);
   EXPECT_EQ(ppdev.openedPath, "/dev/parport1");
   EXPECT_TRUE(direct.log.empty());
 }
@@ -36,15 +37,19 @@ TEST(OpenParallelPort, PpdevUsesTheDeviceOfTheLptNumber) {
 TEST(OpenParallelPort, DirectUsesTheBaseAddress) {
   testing::FakeParport ppdev;
   testing::FakeDirectIo direct;
-  PortOpenResult r = OpenParallelPort(PortBackend::Direct, 1, 0x3BC, ppdev, direct);
-  ASSERT_NE(r.port, nullptr) << r.error;
+  const auto r = OpenParallelPort(PortBackend::Direct, 1, 0x3BC, ppdev, direct);
+  ASSERT_TRUE(r.ok()) << r.error();
+  ASSERT_NE(*r, nullptr);
   ASSERT_FALSE(direct.log.empty());
   EXPECT_EQ(direct.log[0].port, 0x3BCu);
   EXPECT_TRUE(ppdev.openedPath.empty());
 
-  PortOpenResult none = OpenParallelPort(PortBackend::Direct, 3, 0, ppdev, direct);
-  EXPECT_EQ(none.port, nullptr);
-  EXPECT_NE(none.error.find("LPT3 is not installed"), std::string::npos) << none.error;
+  const auto none = OpenParallelPort(PortBackend::Direct, 3, 0, ppdev, direct);
+  ASSERT_FALSE(none.ok());
+  EXPECT_EQ(none.error(), "LPT3 is not installed: the system reports no base address for it.");
+  const auto noPort = OpenParallelPort(PortBackend::Ppdev, 0, 0x378, ppdev, direct);
+  ASSERT_FALSE(noPort.ok());
+  EXPECT_EQ(noPort.error(), "There is no parallel port LPT0.");
 }
 
 TEST(PlatformPortOpener, PassesTheReasonOnToTheLink) {

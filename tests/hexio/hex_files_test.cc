@@ -1,4 +1,4 @@
-#include "hexfile/hex_file_io.h"
+#include "hexio/hex_files.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -15,14 +15,51 @@
 #include <string>
 #include <vector>
 
-#include "hex_test_support.h"
+#include "device/device_lookup.h"
 
 namespace vornix {
 namespace {
 
 namespace fs = std::filesystem;
-using hextest::BufferFor;
-using hextest::Device;
+using testing::Device;
+
+// A buffer sized for the device, as the device selection leaves it.
+Buffer BufferFor(const DeviceInfo& device) {
+  Buffer b;
+  b.programTop = static_cast<std::int16_t>(device.programWords - 1);
+  b.eepromSize = 64;
+  return b;
+}
+
+// The real file operations, with a disk that fills up after `room` bytes
+// and a rename that can be made to fail.
+class ScriptedWrites : public FileWriteOps {
+ public:
+  std::size_t room = static_cast<std::size_t>(-1);
+  int renameErrno = 0;
+  std::size_t written = 0;
+  int renames = 0;
+
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    if (written >= room) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const ssize_t done = RealFileWriteOps().Write(fd, data, std::min(size, room - written));
+    if (done > 0) written += static_cast<std::size_t>(done);
+    return done;
+  }
+  int CheckWritable(const char* path) override { return RealFileWriteOps().CheckWritable(path); }
+  int Fsync(int fd) override { return RealFileWriteOps().Fsync(fd); }
+  int Rename(const char* from, const char* to) override {
+    ++renames;
+    if (renameErrno != 0) {
+      errno = renameErrno;
+      return -1;
+    }
+    return RealFileWriteOps().Rename(from, to);
+  }
+};
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -36,10 +73,10 @@ void WriteAll(const fs::path& p, const std::string& text) {
   out << text;
 }
 
-class HexFileIoTest : public ::testing::Test {
+class HexFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vornix-hexio-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "vornix-hexfiles-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir = pattern;
   }
@@ -87,7 +124,7 @@ class HexFileIoTest : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(HexFileIoTest, SaveCreatesTheFileAndLeavesNothingElse) {
+TEST_F(HexFilesTest, SaveCreatesTheFileAndLeavesNothingElse) {
   Buffer b = BufferFor(Device("16C84"));
   b.program[0] = 0x2801;
   HexSaveResult r = Save(dir / "BLINK.HEX", b);
@@ -105,7 +142,7 @@ TEST_F(HexFileIoTest, SaveCreatesTheFileAndLeavesNothingElse) {
   EXPECT_EQ(back.program[0], 0x2801);
 }
 
-TEST_F(HexFileIoTest, SaveReplacesAnOldFileAndKeepsItsPermissions) {
+TEST_F(HexFilesTest, SaveReplacesAnOldFileAndKeepsItsPermissions) {
   const fs::path target = dir / "OLD.HEX";
   WriteAll(target, "old contents\r\n");
   ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
@@ -119,7 +156,7 @@ TEST_F(HexFileIoTest, SaveReplacesAnOldFileAndKeepsItsPermissions) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"OLD.HEX"});
 }
 
-TEST_F(HexFileIoTest, SaveThroughASymbolicLinkReplacesTheFileItNames) {
+TEST_F(HexFilesTest, SaveThroughASymbolicLinkReplacesTheFileItNames) {
   fs::create_directory(dir / "real");
   WriteAll(dir / "real" / "A.HEX", "old\r\n");
   fs::create_symlink(dir / "real" / "A.HEX", dir / "LINK.HEX");
@@ -131,21 +168,13 @@ TEST_F(HexFileIoTest, SaveThroughASymbolicLinkReplacesTheFileItNames) {
 }
 
 // The disk fills up after 1000 bytes: the old file must survive whole.
-TEST_F(HexFileIoTest, WriteFailureMidwayKeepsTheOldFileWhole) {
+TEST_F(HexFilesTest, WriteFailureMidwayKeepsTheOldFileWhole) {
   const fs::path target = dir / "KEEP.HEX";
   const std::string old = ":020000000128D5\r\n:00000001FF\r\n";
   WriteAll(target, old);
-  std::size_t written = 0;
-  HexFileSink sink(target, [&](int fd, const void* data, std::size_t size) -> ssize_t {
-    if (written >= 1000) {
-      errno = ENOSPC;
-      return -1;
-    }
-    std::size_t n = std::min(size, 1000 - written);
-    ssize_t done = ::write(fd, data, n);
-    if (done > 0) written += static_cast<std::size_t>(done);
-    return done;
-  });
+  ScriptedWrites ops;
+  ops.room = 1000;
+  HexFileSink sink(target, ops);
   Buffer b = BufferFor(Device("16C74"));   // about 23 KB of records
   HexSaveResult r = SaveHexFile("KEEP.HEX", sink, b, Device("16C74"), false, false, {});
   ASSERT_TRUE(r.error);
@@ -153,19 +182,21 @@ TEST_F(HexFileIoTest, WriteFailureMidwayKeepsTheOldFileWhole) {
   EXPECT_EQ(r.error->text, "Disk full");
   EXPECT_FALSE(r.written);
   EXPECT_FALSE(r.becameCurrent);
-  EXPECT_EQ(written, 1000u) << "the failure really came midway";
+  EXPECT_EQ(ops.written, 1000u) << "the failure really came midway";
+  EXPECT_EQ(ops.renames, 0);
+  EXPECT_EQ(sink.temporaryPath(), "");
   EXPECT_EQ(ReadAll(target), old);
   EXPECT_EQ(Entries(), std::vector<std::string>{"KEEP.HEX"}) << "no temporary file is left";
 }
 
-TEST_F(HexFileIoTest, SaveThatCannotBeCreatedIsAnErrnoMappedError) {
+TEST_F(HexFilesTest, SaveThatCannotBeCreatedIsAnErrnoMappedError) {
   WriteAll(dir / "plain", "x");
   struct Case {
     const char* what;
     fs::path path;
     int number;
   } cases[] = {
-      {"directory missing", dir / "nodir" / "X.HEX", RunTimeErrorFromErrno(ENOENT).number},
+      {"directory missing", dir / "nodir" / "X.HEX", 76},
       {"a file where a directory should be", dir / "plain" / "X.HEX", 76},
   };
   for (const Case& c : cases) {
@@ -178,17 +209,42 @@ TEST_F(HexFileIoTest, SaveThatCannotBeCreatedIsAnErrnoMappedError) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"plain"});
 }
 
-TEST_F(HexFileIoTest, RenameFailureKeepsWhatIsThereAndCleansUp) {
-  // A non-empty directory cannot be replaced by a file.
-  fs::create_directories(dir / "BUSY.HEX" / "inside");
-  HexSaveResult r = Save(dir / "BUSY.HEX", Buffer{});
+TEST_F(HexFilesTest, RenameFailureKeepsWhatIsThereAndCleansUp) {
+  const fs::path target = dir / "KEEP.HEX";
+  WriteAll(target, "old\r\n");
+  ScriptedWrites ops;
+  ops.renameErrno = EXDEV;
+  HexFileSink sink(target, ops);
+  HexSaveResult r = SaveHexFile("KEEP.HEX", sink, BufferFor(Device("16C84")), Device("16C84"),
+                                false, false, {});
   ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->number, 75);
+  EXPECT_FALSE(r.written);
   EXPECT_FALSE(r.becameCurrent);
-  EXPECT_TRUE(fs::is_directory(dir / "BUSY.HEX" / "inside"));
-  EXPECT_EQ(Entries(), std::vector<std::string>{"BUSY.HEX"});
+  EXPECT_EQ(ops.renames, 1) << "everything was written and only the rename failed";
+  EXPECT_EQ(ReadAll(target), "old\r\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"KEEP.HEX"});
 }
 
-TEST_F(HexFileIoTest, ReadOnlyDirectoryRefusesTheSave) {
+// A directory or a special file where the HEX file should be is refused
+// before anything is written: a rename would put a plain file in place of a
+// pipe or a device.
+TEST_F(HexFilesTest, ADirectoryOrSpecialFileInTheWayIsRefusedAndKeptAsItIs) {
+  fs::create_directories(dir / "BUSY.HEX" / "inside");
+  ASSERT_EQ(::mkfifo((dir / "PIPE.HEX").c_str(), 0600), 0);
+  for (const char* name : {"BUSY.HEX", "PIPE.HEX"}) {
+    SCOPED_TRACE(name);
+    HexSaveResult r = Save(dir / name, Buffer{});
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->number, 75);
+    EXPECT_FALSE(r.becameCurrent);
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "BUSY.HEX" / "inside"));
+  EXPECT_TRUE(fs::is_fifo(dir / "PIPE.HEX"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"BUSY.HEX", "PIPE.HEX"}));
+}
+
+TEST_F(HexFilesTest, ReadOnlyDirectoryRefusesTheSave) {
   const fs::path target = dir / "RO.HEX";
   WriteAll(target, "old\r\n");
   ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
@@ -200,7 +256,7 @@ TEST_F(HexFileIoTest, ReadOnlyDirectoryRefusesTheSave) {
   EXPECT_EQ(ReadAll(target), "old\r\n");
 }
 
-TEST_F(HexFileIoTest, ReadOnlyFileIsNotReplaced) {
+TEST_F(HexFilesTest, ReadOnlyFileIsNotReplaced) {
   const fs::path target = dir / "LOCKED.HEX";
   WriteAll(target, "old\r\n");
   ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
@@ -214,7 +270,7 @@ TEST_F(HexFileIoTest, ReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"LOCKED.HEX"});
 }
 
-TEST_F(HexFileIoTest, LoadFailuresAreErrnoMappedErrors) {
+TEST_F(HexFilesTest, LoadFailuresAreErrnoMappedErrors) {
   fs::create_directory(dir / "D.HEX");
   WriteAll(dir / "plain", "x");
   struct Case {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "link/port_io.h"
 
 namespace vornix {
@@ -39,11 +40,11 @@ PpdevSyscalls& RealPpdevSyscalls();
 
 class PpdevPort final : public PortIo {
  public:
-  // Opens and claims /dev/parport<index> exclusively (index 0 is LPT1). On
-  // failure returns null and sets `error` to a sentence the user can act on.
-  static std::unique_ptr<PpdevPort> Open(int index, PpdevSyscalls& sys, std::string& error);
-  static std::unique_ptr<PpdevPort> Open(int index, std::string& error) {
-    return Open(index, RealPpdevSyscalls(), error);
+  // Opens and claims /dev/parport<index> exclusively (index 0 is LPT1). A
+  // failure is a sentence the user can act on.
+  static Result<std::unique_ptr<PpdevPort>, std::string> Open(int index, PpdevSyscalls& sys);
+  static Result<std::unique_ptr<PpdevPort>, std::string> Open(int index) {
+    return Open(index, RealPpdevSyscalls());
   }
 
   PpdevPort(const PpdevPort&) = delete;
@@ -66,9 +67,9 @@ class PpdevPort final : public PortIo {
   const std::string& failure() const { return failure_; }
 
   // Restores the data and control bytes found at open, releases the port and
-  // closes it. Returns what went wrong, empty on success. The destructor
-  // closes a port that is still open.
-  std::string Close();
+  // closes it; a failure says what went wrong (every step is still tried).
+  // The destructor closes a port that is still open.
+  Result<void, std::string> Close();
 
  private:
   PpdevPort(PpdevSyscalls& sys, int fd, int index) : sys_(sys), fd_(fd), index_(index) {}

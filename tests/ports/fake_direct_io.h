@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/direct_port.h"
+#include "ports/direct_port.h"
 
 namespace vornix::testing {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "link/port_discovery.h"
 #include "link/port_io.h"
 
@@ -26,16 +27,15 @@ std::optional<PortBackend> ParsePortBackend(std::string_view value);
 
 std::string_view PortBackendName(PortBackend backend);
 
-struct PortOpenResult {
-  std::unique_ptr<PortIo> port;  // null when the port could not be opened
-  std::string error;             // why, in words the user can act on
-};
-
 // Opens LPT<lptNumber> (1 = LPT1): ppdev uses /dev/parport<lptNumber - 1>,
-// direct I/O the base address from the port table (0: not installed).
-PortOpenResult OpenParallelPort(PortBackend backend, int lptNumber, std::uint16_t baseAddress);
-PortOpenResult OpenParallelPort(PortBackend backend, int lptNumber, std::uint16_t baseAddress,
-                                PpdevSyscalls& ppdev, DirectIoSyscalls& direct);
+// direct I/O the base address from the port table (0: not installed). A
+// failure says why in words the user can act on.
+Result<std::unique_ptr<PortIo>, std::string> OpenParallelPort(PortBackend backend, int lptNumber,
+                                                              std::uint16_t baseAddress);
+Result<std::unique_ptr<PortIo>, std::string> OpenParallelPort(PortBackend backend, int lptNumber,
+                                                              std::uint16_t baseAddress,
+                                                              PpdevSyscalls& ppdev,
+                                                              DirectIoSyscalls& direct);
 
 // The link's way of opening a port, over the chosen backend.
 class PlatformPortOpener final : public PortOpener {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ppdev_port.h"
+#include "ports/ppdev_port.h"
 
 namespace vornix::testing {
 

@@ -1,8 +1,8 @@
-#include "platform/direct_port.h"
+#include "ports/direct_port.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_direct_io.h"
+#include "ports/fake_direct_io.h"
 
 namespace vornix {
 namespace {
@@ -12,9 +12,9 @@ using testing::FakeDirectIo;
 TEST(DirectPort, RegistersAreBasePlusZeroOneTwo) {
   FakeDirectIo io;
   io.registers = {{0x378, 0x42}, {0x379, 0x7F}, {0x37A, 0xCC}};
-  std::string error;
-  auto port = DirectPort::Open(0x378, io, error);
-  ASSERT_NE(port, nullptr) << error;
+  auto opened = DirectPort::Open(0x378, io);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  std::unique_ptr<DirectPort> port = std::move(opened).value();
   ASSERT_FALSE(io.log.empty());
   EXPECT_EQ(io.log[0].kind, 'p');
   EXPECT_EQ(io.log[0].port, 0x378u);
@@ -33,13 +33,13 @@ TEST(DirectPort, RegistersAreBasePlusZeroOneTwo) {
 TEST(DirectPort, CloseRestoresControlThenDataAndGivesUpAccess) {
   FakeDirectIo io;
   io.registers = {{0x278, 0x42}, {0x27A, 0x0C}};
-  std::string error;
-  auto port = DirectPort::Open(0x278, io, error);
-  ASSERT_NE(port, nullptr) << error;
+  auto opened = DirectPort::Open(0x278, io);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  std::unique_ptr<DirectPort> port = std::move(opened).value();
   port->WriteData(0x00);
   port->WriteControl(0x2B);
   io.log.clear();
-  EXPECT_EQ(port->Close(), "");
+  EXPECT_TRUE(port->Close().ok());
   EXPECT_EQ(io.registers[0x278], 0x42);
   EXPECT_EQ(io.registers[0x27A], 0x0C);
   ASSERT_EQ(io.log.size(), 3u);
@@ -56,11 +56,10 @@ TEST(DirectPort, CloseRestoresControlThenDataAndGivesUpAccess) {
 TEST(DirectPort, DestructorRestores) {
   FakeDirectIo io;
   io.registers = {{0x3BC, 0x11}, {0x3BE, 0x04}};
-  std::string error;
   {
-    auto port = DirectPort::Open(0x3BC, io, error);
-    ASSERT_NE(port, nullptr) << error;
-    port->WriteData(0xEE);
+    auto port = DirectPort::Open(0x3BC, io);
+    ASSERT_TRUE(port.ok()) << port.error();
+    (*port)->WriteData(0xEE);
   }
   EXPECT_EQ(io.registers[0x3BC], 0x11);
   EXPECT_EQ(io.permitted, 0);
@@ -75,9 +74,9 @@ TEST(DirectPort, FailuresSayWhatToDo) {
                         Case{EIO, "failed"}}) {
     FakeDirectIo io;
     io.iopermErrno = c.err;
-    std::string error;
-    EXPECT_EQ(DirectPort::Open(0x378, io, error), nullptr);
-    EXPECT_NE(error.find(c.mustSay), std::string::npos) << error;
+    const auto port = DirectPort::Open(0x378, io);
+    ASSERT_FALSE(port.ok());
+    EXPECT_NE(port.error().find(c.mustSay), std::string::npos) << port.error();
     // Nothing touched the port without permission.
     for (const auto& a : io.log) EXPECT_EQ(a.kind, 'p');
   }
@@ -86,9 +85,9 @@ TEST(DirectPort, FailuresSayWhatToDo) {
 TEST(DirectPort, ABaseThatCannotHoldThreeRegistersIsRefusedWithoutIoperm) {
   for (std::uint16_t base : {std::uint16_t{0}, std::uint16_t{0xFFFE}}) {
     FakeDirectIo io;
-    std::string error;
-    EXPECT_EQ(DirectPort::Open(base, io, error), nullptr);
-    EXPECT_FALSE(error.empty());
+    const auto port = DirectPort::Open(base, io);
+    ASSERT_FALSE(port.ok());
+    EXPECT_EQ(port.error(), DirectOpenError(base, EINVAL));
     EXPECT_TRUE(io.log.empty());
   }
 }
@@ -98,9 +97,9 @@ TEST(DirectPort, AvailableExactlyOnX86) {
   EXPECT_TRUE(DirectIoAvailable());
 #else
   EXPECT_FALSE(DirectIoAvailable());
-  std::string error;
-  EXPECT_EQ(DirectPort::Open(0x378, error), nullptr);
-  EXPECT_NE(error.find("only available on x86"), std::string::npos);
+  const auto port = DirectPort::Open(0x378);
+  ASSERT_FALSE(port.ok());
+  EXPECT_NE(port.error().find("only available on x86"), std::string::npos);
 #endif
 }
 

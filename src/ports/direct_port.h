@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/result.h"
 #include "link/port_io.h"
 
 namespace vornix {
@@ -31,10 +32,11 @@ bool DirectIoAvailable();
 class DirectPort final : public PortIo {
  public:
   // Gains access to base..base+2 and remembers the data and control bytes.
-  // On failure returns null and sets `error` to a sentence the user can act on.
-  static std::unique_ptr<DirectPort> Open(std::uint16_t base, DirectIoSyscalls& sys, std::string& error);
-  static std::unique_ptr<DirectPort> Open(std::uint16_t base, std::string& error) {
-    return Open(base, RealDirectIoSyscalls(), error);
+  // A failure is a sentence the user can act on.
+  static Result<std::unique_ptr<DirectPort>, std::string> Open(std::uint16_t base,
+                                                               DirectIoSyscalls& sys);
+  static Result<std::unique_ptr<DirectPort>, std::string> Open(std::uint16_t base) {
+    return Open(base, RealDirectIoSyscalls());
   }
 
   DirectPort(const DirectPort&) = delete;
@@ -47,10 +49,10 @@ class DirectPort final : public PortIo {
   void WriteControl(std::uint8_t value) override;
   std::uint8_t ReadControl() override;
 
-  // Restores the data and control bytes found at open and gives up access.
-  // Returns what went wrong, empty on success; the destructor closes a port
-  // that is still open.
-  std::string Close();
+  // Restores the data and control bytes found at open and gives up access;
+  // a failure says what went wrong. The destructor closes a port that is
+  // still open.
+  Result<void, std::string> Close();
 
  private:
   DirectPort(DirectIoSyscalls& sys, std::uint16_t base) : sys_(sys), base_(base) {}
