@@ -51,15 +51,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vornix: %s\n", source.error().c_str());
     return kUsageError;
   }
-  const vornix::PathResult cwd = vornix::CurrentDirectory();
+  const auto cwd = vornix::CurrentDirectory();
   if (!cwd.ok()) {
-    std::fprintf(stderr, "vornix: the current directory cannot be read: %s\n", cwd.error->text.c_str());
+    std::fprintf(stderr, "vornix: the current directory cannot be read: %s\n", cwd.error().text.c_str());
     return 1;
   }
 
   vornix::StartUpInput input;
   input.commandLine = options.commandLine;
-  input.currentDirectory = cwd.path;
+  input.currentDirectory = *cwd;
   input.ports = (*source)->table();
   input.opener = &(*source)->opener();
 

@@ -70,6 +70,7 @@ CommandLineResult ParseCommandLine(std::string_view argumentText) {
     if (present(DeviceAt(index).commandCode)) requested = index;
   r.requestedDevice = static_cast<std::int16_t>(SelectableOrDefault(requested));
   const DeviceInfo& device = DeviceAt(r.requestedDevice);
+  // Which menu items the device enables (AUTO and TRACK need theirs).
   const DeviceControls controls = ApplyDevice(device, 4095, 64);
 
   // Oscillator: the masks accumulate.

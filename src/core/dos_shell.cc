@@ -5,7 +5,7 @@
 
 namespace vornix {
 
-DosShellOutcome RunDosShell(Session& session, const std::function<ShellResult()>& runShell) {
+DosShellOutcome RunDosShell(Session& session, const std::function<Result<int, RunTimeError>()>& runShell) {
   DosShellOutcome out;
   const bool talk = !session.DemoMode && session.link.attached();
   if (talk) {
@@ -15,8 +15,8 @@ DosShellOutcome RunDosShell(Session& session, const std::function<ShellResult()>
       out.communicationFailure = "powering the Vornix down for the DOS shell";
     }
   }
-  const ShellResult shell = runShell();
-  if (shell.error) out.error = shell.error;
+  const Result<int, RunTimeError> shell = runShell();
+  if (!shell.ok()) out.error = shell.error();
   if (talk) {
     try {
       ShellReturn(session.link, session.statusEnabled);

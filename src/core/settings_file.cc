@@ -82,11 +82,11 @@ SettingsResult ReadSettingsFile(std::string_view text) {
 }
 
 std::optional<std::string> ReadSettingsText(std::string_view directory) {
-  const PathResult found = ResolveCaseBlind(JoinStartDirectory(directory, kSettingsFileName));
+  const Result<std::string, RunTimeError> found = ResolveCaseBlind(JoinStartDirectory(directory, kSettingsFileName));
   if (!found.ok()) return std::nullopt;
   struct stat st {};
-  if (::stat(found.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  std::ifstream in(found.path, std::ios::binary);
+  if (::stat(found->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::ifstream in(*found, std::ios::binary);
   if (!in) return std::nullopt;
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

@@ -25,7 +25,7 @@ class StartUpScreen {
   virtual void LoadForms() = 0;
   virtual void ClearScreen() = 0;
   virtual void Beep() = 0;
-  // Form NP (no parallel port at all); true after DEMO. Sets DemoMode then.
+  // Form NP (no parallel port at all); true after DEMO.
   virtual bool NoPortsForm() = 0;
   // "Illegal file name." on the console, a beep, a one-second pause that a
   // key ends early.
@@ -43,7 +43,7 @@ class StartUpScreen {
   // Form LN (the port asked for does not exist).
   virtual void NonExistentPortForm() = 0;
   // Form LE; `whyNot` is why a port could not be opened, "" when every port
-  // opened. DEMO sets DemoMode.
+  // opened.
   virtual CommunicationErrorChoice CommunicationErrorForm(const std::string& whyNot) = 0;
   // Form LD with state.portTypeText.
   virtual void SplashForm() = 0;

@@ -22,7 +22,7 @@ void VornixProgramCommands::DosShell() {
   mf_.form.Hide();
   const DosShellOutcome outcome = RunDosShell(mf_.session, [&] {
     app.Suspend();  // the blank screen is the last thing drawn
-    const ShellResult result = runShell();
+    Result<int, RunTimeError> result = runShell();
     app.Resume();
     return result;
   });

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/runtime_error.h"
+#include "base/result.h"
 #include "platform/shell.h"
 #include "ui/main_commands.h"
 
@@ -33,7 +34,7 @@ class VornixProgramCommands final : public ProgramCommands {
   std::function<std::optional<RunTimeError>()> saveRecentFiles;
   // Runs the shell while the terminal is handed over (tests stand in one
   // that does not read the terminal).
-  std::function<ShellResult()> runShell = [] { return RunShell(); };
+  std::function<Result<int, RunTimeError>()> runShell = [] { return RunShell(); };
 
  private:
   MainWindow& mf_;

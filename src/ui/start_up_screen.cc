@@ -1,6 +1,6 @@
 #include "ui/start_up_screen.h"
 
-#include "hexfile/hex_file_io.h"
+#include "hexio/hex_files.h"
 #include "platform/files.h"
 #include "ui/communication_error_form.h"
 #include "ui/console.h"
@@ -85,9 +85,9 @@ void LoadHexFileIntoWindow(MainWindow& mf) {
   forms::Application& app = mf.app;
   ProgramState& state = mf.state;
   Session& session = mf.session;
-  const PathResult found = ResolveCaseBlind(state.hexFileName);
+  const Result<std::string, RunTimeError> found = ResolveCaseBlind(state.hexFileName);
   // A missing file reports as the reader would on opening it.
-  const std::string path = found.ok() ? found.path : state.hexFileName;
+  const std::string path = found.ok() ? *found : state.hexFileName;
   const HexLoadResult r = LoadHexFileAt(path, state.hexFileName, session.buffer, mf.Device(), mf.EepromPageShown());
   state.hexFileName = r.fileName;
   if (r.configLoaded) mf.ConfigToControls();

@@ -12,10 +12,13 @@
 #include "core/program_options.h"
 #include "link/handshake.h"
 
+#include "base/result.h"
+
 namespace vornix {
 namespace {
 
 using sim::WireEntry;
+using ShellRun = Result<int, RunTimeError>;
 
 class LinkedSession : public ::testing::Test {
  protected:
@@ -72,7 +75,7 @@ TEST_F(LinkedSession, TheShellOnABidirectionalPortPowersDownThenReannounces) {
   std::size_t sentBeforeShell = 0;
   const DosShellOutcome out = RunDosShell(session, [&] {
     sentBeforeShell = Log().size();
-    return ShellResult{};
+    return ShellRun(0);
   });
   EXPECT_FALSE(out.error);
   EXPECT_FALSE(out.communicationFailure);
@@ -83,7 +86,7 @@ TEST_F(LinkedSession, TheShellOnABidirectionalPortPowersDownThenReannounces) {
 
 TEST_F(LinkedSession, TheShellOnAStandardPortOnlyPulsesAfterwards) {
   Link("port=standard");
-  RunDosShell(session, [] { return ShellResult{}; });
+  (void)RunDosShell(session, [] { return ShellRun(0); });
   EXPECT_EQ(Log(), (sim::WireLog{WireEntry::Sent(0xAA, 0), WireEntry::Sent(0x5A, 0), WireEntry::Reset()}));
 }
 
@@ -94,7 +97,7 @@ TEST_F(LinkedSession, TheShellInDemoModeSendsNothingAndStillRuns) {
   bool ran = false;
   RunDosShell(session, [&] {
     ran = true;
-    return ShellResult{};
+    return ShellRun(0);
   });
   EXPECT_TRUE(ran);
   EXPECT_EQ(programmer().accessCounts().controlWrites, before.controlWrites);
@@ -103,11 +106,8 @@ TEST_F(LinkedSession, TheShellInDemoModeSendsNothingAndStillRuns) {
 
 TEST_F(LinkedSession, AShellThatCannotStartStillBringsTheProgrammerBack) {
   Link("");
-  const DosShellOutcome out = RunDosShell(session, [] {
-    ShellResult r;
-    r.error = RunTimeErrorFor(runtime_error::kFileNotFound);
-    return r;
-  });
+  const DosShellOutcome out =
+      RunDosShell(session, [] { return ShellRun(Fail(RunTimeErrorFor(runtime_error::kFileNotFound))); });
   ASSERT_TRUE(out.error);
   EXPECT_EQ(out.error->number, 53);
   EXPECT_EQ(Log().size(), 5u) << "powered down, pulsed and announced again";
@@ -118,7 +118,7 @@ TEST_F(LinkedSession, AProgrammerThatStallsTheShellsPowerDownIsReportedOnce) {
   bool ran = false;
   const DosShellOutcome out = RunDosShell(session, [&] {
     ran = true;
-    return ShellResult{};
+    return ShellRun(0);
   });
   EXPECT_TRUE(ran) << "the person still gets the shell";
   ASSERT_TRUE(out.communicationFailure);

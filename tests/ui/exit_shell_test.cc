@@ -22,7 +22,7 @@ class ExitTest : public ProgramTest {
       suspendedDuringShell = hb.Suspends();
       mainWindowShownDuringShell = program.mf.form.Shown();
       if (source) sentBeforeShell = source->machine()->programmer().wireLog().size();
-      return shellResult;
+      return shellError ? Result<int, RunTimeError>(Fail(*shellError)) : Result<int, RunTimeError>(0);
     };
   }
   sim::SimulatedProgrammer& programmer() { return source->machine()->programmer(); }
@@ -40,7 +40,7 @@ class ExitTest : public ProgramTest {
   int suspendedDuringShell = -1;
   bool mainWindowShownDuringShell = true;
   std::size_t sentBeforeShell = 0;
-  ShellResult shellResult;
+  std::optional<RunTimeError> shellError;
 };
 
 TEST_F(ExitTest, ExitInDemoModeTouchesNoRegisterAndStillWritesTheRecentFiles) {
@@ -189,7 +189,7 @@ TEST_F(ExitTest, TheShellOnABidirectionalPortPowersDownAndReannounces) {
 }
 
 TEST_F(ExitTest, AShellThatCannotStartIsReportedAndTheWindowComesBack) {
-  shellResult.error = RunTimeErrorFor(runtime_error::kFileNotFound);
+  shellError = RunTimeErrorFor(runtime_error::kFileNotFound);
   onMainWindow = [&] {
     hb.PressKey('D', kCtrl);
     Then([&] {
