@@ -12,7 +12,7 @@ DosShellOutcome RunDosShell(Session& session, const std::function<Result<int, Ru
     try {
       ShellPowerDown(session.link, session.statusEnabled);
     } catch (const CommunicationFailure&) {
-      out.communicationFailure = "powering the Vornix down for the DOS shell";
+      out.communicationFailure = "powering it down for the DOS shell";
     }
   }
   const Result<int, RunTimeError> shell = runShell();
@@ -21,7 +21,7 @@ DosShellOutcome RunDosShell(Session& session, const std::function<Result<int, Ru
     try {
       ShellReturn(session.link, session.statusEnabled);
     } catch (const CommunicationFailure&) {
-      if (!out.communicationFailure) out.communicationFailure = "waking the Vornix up after the DOS shell";
+      if (!out.communicationFailure) out.communicationFailure = "waking it after the DOS shell";
     }
   }
   return out;

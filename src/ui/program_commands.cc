@@ -2,6 +2,7 @@
 
 #include "core/dos_shell.h"
 #include "core/exit_program.h"
+#include "operations/texts.h"
 #include "ui/console.h"
 #include "ui/device_dialog.h"
 #include "ui/exit_question.h"
@@ -31,8 +32,8 @@ void VornixProgramCommands::DosShell() {
   if (outcome.error) ShowRunTimeError(app, *outcome.error);
   if (outcome.communicationFailure) {
     app.Beep();
-    app.MessageBox("The Vornix stopped answering while " + *outcome.communicationFailure + ".",
-                   forms::MsgButtons::Ok, "COMMUNICATION FAILURE");
+    app.MessageBox(CommunicationFailureText(*outcome.communicationFailure, mf_.session.newline),
+                   forms::MsgButtons::Ok, kCommunicationFailureTitle);
   }
 }
 

@@ -122,7 +122,7 @@ TEST_F(LinkedSession, AProgrammerThatStallsTheShellsPowerDownIsReportedOnce) {
   });
   EXPECT_TRUE(ran) << "the person still gets the shell";
   ASSERT_TRUE(out.communicationFailure);
-  EXPECT_EQ(*out.communicationFailure, "powering the Vornix down for the DOS shell");
+  EXPECT_EQ(*out.communicationFailure, "powering it down for the DOS shell");
 }
 
 TEST(RunTimeErrorTitle, ErrorAndTheNumber) {

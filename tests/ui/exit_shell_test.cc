@@ -206,6 +206,25 @@ TEST_F(ExitTest, AShellThatCannotStartIsReportedAndTheWindowComesBack) {
   EXPECT_EQ(Run("", "BYPASS"), 0);
 }
 
+TEST_F(ExitTest, AProgrammerGoneBeforeTheShellIsReportedOnceAfterIt) {
+  SteppingClock clock;  // the stalled waits end without real waiting
+  program.state.session.link.SetClock(clock);
+  onMainWindow = [&] {
+    hb.PressKey('D', kCtrl);
+    Then([&] {
+      EXPECT_EQ(shellsRun, 1) << "the shell ran all the same";
+      ExpectMessage("COMMUNICATION FAILURE",
+                    {"The programmer stopped answering while powering it down for the DOS shell."});
+      hb.PressKey(key::Enter);
+    });
+    Then([&] {
+      EXPECT_EQ(Active(), "MF");
+      program.mf.form.Unload();
+    });
+  };
+  EXPECT_EQ(Run("pull-after=3", "BYPASS"), 0);
+}
+
 TEST_F(ExitTest, TheShellInDemoModeSendsNothing) {
   NoPortMayOpen opener;
   Then([&] { hb.PressKey('D', kAlt); });  // DEMO on NP
