@@ -1,7 +1,8 @@
 // Start-up as a whole process: from exec to the first drawn main window of
 // `vornix --simulate BYPASS` in an 80x25 pseudo-terminal, beside a peer
 // full-screen program in the same run (`dialog --msgbox`, to its first
-// frame). Counters: the peak resident size of the process (kB) and, idle,
+// frame). Counters: the peak resident size of the process (kB), its CPU
+// time from start to exit, and, idle,
 // how often it wakes up each second (context switches while nothing
 // happens).
 #include <benchmark/benchmark.h>
@@ -78,8 +79,12 @@ struct Child {
     return true;
   }
   void Type(const std::string& keys) const { [[maybe_unused]] ssize_t n = ::write(master, keys.data(), keys.size()); }
-  // Drains the terminal until the program ends; its peak resident size in kB.
-  long Finish() {
+  struct Usage {
+    long maxRssKb = 0;
+    double cpuMs = 0;  // user and system time of the whole run
+  };
+  // Drains the terminal until the program ends; what it used.
+  Usage Finish() {
     char buf[4096];
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     bool ended = false;
@@ -95,7 +100,8 @@ struct Child {
     int status = 0;
     ::wait4(pid, &status, 0, &usage);
     ::close(master);
-    return usage.ru_maxrss;
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return {usage.ru_maxrss, ms(usage.ru_utime) + ms(usage.ru_stime)};
   }
 };
 
@@ -132,6 +138,7 @@ void StartUpToFirstFrame(benchmark::State& state, const Peer& peer) {
     return;
   }
   long rss = 0;
+  double cpu = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     std::optional<Child> c = Start(peer.argv);
@@ -142,9 +149,14 @@ void StartUpToFirstFrame(benchmark::State& state, const Peer& peer) {
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     c->Type(peer.leave);
-    rss = std::max(rss, c->Finish());
+    const Child::Usage used = c->Finish();
+    rss = std::max(rss, used.maxRssKb);
+    cpu += used.cpuMs;
   }
   state.counters["peak_rss_kB"] = static_cast<double>(rss);
+  // CPU time of the whole process, start to exit: less at the mercy of a
+  // busy machine than the wall time.
+  state.counters["process_cpu_ms"] = cpu / static_cast<double>(state.iterations());
 }
 
 void IdleWakeUps(benchmark::State& state, const Peer& peer) {

@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
   input.currentDirectory = *cwd;
   input.ports = (*source)->table();
   input.opener = &(*source)->opener();
+  input.clock = (*source)->clock();
 
   std::string failure;
   int code = 0;

@@ -111,6 +111,7 @@ StartUpEnd StartUp(ProgramState& state, const StartUpInput& input, StartUpScreen
   session.statusEnabled = true;
 
   // 9. No port register has been touched so far.
+  if (input.clock != nullptr) session.link.SetClock(*input.clock);
   for (std::size_t i = 0; i < 3; ++i) state.lptBase[i] = static_cast<std::int16_t>(input.ports.lptBase[i]);
   // 10.
   bool noPortWork = false;

@@ -67,6 +67,7 @@ struct StartUpInput {
   std::string currentDirectory;  // becomes startDirectory; holds the settings file
   PortTable ports;               // LPT1..LPT3, the BIOS-table equivalent
   PortOpener* opener = nullptr;  // opens the ports of `ports`
+  LinkClock* clock = nullptr;    // the link's clock; nullptr for the system clock
 };
 
 enum class StartUpEnd {

@@ -13,6 +13,12 @@ void PlainDesktop(forms::ColourRoles& roles) {
 }  // namespace
 
 void ClearScreen(forms::Application& app) {
+  // A screen that is clear already (nothing drawn yet) needs no frame.
+  const forms::Cell blank{};
+  bool clear = true;
+  for (int r = 0; r < forms::kScreenRows && clear; ++r)
+    for (int c = 0; c < forms::kScreenCols && clear; ++c) clear = app.Grid().at(r, c) == blank;
+  if (clear) return;
   const forms::ColourRoles kept = app.Colours();
   PlainDesktop(app.Colours());
   app.Refresh();

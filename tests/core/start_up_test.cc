@@ -112,6 +112,7 @@ class StartUpTest : public ::testing::Test {
     input.currentDirectory = directory;
     input.ports = source->table();
     input.opener = &source->opener();
+    input.clock = source->clock();
     return StartUp(state, input, screen);
   }
   sim::SimulatedProgrammer& programmer() { return source->machine()->programmer(); }
@@ -133,6 +134,8 @@ TEST_F(StartUpTest, TheWholeSequenceOnALinkedProgrammer) {
   EXPECT_EQ(s.link.portMode, PortMode::Bidirectional);
   EXPECT_EQ(state.lptBase[0], 0x378);
   EXPECT_EQ(state.startDirectory, "/nonexistent-dir");
+  ASSERT_NE(source->clock(), nullptr);
+  EXPECT_EQ(&s.link.clock(), source->clock()) << "the simulator's lines need no settling time";
   EXPECT_EQ(s.deviceName, "16C84");
   EXPECT_EQ(s.buffer.reserved, (std::array<std::uint32_t, 3>{0x3FFF, 0x3FFF, 0x3FFF}));
   // Without an ID option the label shows the cleared ID, the words are erased.
@@ -368,6 +371,7 @@ TEST(PortSource, RealPortsComeFromTheProcTable) {
   auto source = Source({}, root);
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(source->machine(), nullptr);
+  EXPECT_EQ(source->clock(), nullptr) << "real ports settle in real time";
   EXPECT_EQ(source->table().lptBase[0], 0);
   EXPECT_EQ(source->table().lptBase[1], 632);
   std::filesystem::remove_all(root);
