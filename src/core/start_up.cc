@@ -93,7 +93,8 @@ StartUpEnd StartUp(ProgramState& state, const StartUpInput& input, StartUpScreen
   buffer.programTop = 4095;
   EraseEeprom(buffer);
   EraseProgram(buffer);
-  // 3.
+  // 3. The window's own start values (Remember Path ticked, the memory
+  // editor's OK marker) are those it is built with.
   session.autoProgramEeprom = false;
   session.newline = "\r\n";
   state.idFromSettings = false;
