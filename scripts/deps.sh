@@ -2,7 +2,7 @@
 # Installs the Debian packages that the build and the tests need.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
-      libbenchmark-dev libfmt-dev gputils srecord tmux libvterm-dev)
+      libbenchmark-dev libfmt-dev gputils srecord tmux libvterm-dev dialog)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,9 @@
 // vornix: the host program. Takes out its own "--" options, builds the port
-// they ask for, then runs the main window on the terminal until the user
-// leaves it.
+// they ask for, then runs start-up and the main window on the terminal until
+// the user leaves it. Exit status: 0 after a normal exit, 1 when start-up
+// ended the program, 2 for a usage error.
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,14 +13,21 @@
 #include "core/program_options.h"
 #include "core/start_up.h"
 #include "forms/terminal_backend.h"
+#include "platform/files.h"
 #include "ui/app.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const vornix::ProgramOptions options = vornix::ParseProgramOptions(args);
   if (!options.error.empty()) {
     std::fprintf(stderr, "%s\n", options.error.c_str());
-    return 2;
+    return kUsageError;
   }
   if (options.help) {
     std::fputs(vornix::UsageText().c_str(), stdout);
@@ -27,24 +37,41 @@ int main(int argc, char** argv) {
     std::puts("vornix 2.3");
     return 0;
   }
+  // Without a keyboard on standard input the window could never be left.
+  if (!::isatty(STDIN_FILENO)) {
+    std::fputs("vornix: standard input is not a terminal: vornix is a full-screen program and\n"
+               "reads its keys from the terminal (try vornix --help)\n",
+               stderr);
+    return kUsageError;
+  }
   // A simulator option that cannot be honoured (a missing image, a state
   // file that cannot be read) is refused like any other bad option.
   auto source = vornix::PortSource::Build(options);
   if (!source.ok()) {
     std::fprintf(stderr, "vornix: %s\n", source.error().c_str());
-    return 2;
+    return kUsageError;
   }
+  const auto cwd = vornix::CurrentDirectory();
+  if (!cwd.ok()) {
+    std::fprintf(stderr, "vornix: the current directory cannot be read: %s\n", cwd.error().text.c_str());
+    return 1;
+  }
+
+  vornix::StartUpInput input;
+  input.commandLine = options.commandLine;
+  input.currentDirectory = *cwd;
+  input.ports = (*source)->table();
+  input.opener = &(*source)->opener();
+  input.clock = (*source)->clock();
+
   std::string failure;
+  int code = 0;
   try {
     // The backend gives the terminal back when it goes out of scope, also on
     // an exception; the message is printed after that.
     vornix::forms::TerminalBackend terminal;
     vornix::ui::VornixApp program(terminal);
-    program.state.commandLine = options.commandLine;
-    const vornix::LinkStartUp link = vornix::StartLink(program.state, **source);
-    program.StartUp();
-    if (!link.linked) program.ShowNoticeWhenShown(link.title, link.notice);
-    program.Run();
+    code = program.StartUp(input);
   } catch (const std::exception& e) {
     failure = e.what();
   }
@@ -52,5 +79,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vornix: %s\n", failure.c_str());
     return 1;
   }
-  return 0;
+  return code;
 }

@@ -4,6 +4,16 @@
 
 namespace vornix {
 
+namespace {
+
+class SimulatorClock final : public LinkClock {
+ public:
+  LinkTimePoint Now() override { return std::chrono::steady_clock::now(); }
+  void Settle() override {}
+};
+
+}  // namespace
+
 PortSource::~PortSource() = default;
 
 Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& options,
@@ -17,6 +27,7 @@ Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& opti
     source->machine_ = std::move(created).value();
     source->table_ = source->machine_->BiosPortTable();
     source->opener_ = source->machine_.get();
+    source->clock_ = std::make_unique<SimulatorClock>();
   } else {
     source->platform_ = std::make_unique<PlatformPortOpener>(options.port);
     source->table_ = ReadBiosPortTable(root);

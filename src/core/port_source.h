@@ -10,6 +10,7 @@
 
 #include "base/result.h"
 #include "core/program_options.h"
+#include "link/link_clock.h"
 #include "link/port_discovery.h"
 #include "sim/sim_machine.h"
 
@@ -31,6 +32,10 @@ class PortSource {
   PortOpener& opener() { return *opener_; }
   // The simulated machine, or nullptr on real ports.
   sim::SimulatedMachine* machine() { return machine_.get(); }
+  // The clock for the link on these ports: real time, but on the simulated
+  // programmer the settle delays take no time (its lines need none to
+  // settle). nullptr: the link's own system clock.
+  LinkClock* clock() { return clock_.get(); }
 
  private:
   PortSource() = default;
@@ -38,6 +43,7 @@ class PortSource {
   std::unique_ptr<sim::SimulatedMachine> machine_;
   std::unique_ptr<PortOpener> platform_;
   PortOpener* opener_ = nullptr;
+  std::unique_ptr<LinkClock> clock_;
 };
 
 }  // namespace vornix

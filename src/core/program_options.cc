@@ -48,6 +48,12 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& args) {
     o.error = "vornix: --port and --simulate exclude each other: the simulated programmer needs no port";
     return o;
   }
+  // "-h" alone is a request for help, as in most programs; as part of a
+  // longer command line it is text like any other.
+  if (rest.size() == 1 && rest[0] == "-h") {
+    o.help = true;
+    return o;
+  }
   for (std::size_t i = 0; i < rest.size(); ++i) {
     if (i > 0) o.commandLine += ' ';
     o.commandLine += AsciiUpper(rest[i]);
@@ -57,20 +63,63 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return fmt::format(
-      "Usage: vornix [--help] [--version] [--port=ppdev|direct] [--simulate[=OPTIONS]]\n"
-      "              [COMMAND LINE]\n"
+      "Usage: vornix [OPTION]... [COMMAND LINE]\n"
+      "Host program of the Vornix PIC16C6x/7x/8x development programmer: a full-screen\n"
+      "80x25 text-mode window with menus (Alt+letter), function keys and the mouse.\n"
+      "The terminal must be at least 80 columns by 25 lines. Alt-X leaves the program.\n"
       "\n"
-      "Host program of the Vornix PIC16C6x/7x/8x development programmer: an 80x25\n"
-      "text-mode window with menus (Alt+letter), function keys and the mouse.\n"
-      "Alt-X leaves the program.\n"
+      "Options:\n"
+      "  -h, --help            print this help and exit (-h only when given alone)\n"
+      "      --version         print the version and exit\n"
+      "      --port=ppdev      reach the parallel port through the ppdev driver,\n"
+      "                        /dev/parport0 for LPT1 and so on (the default)\n"
+      "      --port=direct     reach it by direct port I/O (x86 only, needs root)\n"
+      "{}"
       "\n"
-      "  --help              print this text and exit\n"
-      "  --version           print the version and exit\n"
-      "  --port=ppdev        reach the parallel port through the ppdev driver,\n"
-      "                      /dev/parport0 for LPT1 and so on (the default)\n"
-      "  --port=direct       reach it by direct port I/O (x86 only, needs root)\n"
+      "COMMAND LINE is the rest of the arguments, read as one text in upper case in\n"
+      "which each option is found wherever it stands (a leading - or / is customary\n"
+      "but never needed; / belongs to paths):\n"
+      "  LPT1, LPT2, LPT3      the programmer's port (default: the first that answers)\n"
+      "  P61 ... PR84          the device: P64, P71, P74 or P84 (any other gives 16C64)\n"
+      "  NAME.HEX              load this HEX file at start (relative to the current\n"
+      "                        directory unless it begins with /)\n"
+      "  OSC:LP, OSC:XT, OSC:HS, OSC:RC\n"
+      "                        the oscillator (default RC)\n"
+      "  WDT:ON, WDT:OFF       the watchdog (default on)\n"
+      "  PUT:ON, PUT:OFF       the power-up timer (default on for 16C64/71/74/84)\n"
+      "  BOD:OFF               brown-out reset off, where the device has it\n"
+      "  ID:hhhh               the four ID digits\n"
+      "  STATUS:OFF            the programmer's status option off\n"
+      "  BYPASS                no splash screen\n"
+      "  STANDARD, SPP         treat the port as standard without testing it\n"
+      "  AUTO                  program the data EEPROM with program memory\n"
+      "  SMART                 the Smart-Vornix programming algorithm\n"
+      "  TRACK                 the ID follows the checksum\n"
+      "  TOP10                 the File menu shows the recent files' full paths\n"
+      "  INI                   read the settings file as well\n"
       "\n"
-      "{}\n"
+      "The settings file VORNIXPG.INI in the current directory is read when the\n"
+      "command line is empty or holds INI; it then replaces the command line's\n"
+      "device, configuration, HEX file and status option. One setting a line, in\n"
+      "upper or lower case; a line beginning with ; is a comment; a key with a value\n"
+      "must begin in column 1:\n"
+      "  DEVICE=16C84          the device, by its name\n"
+      "  HEX FILE=NAME.HEX     load this HEX file at start\n"
+      "  ID=hhhh               the four ID digits\n"
+      "  OSC=LP, OSC=XT, OSC=HS  the oscillator (default RC)\n"
+      "  WDT=OFF, PUT=OFF, PUT=ON, BOD=OFF\n"
+      "                        configuration bits\n"
+      "  STANDARD MODE=ON      treat the port as standard\n"
+      "  STATUS=OFF            the programmer's status option off\n"
+      "  SCREEN=ON             no splash screen\n"
+      "  EE DATA=ON, ALGORITHM=ON, CHECKSUM=ON, 10 FILES=ON\n"
+      "                        as AUTO, SMART, TRACK and TOP10 above\n"
+      "\n"
+      "Exit status:\n"
+      "  0  the program was left normally\n"
+      "  1  start-up ended it (no parallel port and EXIT, a port that does not\n"
+      "     exist, EXIT on the communication-error form)\n"
+      "  2  a usage error: an unknown option, or standard input not a terminal\n"
       "\n"
       "Without a programmer that answers, the program runs in demonstration mode:\n"
       "the buffer and files work, device commands send nothing.\n",

@@ -39,6 +39,9 @@ struct ProgramState {
   std::string startDirectory;     // current directory at start
   std::string commandLine;        // upper case
   bool confirmOverwrite = false;  // Save As asks before replacing a file
+  // The buffer holds changes never saved or programmed (edited, filled, read
+  // from a part, cleared since the last load or save): leaving asks first.
+  bool bufferDirty = false;
   std::array<RecentFile, 10> recentFiles;
 
   // Port.

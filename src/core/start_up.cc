@@ -1,80 +1,190 @@
 #include "core/start_up.h"
 
-#include <fmt/format.h>
-
 #include "buffer/buffer_ops.h"
-#include "buffer/checksum.h"
+#include "core/command_line.h"
+#include "core/settings_file.h"
+#include "core/start_directory.h"
+#include "link/communication_failure.h"
+#include "link/handshake.h"
 
 namespace vornix {
 
 namespace {
 
-std::string Joined(std::initializer_list<std::string> lines) {
-  std::string out;
-  for (const std::string& l : lines) {
-    if (!out.empty()) out += "\r\n";
-    out += l;
+enum class LinkEnd { Linked, Demo, Ended };
+
+// The port-type test after a probe that answered. A programmer that answers
+// the probe but then stalls the announcement counts as one that did not
+// answer: the port mode goes back to what the options made it.
+bool TypePort(ProgramState& state) {
+  LinkPort& link = state.session.link;
+  const std::uint16_t modeFromOptions = link.portMode;
+  try {
+    state.portTypeText = DetectPortType(link, false, state.session.statusEnabled);
+    return true;
+  } catch (const CommunicationFailure&) {
+    link.portMode = modeFromOptions;
+    link.probeFailed = kProbeFailedMark;
+    try {
+      PulseSelectLine(link);
+    } catch (const CommunicationFailure&) {
+      // The port itself is gone; the communication-error form follows anyway.
+    }
+    return false;
   }
-  return out;
+}
+
+// Step 14: the port asked for (or the first that answers), the
+// communication-error form as often as the person asks, the port type and
+// the splash form.
+LinkEnd FindProgrammer(ProgramState& state, const StartUpInput& input, StartUpScreen& screen) {
+  Session& session = state.session;
+  LinkPort& link = session.link;
+  std::string whyNot;
+  PortSelection selection;
+  try {
+    selection = SelectPort(link, input.ports, static_cast<std::uint16_t>(state.portChoice), *input.opener, &whyNot);
+  } catch (const CommunicationFailure&) {
+    selection = PortSelection::CommunicationError;  // a port that failed while being prepared
+  }
+  if (selection == PortSelection::NonExistentPort) {
+    screen.Beep();
+    screen.NonExistentPortForm();
+    screen.RestoreScreen();
+    return LinkEnd::Ended;
+  }
+  for (;;) {
+    if (selection == PortSelection::Linked && TypePort(state)) {
+      if (!state.bypassSplash) screen.SplashForm();
+      return LinkEnd::Linked;
+    }
+    screen.ClearScreen();
+    screen.Beep();
+    const CommunicationErrorChoice choice = screen.CommunicationErrorForm(whyNot);
+    screen.ClearScreen();
+    switch (choice) {
+      case CommunicationErrorChoice::AutoDetect:
+        try {
+          selection = AutoDetectPort(link, input.ports, *input.opener, &whyNot) ? PortSelection::Linked
+                                                                                : PortSelection::CommunicationError;
+        } catch (const CommunicationFailure&) {
+          selection = PortSelection::CommunicationError;
+        }
+        break;
+      case CommunicationErrorChoice::Demo:
+        session.DemoMode = true;
+        return LinkEnd::Demo;
+      case CommunicationErrorChoice::Exit:
+        screen.ClearScreen();
+        screen.RestoreScreen();
+        return LinkEnd::Ended;
+    }
+  }
 }
 
 }  // namespace
 
-LinkStartUp StartLink(ProgramState& state, PortSource& source) {
+StartUpEnd StartUp(ProgramState& state, const StartUpInput& input, StartUpScreen& screen) {
   Session& session = state.session;
-  const PortTable& table = source.table();
-  for (int i = 0; i < 3; ++i) state.lptBase[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(table.lptBase[static_cast<std::size_t>(i)]);
+  Buffer& buffer = session.buffer;
 
-  LinkStartUp result;
-  result.title = "NO PROGRAMMER";
-  const std::string demo = "The program runs in demonstration mode: device commands send nothing.";
-  if (!table.any()) {
+  // 1-2. The tables live in the state; start values and an erased buffer.
+  buffer.eepromSize = 64;
+  buffer.programTop = 4095;
+  EraseEeprom(buffer);
+  EraseProgram(buffer);
+  // 3. The window's own start values (Remember Path ticked, the memory
+  // editor's OK marker) are those it is built with.
+  session.autoProgramEeprom = false;
+  session.newline = "\r\n";
+  state.idFromSettings = false;
+  // 4-5.
+  screen.LoadForms();
+  // 6.
+  state.softwareSerialNumber = kSoftwareSerialNumber;
+  // 7.
+  state.bypassSplash = false;
+  session.DemoMode = false;
+  session.autoProgramEeprom = false;
+  session.smartAlgorithm = false;
+  // 8.
+  screen.ClearScreen();
+  session.statusEnabled = true;
+
+  // 9. No port register has been touched so far.
+  if (input.clock != nullptr) session.link.SetClock(*input.clock);
+  for (std::size_t i = 0; i < 3; ++i) state.lptBase[i] = static_cast<std::int16_t>(input.ports.lptBase[i]);
+  // 10.
+  bool noPortWork = false;
+  if (!input.ports.any()) {
+    screen.Beep();
+    if (!screen.NoPortsForm()) {
+      screen.RestoreScreen();
+      return StartUpEnd::Ended;
+    }
     session.DemoMode = true;
-    result.notice = Joined({"No parallel port was found: /proc/sys/dev/parport lists none.",
-                            "Load the parport_pc module (modprobe parport_pc), or start",
-                            "with --simulate to try the simulated programmer.", "", demo});
-    return result;
+    noPortWork = true;
   }
-  // Until the communication-error form exists, a programmer that does not
-  // answer means demonstration mode at once.
-  const StartUpResult linked = StartUpLink(session.link, table, static_cast<std::uint16_t>(state.portChoice),
-                                           source.opener(), [] { return CommunicationErrorChoice::Demo; },
-                                           session.statusEnabled);
-  switch (linked.outcome) {
-    case StartUpOutcome::Linked:
-      state.portTypeText = linked.portTypeText;
-      result.linked = true;
-      return result;
-    case StartUpOutcome::NonExistentPort:
-      session.DemoMode = true;
-      result.notice = Joined({fmt::format("LPT{} does not exist on this computer.", state.portChoice),
-                              "Name a port that /proc/sys/dev/parport lists, or let the program",
-                              "find the programmer itself.", "", demo});
-      return result;
-    case StartUpOutcome::Demo:
-    case StartUpOutcome::Exit:
-      break;
+
+  // 11.
+  const CommandLineResult commandLine = ParseCommandLine(input.commandLine);
+  if (commandLine.illegalFileName) screen.IllegalFileName();
+  screen.ShowDevice(ApplyCommandLine(state, commandLine));
+  screen.ShowOptions(commandLine.id.has_value());
+
+  // 12.
+  if (ReadsSettingsFile(state.commandLine)) {
+    if (const std::optional<std::string> text = ReadSettingsText(input.currentDirectory)) {
+      const SettingsResult settings = ReadSettingsFile(*text);
+      if (const std::optional<DeviceSelection> sel = ApplySettingsFile(state, settings)) screen.ShowDevice(*sel);
+      screen.ShowOptions(settings.id.has_value());
+    }
   }
-  session.DemoMode = true;
-  std::string why = linked.whyNot.empty()
-                        ? fmt::format("The programmer did not answer on LPT{}.", session.link.lptNumber)
-                        : linked.whyNot;
-  result.notice = Joined({why, "Check that it is plugged in and powered, then start the program again.", "",
-                          demo});
-  return result;
+
+  // 13.
+  state.startDirectory = input.currentDirectory;
+  screen.LoadRecentFiles();
+
+  // 14.
+  if (!noPortWork && FindProgrammer(state, input, screen) == LinkEnd::Ended) return StartUpEnd::Ended;
+
+  // 15-16.
+  buffer.reserved.fill(0x3FFF);
+  session.deviceName = RefreshDeviceName(session.deviceIndex);
+  // 17. Without an ID option the label shows the cleared ID while the words
+  // go out erased.
+  if (!state.idFromSettings) {
+    buffer.id.fill(kClearedId);
+    RebuildIdText(buffer);
+    screen.ShowId();
+    buffer.id.fill(0x3FFF);
+  }
+  // 18.
+  screen.ConfigToControls();
+  // 19. The device of the options is in force: exactly its range is erased.
+  EraseProgram(buffer);
+  EraseEeprom(buffer);
+  // 20.
+  const std::string hexPath = StartUpHexPath(state.hexFileName, state.startDirectory);
+  state.hexFileName = hexPath;
+  if (!hexPath.empty()) screen.LoadHexFile();
+  // 21.
+  screen.DrawProgramPage();
+  screen.UpdateChecksum();
+  // 22.
+  screen.ShowMainWindow();
+  return StartUpEnd::WindowClosed;
 }
 
 DeviceSelection StartUpDevice(ProgramState& state) {
   Session& session = state.session;
   Buffer& buffer = session.buffer;
   buffer.reserved.fill(0x3FFF);
-  // The device asked for (16C64 unless the command line or settings said otherwise).
   DeviceSelection sel = SelectRequestedDevice(state.requestedDevice, buffer.programTop, buffer.eepromSize);
   session.deviceIndex = static_cast<std::int16_t>(sel.deviceIndex);
   session.deviceName = RefreshDeviceName(session.deviceIndex);
   ApplyDeviceToBuffer(buffer, sel.controls);
   if (!state.idFromSettings) {
-    // The label shows the cleared ID; the words go out erased.
     buffer.id.fill(kClearedId);
     RebuildIdText(buffer);
     buffer.id.fill(0x3FFF);

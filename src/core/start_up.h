@@ -1,34 +1,89 @@
-// The start-up steps that are not forms: the port table and the link, and the
-// device asked for put into force on the session. The window applies what
-// they return to its controls and shows what they have to say.
+// StartUp: the program's start, once, in a fixed order: the buffer and the
+// state at their start values, the forms loaded, the ports read, the command
+// line and (when asked for) the settings file applied, the recent files
+// loaded, the programmer found on its port (or demonstration mode), the
+// buffer reset for the device in force, the start-up HEX file loaded, the
+// first page drawn, then the main window shown until the program ends.
+//
+// What the person sees goes through StartUpScreen: the window implements it
+// with its forms, tests with a recorder.
 #pragma once
 
 #include <string>
 
-#include "core/port_source.h"
 #include "core/program_state.h"
 #include "device/config_word.h"
+#include "link/port_discovery.h"
 
 namespace vornix {
 
-// What the link's start-up leaves for the person: nothing when the
-// programmer answered; otherwise the program runs in DemoMode and `notice`
-// says why, in words a person can act on.
-struct LinkStartUp {
-  bool linked = false;
-  std::string title;
-  std::string notice;  // lines joined by CR LF
+class StartUpScreen {
+ public:
+  virtual ~StartUpScreen() = default;
+  // The device form DE and the main form MF loaded (their load handlers
+  // run), neither shown.
+  virtual void LoadForms() = 0;
+  virtual void ClearScreen() = 0;
+  virtual void Beep() = 0;
+  // Form NP (no parallel port at all); true after DEMO.
+  virtual bool NoPortsForm() = 0;
+  // "Illegal file name." on the console, a beep, a one-second pause that a
+  // key ends early.
+  virtual void IllegalFileName() = 0;
+  // The device put into force by the command line or the settings file:
+  // its option chosen on DE, lblDevice, the code-protection enables and the
+  // device's menu items and controls.
+  virtual void ShowDevice(const DeviceSelection& selection) = 0;
+  // The end of the command line or the settings file: the options' check
+  // marks from the state, lblID when an ID was given, the configuration
+  // controls from ConfigBuffer, then the checksum.
+  virtual void ShowOptions(bool idGiven) = 0;
+  // LoadRecentFiles from state.startDirectory, then RefreshRecentMenu.
+  virtual void LoadRecentFiles() = 0;
+  // Form LN (the port asked for does not exist).
+  virtual void NonExistentPortForm() = 0;
+  // Form LE; `whyNot` is why a port could not be opened, "" when every port
+  // opened.
+  virtual CommunicationErrorChoice CommunicationErrorForm(const std::string& whyNot) = 0;
+  // Form LD with state.portTypeText.
+  virtual void SplashForm() = 0;
+  // lblID := the four ID texts.
+  virtual void ShowId() = 0;
+  // The configuration controls from ConfigBuffer.
+  virtual void ConfigToControls() = 0;
+  // The HEX file state.hexFileName through the HEX reader, with its
+  // messages, the file-name label and the recent-files list.
+  virtual void LoadHexFile() = 0;
+  virtual void DrawProgramPage() = 0;
+  virtual void UpdateChecksum() = 0;
+  // MF shown modally; returns when the program is to end.
+  virtual void ShowMainWindow() = 0;
+  // The console handed back clean for the command line.
+  virtual void RestoreScreen() = 0;
 };
 
-// Reads the port table into state.lptBase, then finds the programmer on
-// state.portChoice (0: the first port that answers) and the port type. A
-// port table without ports, a port that does not exist or a programmer that
-// does not answer leaves DemoMode set. Nothing is sent in DemoMode later on.
-LinkStartUp StartLink(ProgramState& state, PortSource& source);
+struct StartUpInput {
+  std::string commandLine;       // the classic options as typed, joined by blanks
+  std::string currentDirectory;  // becomes startDirectory; holds the settings file
+  PortTable ports;               // LPT1..LPT3, the BIOS-table equivalent
+  PortOpener* opener = nullptr;  // opens the ports of `ports`
+  LinkClock* clock = nullptr;    // the link's clock; nullptr for the system clock
+};
 
-// SelectRequestedDevice on the session: the device, its name and sizes, the
-// ID (cleared for the label, erased for the part) unless the settings gave
-// one, the buffer erased. The window shows the returned selection.
+enum class StartUpEnd {
+  WindowClosed,  // the main window ran and closed: a normal end
+  Ended,         // start-up ended the program: no port and EXIT, no such port, EXIT on LE
+};
+
+StartUpEnd StartUp(ProgramState& state, const StartUpInput& input, StartUpScreen& screen);
+
+// The process's exit code for how start-up ended.
+inline int ExitCodeOf(StartUpEnd end) { return end == StartUpEnd::WindowClosed ? 0 : 1; }
+
+// The buffer and device steps of start-up in one, for a window started
+// without the rest (tests of the window): the reserved words, the device
+// asked for put into force, the ID cleared for the label and erased for the
+// part unless the settings gave one, the buffer erased.
 DeviceSelection StartUpDevice(ProgramState& state);
 
 }  // namespace vornix

@@ -396,6 +396,7 @@ std::optional<InputEvent> TerminalBackend::WaitEvent(std::optional<std::chrono::
     const int r = wget_wch(stdscr, &wch);
     decoded.clear();
     if (r == ERR) {
+      if (TerminalRestore::InputHungUp()) TerminalRestore::EndAsHangUp();
       if (keys_.Pending()) {
         if (Now() >= escapeSince_ + milliseconds(kEscapeDelayMs)) keys_.Flush(decoded);
       } else if (hasDeadline && Now() >= deadlineAt) {

@@ -1,5 +1,6 @@
 #include "forms/terminal_restore.h"
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -196,6 +197,31 @@ bool TerminalRestore::TakeContinued() {
   if (g_continued == 0) return false;
   g_continued = 0;
   return true;
+}
+
+bool TerminalRestore::InputHungUp() {
+  if (g_state.inFd < 0) return false;
+  struct pollfd p {};
+  p.fd = g_state.inFd;
+  p.events = POLLIN;
+  if (::poll(&p, 1, 0) <= 0) return false;
+  return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+void TerminalRestore::EndAsHangUp() {
+  ::raise(SIGHUP);
+  // Still here: SIGHUP was ignored (nohup) or handled and returned.
+  Restore();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(SIGHUP, &dfl, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGHUP);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGHUP);
+  ::_exit(128 + SIGHUP);
 }
 
 }  // namespace vornix::forms

@@ -39,6 +39,12 @@ class TerminalRestore {
   // Whether the process was continued after a stop since the last call (the
   // terminal must then be taken again and redrawn).
   static bool TakeContinued();
+  // Whether the armed terminal's input went away (hung up, its emulator
+  // closed): it then reads as the end of input for ever after.
+  static bool InputHungUp();
+  // No key can ever arrive again: end as a hang-up does (the handler gives
+  // the terminal back and hands the signal on), also when SIGHUP is ignored.
+  [[noreturn]] static void EndAsHangUp();
 
   TerminalRestore() = delete;
 };

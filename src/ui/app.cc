@@ -1,12 +1,28 @@
 #include "ui/app.h"
 
+#include "core/recent_files.h"
 #include "platform/files.h"
 
 namespace vornix::ui {
 
-VornixApp::VornixApp(forms::Backend& backend) : app(backend), mf(app, state), de(mf) {
+VornixApp::VornixApp(forms::Backend& backend)
+    : app(backend), mf(app, state), de(mf), programCommands(mf, de), startUpScreen(mf, de) {
   mf.deviceDialog = &de;
   mf.InstallCommands(deviceCommands, fileCommands, programCommands);
+  programCommands.saveRecentFiles = [this]() -> std::optional<RunTimeError> {
+    auto saved = SaveRecentFiles(RecentFilesPath(state.startDirectory), state.recentFiles);
+    if (!saved) return saved.error();
+    return std::nullopt;
+  };
+  startUpScreen.loadRecentFiles = [this] {
+    fileCommands.LoadRecentFiles();
+    fileCommands.RefreshRecentMenu();
+  };
+  startUpScreen.loadHexFile = [this] { fileCommands.LoadHexFile(); };
+}
+
+int VornixApp::StartUp(const StartUpInput& input) {
+  return ExitCodeOf(vornix::StartUp(state, input, startUpScreen));
 }
 
 void VornixApp::StartUp() {
@@ -23,15 +39,5 @@ void VornixApp::StartUp() {
 }
 
 void VornixApp::Run() { mf.form.ShowModal(); }
-
-void VornixApp::ShowNoticeWhenShown(std::string title, std::string text) {
-  noticeTitle_ = std::move(title);
-  noticeText_ = std::move(text);
-  mf.form.onActivate = [this] {
-    mf.form.onActivate = nullptr;  // once
-    app.Beep();
-    app.MessageBox(noticeText_, forms::MsgButtons::Ok, noticeTitle_);
-  };
-}
 
 }  // namespace vornix::ui

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "core/program_state.h"
+#include "core/start_up.h"
 #include "forms/forms.h"
 #include "ui/device_commands.h"
 #include "ui/device_dialog.h"
 #include "ui/file_commands.h"
 #include "ui/main_window.h"
-#include "ui/pending_commands.h"
+#include "ui/program_commands.h"
+#include "ui/start_up_screen.h"
 
 namespace vornix::ui {
 
@@ -20,15 +22,17 @@ class VornixApp {
   VornixApp(const VornixApp&) = delete;
   VornixApp& operator=(const VornixApp&) = delete;
 
-  // The minimal start-up: the device asked for in force, the erased buffer,
-  // the cleared ID shown, the first page drawn and the checksum computed;
-  // the recent files read from the start directory.
+  // The program's start-up, every step with its forms, then MF modally
+  // until the program ends. Returns the exit code: 0 after the main window
+  // closed, 1 when start-up ended the program.
+  int StartUp(const StartUpInput& input);
+
+  // For tests that begin at the main window: the forms loaded, the device
+  // asked for in force, the erased buffer, the cleared ID shown, the first
+  // page drawn and the checksum computed; no console, ports or forms.
   void StartUp();
   // Shows MF modally; returns when the program is to end.
   void Run();
-  // A message for the person once the main window first shows (why the
-  // program runs without a programmer, say): beep, then the message box.
-  void ShowNoticeWhenShown(std::string title, std::string text);
 
   forms::Application app;
   ProgramState state;
@@ -36,10 +40,8 @@ class VornixApp {
   DeviceDialog de;
   WindowDeviceCommands deviceCommands{mf};
   MainFileCommands fileCommands{mf};
-  PendingProgramCommands programCommands{fileCommands};
-
- private:
-  std::string noticeTitle_, noticeText_;
+  VornixProgramCommands programCommands;
+  WindowStartUp startUpScreen;
 };
 
 }  // namespace vornix::ui

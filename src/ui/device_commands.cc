@@ -2,20 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "operations/texts.h"
 #include "ui/compare_dialog.h"
+#include "ui/port_info_dialog.h"
 #include "ui/main_window.h"
 
 namespace vornix::ui {
 
-namespace {
-constexpr const char* kPortInfoTitle = " Parallel Port Information ";
-constexpr const char* kDemoModeText = "N/A - DEMO MODE";
-
-std::string WithoutLeadingBlanks(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
-}  // namespace
 
 WindowDeviceCommands::WindowDeviceCommands(MainWindow& mf) : mf_(mf), op_(mf) {}
 
@@ -25,11 +18,16 @@ auto WindowDeviceCommands::Run(F&& command) {
     WindowOperator& op;
     ~EndOfCommand() { op.EndCommand(); }
   } end{op_};
+  op_.BeginCommand();
   return command(mf_.session, op_);
 }
 
 void WindowDeviceCommands::Program(Memory memory) {
   Run([memory](Session& s, Operator& op) { ProgramDevice(s, op, memory); });
+  // A part that took the whole buffer holds what would otherwise be lost.
+  const auto& titles = op_.MessageTitles();
+  if (memory == Memory::Program && titles.size() == 1 && titles[0] == kProgramDeviceTitle)
+    mf_.state.bufferDirty = false;
 }
 void WindowDeviceCommands::Verify(Memory memory) {
   Run([memory](Session& s, Operator& op) { VerifyDevice(s, op, memory); });
@@ -53,18 +51,7 @@ void WindowDeviceCommands::CompareView() {
   Run([this](Session&, Operator& op) { CompareDialog(mf_, op).Show(); });
 }
 
-// Until the port information form LI lands: what it would show, as a message.
-void WindowDeviceCommands::PortInformation() {
-  const Session& s = mf_.session;
-  std::string connected = kDemoModeText, type = kDemoModeText;
-  if (!s.DemoMode) {
-    const int lpt = s.link.lptNumber;
-    connected = lpt >= 1 && lpt <= 3 ? fmt::format("LPT{}", lpt) : std::string();
-    type = WithoutLeadingBlanks(mf_.state.portTypeText);
-  }
-  mf_.app.MessageBox(fmt::format("Vornix connected to: {}{}Parallel port type: {}", connected, s.newline, type),
-                     forms::MsgButtons::Ok, kPortInfoTitle);
-}
+void WindowDeviceCommands::PortInformation() { ShowPortInformation(mf_.app, mf_.state); }
 
 std::optional<std::array<std::uint32_t, 8>> WindowDeviceCommands::ReadConfigArea() {
   const auto image = Run(ReadConfigMemory);

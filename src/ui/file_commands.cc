@@ -191,6 +191,7 @@ MainFileCommands::LoadEnd MainFileCommands::RunLoad() {
     mf.DrawProgramPage();
     mf.UpdateChecksum();
     if (!mf.session.trackChecksum) mf.ShowId();
+    mf.state.bufferDirty = true;
     return LoadEnd::BufferChanged;
   }
   if (!r.finished) return LoadEnd::NotLoaded;
@@ -218,6 +219,8 @@ MainFileCommands::LoadEnd MainFileCommands::RunLoad() {
     if (r.damagedRecord->beepBefore) mf.app.Beep();
     mf.app.MessageBox(r.damagedRecord->text, forms::MsgButtons::Ok, r.damagedRecord->title);
   }
+  // The data EEPROM page's load replaces only the data EEPROM.
+  if (!mf.EepromPageShown()) mf.state.bufferDirty = false;
   return LoadEnd::Current;
 }
 
@@ -239,6 +242,8 @@ bool MainFileCommands::SaveHexFile() {
   }
   if (!r.becameCurrent) return false;
   MakeCurrent();
+  // The data EEPROM page's save writes only the data EEPROM.
+  if (!mf.EepromPageShown()) mf.state.bufferDirty = false;
   return true;
 }
 

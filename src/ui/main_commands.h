@@ -66,8 +66,10 @@ class ProgramCommands {
  public:
   virtual ~ProgramCommands() = default;
   virtual void DosShell() = 0;
-  // Before MF unloads at exit (power-down, recent files).
-  virtual void BeforeExit() = 0;
+  // EXIT, Alt-X and File Exit: the whole exit (MF and DE unloaded, the
+  // programmer powered down). Returns with MF still shown when the person
+  // chose to stay.
+  virtual void ExitProgram() = 0;
 };
 
 }  // namespace vornix::ui

@@ -61,6 +61,7 @@ void MainWindow::WireDispatch() {
   mnuclearfuses->onClick = [this] { ClearConfigCommand(); };
   mnufillbuffer->onClick = [this] {
     fileCommands().FillBuffer();
+    state.bufferDirty = true;  // also after a fill given up: one question too many loses nothing
     RefreshEditor();
   };
   mnuEEoptions->onClick = [this] { ShowEepromPage(); };
@@ -138,11 +139,13 @@ void MainWindow::WireDispatch() {
   Command1->onClick = [this] { LeaveEepromPage(); };
   Command2->onClick = [this] {
     fileCommands().FillBuffer();
+    state.bufferDirty = true;
     RefreshEditor();
     picEEdata->SetFocus();
   };
   Command3->onClick = [this] {
     vornix::EraseEeprom(session.buffer);
+    state.bufferDirty = true;
     DrawEepromPage();
     RefreshEditor();
     picEEdata->SetFocus();
@@ -169,10 +172,7 @@ DeviceCommands& MainWindow::deviceCommands() const { return Installed(deviceComm
 FileCommands& MainWindow::fileCommands() const { return Installed(fileCommands_); }
 ProgramCommands& MainWindow::programCommands() const { return Installed(programCommands_); }
 
-void MainWindow::ExitProgram() {
-  programCommands().BeforeExit();
-  form.Unload();
-}
+void MainWindow::ExitProgram() { programCommands().ExitProgram(); }
 
 void MainWindow::ShowDeviceDialog() {
   // The device cannot change under the data EEPROM view.
@@ -217,6 +217,7 @@ void MainWindow::ReadCommand() {
   if (session.DemoMode) return;
   const Memory memory = ShownMemory();
   deviceCommands().Read(memory);
+  state.bufferDirty = true;
   if (memory == Memory::DataEeprom) {
     picEEdata->SetFocus();
   } else {
@@ -233,14 +234,21 @@ void MainWindow::EraseDataCommand() {
   if (!session.results.deviceProtected) picEEdata->SetFocus();
 }
 
-void MainWindow::ClearBufferCommand() { ApplyRefresh(ClearBuffer(session.buffer, EepromPageShown())); }
+void MainWindow::ClearBufferCommand() {
+  ApplyRefresh(ClearBuffer(session.buffer, EepromPageShown()));
+  state.bufferDirty = true;
+}
 
 void MainWindow::ClearConfigCommand() {
   ApplyRefresh(ClearConfig(session.buffer, EepromPageShown()));
+  state.bufferDirty = true;
   HomeFocus();
 }
 
-void MainWindow::ClearIdCommand() { ApplyRefresh(ClearId(session.buffer, session.trackChecksum)); }
+void MainWindow::ClearIdCommand() {
+  ApplyRefresh(ClearId(session.buffer, session.trackChecksum));
+  state.bufferDirty = true;
+}
 
 void MainWindow::ConfirmDevice(int index) {
   const DeviceInfo& device = DeviceAt(index);
@@ -252,10 +260,12 @@ void MainWindow::ConfirmDevice(int index) {
   ApplyRefresh(refresh);
   ApplyProtectEnables(SetProtectChoices(device));
   session.deviceName = RefreshDeviceName(session.deviceIndex);
+  state.bufferDirty = false;  // the buffer starts afresh for the new device
 }
 
 void MainWindow::ConfigClicked(ConfigControl control, bool ticked) {
   session.buffer.config = ConfigClick(session.buffer.config, Device(), control, ticked);
+  state.bufferDirty = true;
   UpdateChecksum();
 }
 
@@ -263,6 +273,7 @@ void MainWindow::ProtectClicked(ProtectChoice choice) {
   // The chosen button, not the word, decides the checksum row.
   session.protectChoice = choice;
   session.buffer.config = ProtectClick(session.buffer.config, Device(), choice);
+  state.bufferDirty = true;
   UpdateChecksum();
 }
 

@@ -101,6 +101,7 @@ void MainWindow::EditorCommit(std::optional<int> typedChar) {
     ShowEditChar();
   }
   if (out.redraw) {
+    state.bufferDirty = true;
     if (eepromPage) {
       DrawEepromPage();
     } else {

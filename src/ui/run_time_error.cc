@@ -1,14 +1,14 @@
 #include "ui/run_time_error.h"
 
-#include <fmt/format.h>
-
 #include <cerrno>
+
+#include "core/exit_program.h"
 
 namespace vornix::ui {
 
 void ShowRunTimeError(forms::Application& app, const RunTimeError& error) {
   app.Beep();
-  app.MessageBox(error.text, forms::MsgButtons::Ok, fmt::format("ERROR {}", error.number));
+  app.MessageBox(error.text, forms::MsgButtons::Ok, RunTimeErrorTitle(error));
 }
 
 RunTimeError RunTimeErrorOf(const std::filesystem::filesystem_error& failure) {

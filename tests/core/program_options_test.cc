@@ -40,10 +40,40 @@ TEST(ProgramOptions, PortBackend) {
   EXPECT_FALSE(ParseProgramOptions({"--port=direct", "--simulate"}).error.empty());
 }
 
-TEST(ProgramOptions, UsageNamesTheOptionsAndTheSimulator) {
+TEST(ProgramOptions, DashHAloneIsHelp) {
+  EXPECT_TRUE(ParseProgramOptions({"-h"}).help);
+  EXPECT_TRUE(ParseProgramOptions({"--simulate", "-h"}).help);
+  // Among other classic options it is text like any other.
+  const ProgramOptions more = ParseProgramOptions({"-h", "p84"});
+  EXPECT_FALSE(more.help);
+  EXPECT_EQ(more.commandLine, "-H P84");
+  EXPECT_FALSE(ParseProgramOptions({"-H"}).help);
+}
+
+TEST(ProgramOptions, UsageNamesEveryOptionKeyAndExitStatus) {
   const std::string usage = UsageText();
-  for (const char* word : {"--help", "--version", "--port=ppdev", "--port=direct", "--simulate", "Alt-X"})
+  for (const char* word :
+       {"Usage: vornix [OPTION]... [COMMAND LINE]", "-h, --help", "--version", "--port=ppdev", "--port=direct",
+        "--simulate", "Alt-X", "80 columns by 25 lines",
+        // The classic options.
+        "LPT1, LPT2, LPT3", "P61 ... PR84", "NAME.HEX", "OSC:LP, OSC:XT, OSC:HS, OSC:RC", "WDT:ON, WDT:OFF",
+        "PUT:ON, PUT:OFF", "BOD:OFF", "ID:hhhh", "STATUS:OFF", "BYPASS", "STANDARD, SPP", "AUTO", "SMART",
+        "TRACK", "TOP10", "INI",
+        // The settings file's keys.
+        "VORNIXPG.INI", "DEVICE=16C84", "HEX FILE=", "ID=hhhh", "OSC=LP, OSC=XT, OSC=HS",
+        "WDT=OFF, PUT=OFF, PUT=ON, BOD=OFF", "STANDARD MODE=ON", "STATUS=OFF", "SCREEN=ON", "EE DATA=ON",
+        "ALGORITHM=ON", "CHECKSUM=ON", "10 FILES=ON",
+        // The exit status.
+        "Exit status:", "  0  ", "  1  ", "  2  "})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
+  // Nothing wider than a classic terminal.
+  std::size_t start = 0;
+  while (start < usage.size()) {
+    const std::size_t end = usage.find('\n', start);
+    EXPECT_LE((end == std::string::npos ? usage.size() : end) - start, 80u) << usage.substr(start, 80);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
-// The start-up steps that are not forms: the port source from the options,
-// the link, the device.
+// StartUp step by step against a recording screen, on simulated machines:
+// which forms come in which order, what the link ends up on, and what the
+// buffer and the state hold when the main window opens.
 #include "core/start_up.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "core/port_source.h"
 #include "core/program_options.h"
+#include "platform/temp_dir.h"
 
 namespace vornix {
 namespace {
@@ -25,39 +31,326 @@ std::unique_ptr<PortSource> Source(const std::vector<std::string>& args,
   return std::move(built).value();
 }
 
-TEST(StartLink, TheSimulatedProgrammerAnswersOnLpt1) {
+// Every call by name; the forms answer as scripted.
+class RecordingScreen final : public StartUpScreen {
+ public:
+  explicit RecordingScreen(ProgramState& state) : state_(state) {}
+  std::vector<std::string> calls;
+  bool noPortsDemo = false;
+  std::deque<CommunicationErrorChoice> choices;
+  std::vector<std::string> whyNots;
+  // What the buffer held when the HEX file was to be loaded.
+  std::int16_t firstWordAtLoad = 0;
+  std::string idTextAtShowId;
+
+  void LoadForms() override { calls.push_back("LoadForms"); }
+  void ClearScreen() override { calls.push_back("ClearScreen"); }
+  void Beep() override { calls.push_back("Beep"); }
+  bool NoPortsForm() override {
+    calls.push_back("NP");
+    return noPortsDemo;
+  }
+  void IllegalFileName() override { calls.push_back("IllegalFileName"); }
+  void ShowDevice(const DeviceSelection& sel) override { calls.push_back("ShowDevice " + sel.lblDevice); }
+  void ShowOptions(bool idGiven) override { calls.push_back(idGiven ? "ShowOptions id" : "ShowOptions"); }
+  void LoadRecentFiles() override { calls.push_back("LoadRecentFiles"); }
+  void NonExistentPortForm() override { calls.push_back("LN"); }
+  CommunicationErrorChoice CommunicationErrorForm(const std::string& whyNot) override {
+    calls.push_back("LE");
+    whyNots.push_back(whyNot);
+    if (choices.empty()) {
+      ADD_FAILURE() << "LE shown more often than scripted";
+      return CommunicationErrorChoice::Exit;
+    }
+    const CommunicationErrorChoice c = choices.front();
+    choices.pop_front();
+    return c;
+  }
+  void SplashForm() override { calls.push_back("LD " + state_.portTypeText); }
+  void ShowId() override {
+    calls.push_back("ShowId");
+    idTextAtShowId = state_.session.buffer.idText[0];
+  }
+  void ConfigToControls() override { calls.push_back("ConfigToControls"); }
+  void LoadHexFile() override {
+    calls.push_back("LoadHexFile " + state_.hexFileName);
+    firstWordAtLoad = state_.session.buffer.program[0];
+  }
+  void DrawProgramPage() override { calls.push_back("DrawProgramPage"); }
+  void UpdateChecksum() override { calls.push_back("UpdateChecksum"); }
+  void ShowMainWindow() override { calls.push_back("MF"); }
+  void RestoreScreen() override { calls.push_back("RestoreScreen"); }
+
+  bool Called(const std::string& name) const {
+    for (const std::string& c : calls)
+      if (c == name || c.rfind(name + " ", 0) == 0) return true;
+    return false;
+  }
+
+ private:
+  ProgramState& state_;
+};
+
+// Opening a port would touch its registers: with no port at all, it must not happen.
+class NoPortMayOpen final : public PortOpener {
+ public:
+  std::unique_ptr<PortIo> Open(int lpt, std::uint16_t, std::string*) override {
+    ADD_FAILURE() << "LPT" << lpt << " opened";
+    return nullptr;
+  }
+};
+
+class StartUpTest : public ::testing::Test {
+ protected:
+  // Runs StartUp with the simulator options and the classic command line.
+  StartUpEnd Run(const std::string& simulate, const std::string& commandLine,
+                 const std::string& directory = "/nonexistent-dir") {
+    source = Source({"--simulate=" + simulate});
+    if (!source) return StartUpEnd::Ended;
+    StartUpInput input;
+    input.commandLine = commandLine;
+    input.currentDirectory = directory;
+    input.ports = source->table();
+    input.opener = &source->opener();
+    input.clock = source->clock();
+    return StartUp(state, input, screen);
+  }
+  sim::SimulatedProgrammer& programmer() { return source->machine()->programmer(); }
+
   ProgramState state;
-  auto source = Source({"--simulate"});
-  ASSERT_NE(source, nullptr);
-  const LinkStartUp link = StartLink(state, *source);
-  EXPECT_TRUE(link.linked);
-  EXPECT_FALSE(state.session.DemoMode);
+  RecordingScreen screen{state};
+  std::unique_ptr<PortSource> source;
+};
+
+TEST_F(StartUpTest, TheWholeSequenceOnALinkedProgrammer) {
+  EXPECT_EQ(Run("", "P84"), StartUpEnd::WindowClosed);
+  EXPECT_EQ(screen.calls, (std::vector<std::string>{
+                              "LoadForms", "ClearScreen", "ShowDevice 16C84", "ShowOptions", "LoadRecentFiles",
+                              "LD   BIDIRECTIONAL", "ShowId", "ConfigToControls", "DrawProgramPage", "UpdateChecksum",
+                              "MF"}));
+  const Session& s = state.session;
+  EXPECT_FALSE(s.DemoMode);
+  EXPECT_EQ(s.link.lptNumber, 1);
+  EXPECT_EQ(s.link.portMode, PortMode::Bidirectional);
   EXPECT_EQ(state.lptBase[0], 0x378);
-  EXPECT_EQ(state.portTypeText, "  BIDIRECTIONAL");
-  EXPECT_TRUE(state.session.link.attached());
-  EXPECT_EQ(state.session.link.lptNumber, 1);
+  EXPECT_EQ(state.startDirectory, "/nonexistent-dir");
+  ASSERT_NE(source->clock(), nullptr);
+  EXPECT_EQ(&s.link.clock(), source->clock()) << "the simulator's lines need no settling time";
+  EXPECT_EQ(s.deviceName, "16C84");
+  EXPECT_EQ(s.buffer.reserved, (std::array<std::uint32_t, 3>{0x3FFF, 0x3FFF, 0x3FFF}));
+  // Without an ID option the label shows the cleared ID, the words are erased.
+  EXPECT_EQ(screen.idTextAtShowId, "7F");
+  EXPECT_EQ(s.buffer.id, (std::array<std::int16_t, 4>{0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF}));
+  // The programmer was probed and told about the bidirectional port.
+  const sim::WireLog sent = sim::TransfersOf(programmer().wireLog());
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[0], sim::WireEntry::Sent(0, 0));
+  EXPECT_EQ(sent[1].lo, 0x9A);
+  EXPECT_EQ(sent[2].lo, 0x5A);
 }
 
-TEST(StartLink, WithoutAnswerOrPortTheProgramRunsInDemoModeAndSaysWhy) {
+TEST_F(StartUpTest, AnIdOptionKeepsItsWordsAndLabel) {
+  EXPECT_EQ(Run("", "BYPASS ID:12"), StartUpEnd::WindowClosed);
+  EXPECT_TRUE(state.idFromSettings);
+  EXPECT_EQ(state.session.buffer.id, (std::array<std::int16_t, 4>{1, 2, 0, 0}));
+  EXPECT_FALSE(screen.Called("ShowId")) << "start-up leaves the label of the option";
+  EXPECT_FALSE(screen.Called("LD")) << "BYPASS: no splash";
+}
+
+TEST_F(StartUpTest, NoPortAndDemoTouchesNoRegisterAndShowsNoSplash) {
+  ProgramOptions none = ParseProgramOptions({});
+  auto real = PortSource::Build(none, "/nonexistent-root");
+  ASSERT_TRUE(real.ok());
+  ASSERT_FALSE(real.value()->table().any());
+  NoPortMayOpen opener;
+  StartUpInput input;
+  input.opener = &opener;
+  screen.noPortsDemo = true;
+  EXPECT_EQ(StartUp(state, input, screen), StartUpEnd::WindowClosed);
+  EXPECT_TRUE(state.session.DemoMode);
+  EXPECT_FALSE(state.session.link.attached());
+  EXPECT_EQ(screen.calls[2], "Beep");
+  EXPECT_EQ(screen.calls[3], "NP");
+  EXPECT_FALSE(screen.Called("LD"));
+  EXPECT_FALSE(screen.Called("LE"));
+  EXPECT_TRUE(screen.Called("MF"));
+  EXPECT_EQ(state.portTypeText, "");
+}
+
+TEST_F(StartUpTest, NoPortAndExitEndsTheProgramBeforeTheCommandLine) {
+  NoPortMayOpen opener;
+  StartUpInput input;
+  input.opener = &opener;
+  input.commandLine = "P84";
+  EXPECT_EQ(StartUp(state, input, screen), StartUpEnd::Ended);
+  EXPECT_EQ(screen.calls, (std::vector<std::string>{"LoadForms", "ClearScreen", "Beep", "NP", "RestoreScreen"}));
+  EXPECT_EQ(ExitCodeOf(StartUpEnd::Ended), 1);
+  // -LPT4 with no port at all: NP comes first, and DEMO goes on.
+  ProgramState again;
+  RecordingScreen demo(again);
+  demo.noPortsDemo = true;
+  input.commandLine = "-LPT4";
+  EXPECT_EQ(StartUp(again, input, demo), StartUpEnd::WindowClosed);
+  EXPECT_FALSE(demo.Called("LN"));
+}
+
+TEST_F(StartUpTest, AutoDetectSkipsAMissingLpt1) {
+  EXPECT_EQ(Run("ports=2,lpt=2", "BYPASS"), StartUpEnd::WindowClosed);
+  EXPECT_EQ(state.lptBase[0], 0);
+  EXPECT_EQ(state.lptBase[1], 0x278);
+  EXPECT_EQ(state.session.link.lptNumber, 2);
+  EXPECT_EQ(state.session.link.dataRegister, 0x278);
+  EXPECT_FALSE(screen.Called("LE"));
+}
+
+TEST_F(StartUpTest, APortThatIsNotInstalledEndsAtLn) {
   struct Case {
-    std::vector<std::string> args;
-    std::string firstLine;
+    const char* simulate;
+    const char* line;
   } cases[] = {
-      // No /proc/sys/dev/parport under this root: no port at all.
-      {{}, "No parallel port was found: /proc/sys/dev/parport lists none."},
-      {{"--simulate=no-power"}, "The programmer did not answer on LPT1."},
+      // LPT3 asked for is missing, although LPT1 holds a programmer.
+      {"ports=1", "-LPT3"},
+      {"ports=1", "-LPT4"},
+      {"ports=1+2", "/LPT9"},
   };
   for (const Case& c : cases) {
-    ProgramState state;
-    auto source = Source(c.args);
-    ASSERT_NE(source, nullptr);
-    const LinkStartUp link = StartLink(state, *source);
-    EXPECT_FALSE(link.linked);
-    EXPECT_TRUE(state.session.DemoMode);
-    EXPECT_EQ(link.title, "NO PROGRAMMER");
-    EXPECT_EQ(link.notice.substr(0, c.firstLine.size()), c.firstLine) << link.notice;
-    EXPECT_NE(link.notice.find("demonstration mode"), std::string::npos);
+    state.session.link.Detach();
+    screen.calls.clear();
+    EXPECT_EQ(Run(c.simulate, c.line), StartUpEnd::Ended) << c.line;
+    const std::vector<std::string> tail(screen.calls.end() - 3, screen.calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"Beep", "LN", "RestoreScreen"})) << c.line;
+    EXPECT_FALSE(screen.Called("MF"));
+    EXPECT_EQ(programmer().transfers(), 0u) << c.line << ": nothing was sent";
   }
+}
+
+TEST_F(StartUpTest, AFailedProbeThenAutoDetectFindsTheProgrammerElsewhere) {
+  screen.choices = {CommunicationErrorChoice::AutoDetect};
+  EXPECT_EQ(Run("ports=1+2,lpt=2", "-LPT1"), StartUpEnd::WindowClosed);
+  const std::vector<std::string> le = {"ClearScreen", "Beep", "LE", "ClearScreen"};
+  EXPECT_NE(std::search(screen.calls.begin(), screen.calls.end(), le.begin(), le.end()), screen.calls.end());
+  EXPECT_EQ(state.session.link.lptNumber, 2);
+  EXPECT_EQ(state.session.link.dataRegister, 0x278);
+  EXPECT_EQ(state.session.link.statusRegister, 0x279);
+  EXPECT_EQ(state.session.link.controlRegister, 0x27A);
+  EXPECT_TRUE(screen.Called("LD"));
+  EXPECT_EQ(screen.whyNots, (std::vector<std::string>{""}));
+}
+
+TEST_F(StartUpTest, DemoOnTheCommunicationErrorForm) {
+  screen.choices = {CommunicationErrorChoice::AutoDetect, CommunicationErrorChoice::Demo};
+  EXPECT_EQ(Run("no-power", ""), StartUpEnd::WindowClosed);
+  EXPECT_TRUE(state.session.DemoMode);
+  EXPECT_EQ(state.portTypeText, "");
+  EXPECT_FALSE(screen.Called("LD"));
+  // The link stays on the port of the failed probe.
+  EXPECT_EQ(state.session.link.lptNumber, 1);
+  EXPECT_TRUE(screen.Called("MF"));
+}
+
+TEST_F(StartUpTest, ExitOnTheCommunicationErrorFormEndsTheProgram) {
+  screen.choices = {CommunicationErrorChoice::Exit};
+  EXPECT_EQ(Run("no-power", "P84"), StartUpEnd::Ended);
+  const std::vector<std::string> tail(screen.calls.end() - 4, screen.calls.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"LE", "ClearScreen", "ClearScreen", "RestoreScreen"}));
+  EXPECT_FALSE(screen.Called("MF"));
+}
+
+TEST_F(StartUpTest, StandardOnABidirectionalPortSkipsTheTest) {
+  EXPECT_EQ(Run("port=bidirectional", "STANDARD"), StartUpEnd::WindowClosed);
+  EXPECT_EQ(state.portTypeText, "     STANDARD");
+  EXPECT_TRUE(screen.Called("LD      STANDARD"));
+  EXPECT_EQ(state.session.link.portMode, PortMode::Standard);
+  EXPECT_EQ(programmer().accessCounts().dataReads, 0u) << "the data lines were never read";
+  // Nothing is announced on a standard port: only the probe went out.
+  EXPECT_EQ(sim::TransfersOf(programmer().wireLog()).size(), 1u);
+}
+
+TEST_F(StartUpTest, AStandardPortIsDetectedAsSuch) {
+  EXPECT_EQ(Run("port=standard", "BYPASS"), StartUpEnd::WindowClosed);
+  EXPECT_EQ(state.portTypeText, "     STANDARD");
+  EXPECT_EQ(state.session.link.portMode, PortMode::Standard);
+}
+
+TEST_F(StartUpTest, TheStartUpFileIsLoadedAfterTheEraseFromTheStartDirectory) {
+  state.session.buffer.program[0] = 0x1234;
+  EXPECT_EQ(Run("", "P71 BYPASS BLINK.HEX", "/home/me"), StartUpEnd::WindowClosed);
+  EXPECT_TRUE(screen.Called("LoadHexFile /home/me/BLINK.HEX"));
+  EXPECT_EQ(screen.firstWordAtLoad, 0x3FFF) << "the buffer was erased before the load";
+  const auto load = std::find(screen.calls.begin(), screen.calls.end(), "LoadHexFile /home/me/BLINK.HEX");
+  const auto config = std::find(screen.calls.begin(), screen.calls.end(), "ConfigToControls");
+  const auto page = std::find(screen.calls.begin(), screen.calls.end(), "DrawProgramPage");
+  EXPECT_LT(config, load);
+  EXPECT_LT(load, page);
+  // An absolute name is used as it is; the root adds no second "/".
+  ProgramState other;
+  RecordingScreen second(other);
+  StartUpInput input;
+  input.commandLine = "BYPASS /WORK/LED.HEX";
+  input.currentDirectory = "/";
+  input.ports = source->table();
+  input.opener = &source->opener();
+  state.session.link.Detach();
+  EXPECT_EQ(StartUp(other, input, second), StartUpEnd::WindowClosed);
+  EXPECT_TRUE(second.Called("LoadHexFile /WORK/LED.HEX"));
+  ProgramState third;
+  RecordingScreen rooted(third);
+  input.commandLine = "BYPASS LED.HEX";
+  other.session.link.Detach();
+  EXPECT_EQ(StartUp(third, input, rooted), StartUpEnd::WindowClosed);
+  EXPECT_TRUE(rooted.Called("LoadHexFile /LED.HEX"));
+}
+
+TEST_F(StartUpTest, AnIllegalNameIsReportedAndStartUpGoesOn) {
+  EXPECT_EQ(Run("", "-.HEX BYPASS"), StartUpEnd::WindowClosed);
+  EXPECT_EQ(screen.calls[2], "IllegalFileName");
+  EXPECT_FALSE(screen.Called("LoadHexFile"));
+}
+
+class SettingsAtStartUp : public testing::TempDirTest {
+ protected:
+  StartUpEnd Run(const std::string& commandLine) {
+    source = Source({"--simulate"});
+    StartUpInput input;
+    input.commandLine = commandLine;
+    input.currentDirectory = root;
+    input.ports = source->table();
+    input.opener = &source->opener();
+    return StartUp(state, input, screen);
+  }
+  ProgramState state;
+  RecordingScreen screen{state};
+  std::unique_ptr<PortSource> source;
+};
+
+TEST_F(SettingsAtStartUp, AnEmptyCommandLineReadsTheFile) {
+  Make("VORNIXPG.INI", "DEVICE=16C74\r\nSCREEN=ON\r\nSTATUS=OFF\r\n");
+  EXPECT_EQ(Run(""), StartUpEnd::WindowClosed);
+  EXPECT_EQ(state.session.deviceName, "16C74");
+  EXPECT_FALSE(state.session.statusEnabled);
+  EXPECT_FALSE(screen.Called("LD")) << "SCREEN=ON: no splash";
+  EXPECT_EQ(screen.calls[2], "ShowDevice 16C64") << "the command line's device first";
+  EXPECT_EQ(screen.calls[4], "ShowDevice 16C74");
+  // The status option byte of the file went out with the announcement.
+  const sim::WireLog sent = sim::TransfersOf(source->machine()->programmer().wireLog());
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[2].lo, 0xA5);
+}
+
+TEST_F(SettingsAtStartUp, AnOptionKeepsTheFileUnreadUnlessItSaysIni) {
+  Make("vornixpg.ini", "DEVICE=16C74\r\n");
+  EXPECT_EQ(Run("P71 BYPASS"), StartUpEnd::WindowClosed);
+  EXPECT_EQ(state.session.deviceName, "16C71");
+  ProgramState withIni;
+  RecordingScreen screen2(withIni);
+  state.session.link.Detach();
+  StartUpInput input;
+  input.commandLine = "P71 BYPASS -INI";
+  input.currentDirectory = root;
+  input.ports = source->table();
+  input.opener = &source->opener();
+  EXPECT_EQ(StartUp(withIni, input, screen2), StartUpEnd::WindowClosed);
+  EXPECT_EQ(withIni.session.deviceName, "16C74");
 }
 
 TEST(PortSource, ABadSimulatorFileIsRefusedWithItsReason) {
@@ -78,6 +371,7 @@ TEST(PortSource, RealPortsComeFromTheProcTable) {
   auto source = Source({}, root);
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(source->machine(), nullptr);
+  EXPECT_EQ(source->clock(), nullptr) << "real ports settle in real time";
   EXPECT_EQ(source->table().lptBase[0], 0);
   EXPECT_EQ(source->table().lptBase[1], 632);
   std::filesystem::remove_all(root);

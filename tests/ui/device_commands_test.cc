@@ -18,8 +18,9 @@ class SimulatedUiTest : public UiTest {
  protected:
   // A strict host: the window's commands may not break the handshake.
   void TearDown() override {
-    if (source && source->machine())
+    if (source && source->machine()) {
       EXPECT_TRUE(Programmer().violations().empty()) << "protocol violation: " << Programmer().violations().front();
+    }
   }
   // Starts the link on a simulated programmer with these --simulate options,
   // as start-up does, and puts the part's device into force.
@@ -31,8 +32,10 @@ class SimulatedUiTest : public UiTest {
     source = std::move(built).value();
     // A pulled cable is noticed at once instead of after seconds of real time.
     session.link.SetClock(clock);
-    const LinkStartUp link = StartLink(state, *source);
-    ASSERT_TRUE(link.linked) << link.notice;
+    std::string whyNot;
+    ASSERT_EQ(SelectPort(session.link, source->table(), 0, source->opener(), &whyNot), PortSelection::Linked)
+        << whyNot;
+    state.portTypeText = DetectPortType(session.link, false, session.statusEnabled);
     mf.InstallCommands(program.deviceCommands, commands, commands);
     mf.ConfirmDevice(FindDeviceByName(device)->index);
     Programmer().ClearWireLog();
@@ -351,16 +354,16 @@ TEST_F(SimulatedUiTest, PortInformationNamesThePortAndItsType) {
   Attach("part=16C84", "16C84");
   bool port = false, type = false;
   Drive({Keys(hb, {{'P', kCtrl}}), [&] {
-           port = Shows("Vornix connected to: LPT1");
-           type = Shows("Parallel port type: BIDIRECTIONAL");
+           port = Shows("Vornix connected to:  LPT1");
+           type = Shows("Parallel port type:  BIDIRECTIONAL");
            hb.PressKey(key::Enter);
          }});
   EXPECT_TRUE(port) << Dump();
   EXPECT_TRUE(type);
   session.DemoMode = true;
   Drive({Keys(hb, {{'P', kCtrl}}), [&] {
-           port = Shows("Vornix connected to: N/A - DEMO MODE");
-           type = Shows("Parallel port type: N/A - DEMO MODE");
+           port = Shows("Vornix connected to:  N/A - DEMO MODE");
+           type = Shows("Parallel port type:  N/A - DEMO MODE");
            hb.PressKey(key::Enter);
          }});
   EXPECT_TRUE(port) << Dump();

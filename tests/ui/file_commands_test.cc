@@ -325,6 +325,7 @@ TEST_F(FileCommandsTest, RecentFilesComeFromTheStartDirectoryAndGoBackAtExit) {
   mf.InstallCommands(commands, program.fileCommands, program.programCommands);
   state.hexFileName = Upper(Make("NEW.HEX", kOneWordHex));
   ASSERT_TRUE(program.fileCommands.LoadHexFile());
+  session.DemoMode = true;  // no programmer to power down
   EXPECT_FALSE(Drive({Keys(hb, {{'X', kAlt}})})) << "Alt+X ends the program";
   EXPECT_EQ(Read(Path("sd/topfiles.ini")),
             Upper(Path("NEW.HEX")) + "\r\n/W/FIRST.HEX\r\n\r\n/W/THIRD.HEX\r\n\r\n\r\n\r\n\r\n\r\n\r\n");

@@ -11,7 +11,7 @@ class DispatchTest : public UiTest {
   std::vector<std::string> DeviceCalls() const {
     std::vector<std::string> out;
     for (const auto& c : commands.calls)
-      if (c != "beforeExit") out.push_back(c);
+      if (c != "exitProgram") out.push_back(c);
     return out;
   }
 };

@@ -57,7 +57,7 @@ class RecordingCommands final : public DeviceCommands, public FileCommands, publ
   void LoadRecentFiles() override { Run("loadRecentFiles"); }
   void SaveRecentFiles() override { Run("saveRecentFiles"); }
   void DosShell() override { Run("dosShell"); }
-  void BeforeExit() override { Run("beforeExit"); }
+  void ExitProgram() override { Run("exitProgram"); }
 
   // The calls of one kind only (the device commands, say), in order.
   std::vector<std::string> Only(const std::vector<std::string>& names) const {

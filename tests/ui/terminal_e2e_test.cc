@@ -2,6 +2,7 @@
 // 80x25 pane; the test types at it and reads the pane until it shows what is
 // expected, with a deadline on every wait.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
@@ -122,7 +123,7 @@ TEST(TerminalEndToEnd, MainWindowMenuDeviceAndAMouseTick) {
   const std::string binary = std::string(VORNIX_BINARY_DIR) + "/vornix";
   ASSERT_EQ(access(binary.c_str(), X_OK), 0) << binary;
   TempDir dir;
-  TmuxPane pane(binary + " --simulate", dir.path());
+  TmuxPane pane(binary + " --simulate BYPASS", dir.path());
 
   ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
   EXPECT_EQ(TrimRight(pane.Row(0)), "  ≡  File  Edit  Program  Device  Options  View");
@@ -152,8 +153,18 @@ TEST(TerminalEndToEnd, MainWindowMenuDeviceAndAMouseTick) {
   ASSERT_TRUE(pane.WaitForText("Checksum: 3BFB")) << pane.Screen();
   EXPECT_NE(pane.Row(10).find("[ ] WDT"), std::string::npos);
 
-  // Alt+X leaves the program cleanly.
+  // Alt+X asks first, since the configuration word changed; Cancel is the
+  // default, so a stray Enter keeps the window.
   pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitForText("Do you want to exit anyway?")) << pane.Screen();
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitForNoText("Do you want to exit anyway?")) << pane.Screen();
+  EXPECT_NE(pane.Screen().find("Checksum: 3BFB"), std::string::npos) << pane.Screen();
+  // OK leaves the program cleanly.
+  pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitForText("Do you want to exit anyway?")) << pane.Screen();
+  pane.Keys("Tab");
+  pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
   // The terminal is handed back: the window is gone from the screen.
   EXPECT_EQ(pane.Screen().find("Checksum:"), std::string::npos) << pane.Screen();
@@ -249,6 +260,95 @@ TEST(TerminalEndToEnd, OpenEditSaveAsAndTheNewNameInTheMenuAfterARestart) {
   EXPECT_NE(ReadFile(saved).find(":100040000130BC2A0C1C"), std::string::npos) << ReadFile(saved);
 }
 
+std::string Binary() { return std::string(VORNIX_BINARY_DIR) + "/vornix"; }
+
+bool HaveTmux() { return !Shell("command -v tmux").empty(); }
+
+TEST(TerminalEndToEnd, WithoutAParallelPortTheNoPortFormShows) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (access("/proc/sys/dev/parport/parport0", F_OK) == 0) GTEST_SKIP() << "this machine has a parallel port";
+  TempDir dir;
+  TmuxPane pane(Binary(), dir.path());
+  ASSERT_TRUE(pane.WaitForText("No parallel ports are installed.")) << pane.Screen();
+  EXPECT_NE(pane.Screen().find("WARNING"), std::string::npos);
+  pane.Keys("M-e");
+  ASSERT_TRUE(pane.WaitForText("EXIT CODE 1")) << pane.Screen();
+  EXPECT_EQ(pane.Screen().find("No parallel ports"), std::string::npos) << pane.Screen();
+}
+
+TEST(TerminalEndToEnd, TheSplashShowsThePortTypeThenTheMainWindow) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  TmuxPane pane(Binary() + " --simulate", dir.path());
+  ASSERT_TRUE(pane.WaitForText("Parallel port type detected:")) << pane.Screen();
+  EXPECT_NE(pane.Screen().find("BIDIRECTIONAL"), std::string::npos) << pane.Screen();
+  EXPECT_NE(pane.Screen().find("Version 2.3"), std::string::npos) << pane.Screen();
+  pane.Keys("Enter");  // PROCEED
+  ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
+  EXPECT_EQ(pane.Screen().find("Parallel port type detected:"), std::string::npos);
+  pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
+}
+
+TEST(TerminalEndToEnd, ASettingsFileInTheStartDirectoryTakesEffect) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  Shell("printf 'device=16c84\\r\\nSCREEN=ON\\r\\nOSC=HS\\r\\n' > " + Quote(dir.path() + "/vornixpg.ini"));
+  TmuxPane pane(Binary() + " --simulate", dir.path());
+  // No splash (SCREEN=ON), the device and the oscillator of the file.
+  ASSERT_TRUE(pane.WaitForText("16C84")) << pane.Screen();
+  EXPECT_NE(pane.Screen().find("(•) HS"), std::string::npos) << pane.Screen();
+  pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
+}
+
+TEST(TerminalEndToEnd, ControlDOpensAShellAndExitReturnsToAnIntactScreen) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  TmuxPane pane("env SHELL=/bin/sh PS1='vornix-shell$ ' " + Binary() + " --simulate BYPASS", dir.path());
+  ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
+  const std::string before = pane.Screen();
+  pane.Keys("C-d");
+  ASSERT_TRUE(pane.WaitForText("vornix-shell$")) << pane.Screen();
+  EXPECT_EQ(pane.Screen().find("Checksum:"), std::string::npos) << "the terminal is the shell's";
+  pane.Keys("-l 'echo $((6*7))'");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitForText("42")) << pane.Screen();
+  pane.Keys("-l exit");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
+  EXPECT_TRUE(pane.WaitFor([&](const std::string& s) { return s == before; })) << pane.Screen();
+  pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
+}
+
+TEST(TerminalEndToEnd, ATerminalThatHangsUpEndsTheProgram) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string pidFile = dir.path() + "/pid";
+  pid_t pid = 0;
+  {
+    // SIGHUP ignored, as under nohup: only the end of input tells.
+    TmuxPane pane("sh -c 'echo $$ > " + pidFile + "; trap \"\" HUP; exec " + Binary() + " --simulate BYPASS'", dir.path());
+    ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
+    pid = std::stoi(Shell("cat " + Quote(pidFile)));
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, 0), 0);
+  }  // the pane and its terminal go away
+  const auto deadline = Clock::now() + kDeadline;
+  while (Clock::now() < deadline && ::kill(pid, 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  EXPECT_NE(::kill(pid, 0), 0) << "vornix is still running after its terminal went away";
+  if (::kill(pid, 0) == 0) ::kill(pid, SIGKILL);  // not left spinning after a failure
+}
+
+TEST(CommandLine, StandardInputThatIsNotATerminalIsRefused) {
+  const std::string out = Shell(Binary() + " --simulate </dev/null 2>&1; echo \"rc=$?\"");
+  EXPECT_NE(out.find("vornix: standard input is not a terminal"), std::string::npos) << out;
+  EXPECT_NE(out.find("rc=2"), std::string::npos) << out;
+}
+
 TEST(CommandLine, VersionHelpAndUnknownOptions) {
   const std::string binary = std::string(VORNIX_BINARY_DIR) + "/vornix";
   EXPECT_EQ(Shell(binary + " --version; echo \"rc=$?\""), "vornix 2.3\nrc=0\n");
@@ -256,6 +356,9 @@ TEST(CommandLine, VersionHelpAndUnknownOptions) {
   EXPECT_NE(help.find("Usage: vornix"), std::string::npos);
   EXPECT_NE(help.find("part=NAME"), std::string::npos) << "the simulator's options";
   EXPECT_NE(help.find("rc=0"), std::string::npos);
+  EXPECT_EQ(Shell(binary + " -h"), Shell(binary + " --help")) << "-h alone is --help";
+  for (const char* word : {"Exit status:", "LPT1, LPT2, LPT3", "DEVICE=16C84", "10 FILES=ON", "--simulate"})
+    EXPECT_NE(help.find(word), std::string::npos) << word;
   const std::string bad = Shell(binary + " --bogus </dev/null 2>&1; echo \"rc=$?\"");
   EXPECT_NE(bad.find("unknown option --bogus"), std::string::npos) << bad;
   EXPECT_NE(bad.find("rc=2"), std::string::npos) << bad;

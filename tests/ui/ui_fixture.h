@@ -38,6 +38,8 @@ class UiTest : public ::testing::Test {
  protected:
   UiTest() {
     mf.InstallCommands(commands, commands, commands);
+    // The recorded exit closes the window, as the program's own does.
+    commands.actions["exitProgram"] = [this] { mf.form.Unload(); };
     program.StartUp();
     // Files the program writes (TOPFILES.INI at exit) go to a directory of
     // the test's own.
@@ -76,7 +78,9 @@ class UiTest : public ::testing::Test {
     hb.WhenIdle([this, live, &stillOpen] {
       if (!*live) return;
       stillOpen = mf.form.Shown();
-      if (stillOpen) mf.ExitProgram();
+      // Closed as such, without the program's exit (its question, the
+      // power-down): tests of the exit drive it themselves.
+      if (stillOpen) mf.form.Unload();
     });
     program.Run();
     *live = false;

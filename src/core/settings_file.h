@@ -1,0 +1,56 @@
+// The settings file VORNIXPG.INI in the start directory: lines of keys that
+// fix the start-up choices, read (never written) when the command line is
+// empty or asks for "INI". Keys are found as substrings of the upper-cased
+// line; the values are taken from fixed columns, so a key with a value must
+// start in column 1. ReadSettingsFile is pure; ApplySettingsFile puts its
+// result into the program state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/program_state.h"
+#include "device/config_word.h"
+
+namespace vornix {
+
+inline constexpr const char* kSettingsFileName = "VORNIXPG.INI";
+
+struct SettingsResult {
+  // What the file resets, whatever it holds.
+  std::uint32_t config = 0x3FFF;
+  std::string hexFileName;  // "HEX FILE=" from column 10, trailing blanks kept
+  bool statusEnabled = true;
+  // The device named last (16C64 for one that cannot be chosen).
+  std::int16_t requestedDevice = kDefaultDeviceIndex;
+  // Whether a line other than a comment put the device into force; a file
+  // of comments only (or an empty one) leaves the device of the command line
+  // in force although requestedDevice is back at 16C64.
+  bool deviceSelected = false;
+  std::optional<std::array<std::int16_t, 4>> id;  // "ID=" (idFromSettings)
+  // Each true one switches its option on; false leaves it as it is.
+  bool forcedStandard = false;    // "STANDARD MODE=ON"
+  bool bypassSplash = false;      // "SCREEN=ON"
+  bool autoProgramEeprom = false; // "EE DATA=ON", enabled or not
+  bool smartAlgorithm = false;    // "ALGORITHM=ON"
+  bool trackChecksum = false;     // "CHECKSUM=ON"
+  bool topFileOptions = false;    // "10 FILES=ON"
+};
+
+// The file's text, lines ended by CR LF or LF.
+SettingsResult ReadSettingsFile(std::string_view text);
+
+// The file's text from `directory`, the name found case-blind; nullopt when
+// there is no such file or it cannot be read.
+std::optional<std::string> ReadSettingsText(std::string_view directory);
+
+// Puts the result into the state, replacing what the command line set for
+// the configuration word, HEX name, status byte and device (the port choice
+// stays). Returns the device selection for the window when the device was
+// put into force.
+std::optional<DeviceSelection> ApplySettingsFile(ProgramState& state, const SettingsResult& result);
+
+}  // namespace vornix

@@ -1,0 +1,69 @@
+#include "ui/port_info_dialog.h"
+
+#include <fmt/format.h>
+
+namespace vornix::ui {
+
+namespace {
+
+constexpr const char* kDemoText = "N/A - DEMO MODE";
+
+forms::Label& AddLabel(forms::Form& f, const char* name, const char* caption, int row, int col, int width) {
+  forms::Label& l = f.Add<forms::Label>(name, row, col, 1, width);
+  l.SetCaption(caption);
+  return l;
+}
+
+}  // namespace
+
+std::string PortAddressText(std::uint16_t base) {
+  if (base == 0) return "NOT INSTALLED";
+  return fmt::format("{:X} (HEX)", base);
+}
+
+PortInfoDialog::PortInfoDialog(forms::Application& app, const ProgramState& state)
+    : form(app, "LI", 5, 18, 14, 44) {
+  form.SetCaption(" Parallel Port Information ");
+  form.SetColours(7, 1);
+  Label2 = &AddLabel(form, "Label2", "LPT1:", 1, 8, 5);
+  Label3 = &AddLabel(form, "Label3", "LPT2:", 2, 8, 5);
+  Label4 = &AddLabel(form, "Label4", "LPT3:", 3, 8, 5);
+  lblLPT1Address = &AddLabel(form, "lblLPT1Address", "", 1, 24, 16);
+  lblLPT2Address = &AddLabel(form, "lblLPT2Address", "", 2, 24, 16);
+  lblLPT3Address = &AddLabel(form, "lblLPT3Address", "", 3, 24, 16);
+  Label1 = &AddLabel(form, "Label1", "Vornix connected to:", 5, 2, 20);
+  lblConnectedPort = &AddLabel(form, "lblConnectedPort", "LPT", 5, 24, 16);
+  Label5 = &AddLabel(form, "Label5", "Parallel port type:", 6, 3, 19);
+  lblPortType = &AddLabel(form, "lblPortType", "----", 6, 24, 16);
+  for (forms::Label* value : {lblLPT1Address, lblLPT2Address, lblLPT3Address, lblConnectedPort, lblPortType})
+    value->SetColours(15, 1);
+  Command1 = &form.Add<forms::CommandButton>("Command1", 8, 16, 3, 10);
+  Command1->SetCaption("OK");
+  Command1->SetDefault(true);
+  Command1->SetCancel(true);
+
+  form.onLoad = [this, &state] {
+    lblLPT1Address->SetCaption(PortAddressText(static_cast<std::uint16_t>(state.lptBase[0])));
+    lblLPT2Address->SetCaption(PortAddressText(static_cast<std::uint16_t>(state.lptBase[1])));
+    lblLPT3Address->SetCaption(PortAddressText(static_cast<std::uint16_t>(state.lptBase[2])));
+    const Session& s = state.session;
+    const int lpt = s.link.lptNumber;
+    lblConnectedPort->SetCaption(lpt >= 1 && lpt <= 3 ? fmt::format("LPT{}", lpt) : "");
+    std::string type = state.portTypeText;
+    type.erase(0, type.find_first_not_of(' ') == std::string::npos ? type.size() : type.find_first_not_of(' '));
+    lblPortType->SetCaption(type);
+    if (s.DemoMode) {
+      lblConnectedPort->SetCaption(kDemoText);
+      lblPortType->SetCaption(kDemoText);
+    }
+  };
+  Command1->onClick = [this] { form.Unload(); };
+}
+
+void ShowPortInformation(forms::Application& app, const ProgramState& state) {
+  PortInfoDialog li(app, state);
+  li.form.Load();
+  li.form.ShowModal();
+}
+
+}  // namespace vornix::ui

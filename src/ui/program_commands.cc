@@ -1,0 +1,57 @@
+#include "ui/program_commands.h"
+
+#include "core/dos_shell.h"
+#include "core/exit_program.h"
+#include "operations/texts.h"
+#include "ui/console.h"
+#include "ui/device_dialog.h"
+#include "ui/exit_question.h"
+#include "ui/main_window.h"
+#include "ui/run_time_error.h"
+
+namespace vornix::ui {
+
+VornixProgramCommands::VornixProgramCommands(MainWindow& mf, DeviceDialog& de) : mf_(mf), de_(de) {}
+
+void VornixProgramCommands::DosShell() {
+  forms::Application& app = mf_.app;
+  forms::ColourRoles& roles = app.Colours();
+  roles.desktopText = 7;
+  roles.desktopBackground = 0;
+  roles.desktopFill = U' ';
+  // Hidden only for the length of this handler: MF's modal show goes on.
+  mf_.form.Hide();
+  const DosShellOutcome outcome = RunDosShell(mf_.session, [&] {
+    app.Suspend();  // the blank screen is the last thing drawn
+    Result<int, RunTimeError> result = runShell();
+    app.Resume();
+    return result;
+  });
+  // The desktop roles are left as the shell set them.
+  mf_.form.Show();
+  if (outcome.error) ShowRunTimeError(app, *outcome.error);
+  if (outcome.communicationFailure) {
+    app.Beep();
+    app.MessageBox(CommunicationFailureText(*outcome.communicationFailure, mf_.session.newline),
+                   forms::MsgButtons::Ok, kCommunicationFailureTitle);
+  }
+}
+
+void VornixProgramCommands::ExitProgram() {
+  forms::Application& app = mf_.app;
+  if (mf_.state.bufferDirty && !AskLeaveWithUnsavedChanges(app)) return;
+  // The trap of the exit: a failure to write the recent files is shown and
+  // the exit goes on.
+  if (saveRecentFiles)
+    if (const std::optional<RunTimeError> error = saveRecentFiles()) ShowRunTimeError(app, *error);
+  mf_.form.Unload();
+  de_.form.Unload();
+  RestoreScreen(app);
+  if (!PowerDownAtExit(mf_.session)) {
+    app.Beep();
+    app.MessageBox(PowerDownFailureText(mf_.session.newline), forms::MsgButtons::Ok, kPowerDownFailureTitle);
+    RestoreScreen(app);
+  }
+}
+
+}  // namespace vornix::ui

@@ -1,0 +1,44 @@
+// The program's own commands of the main window: the DOS shell (Ctrl+D) and
+// the exit (EXIT, Alt-X, File Exit), with their error traps.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "base/runtime_error.h"
+#include "base/result.h"
+#include "platform/shell.h"
+#include "ui/main_commands.h"
+
+namespace vornix::ui {
+
+class MainWindow;
+class DeviceDialog;
+
+class VornixProgramCommands final : public ProgramCommands {
+ public:
+  VornixProgramCommands(MainWindow& mf, DeviceDialog& de);
+
+  // Hides MF, powers the programmer down, hands the terminal to the user's
+  // shell and waits for it, brings the programmer back and shows MF again.
+  // A shell that cannot be started is reported and the window comes back.
+  void DosShell() override;
+  // Asks once when the buffer holds unsaved changes; then saves the recent
+  // files (a failure is shown and the exit goes on), unloads MF and DE,
+  // restores the screen and powers the programmer down (unless DemoMode),
+  // with the failure message when it does not take the command.
+  void ExitProgram() override;
+
+  // SaveRecentFiles for the exit: the error when the file could not be
+  // written. Unset, the exit writes no recent-files file.
+  std::function<std::optional<RunTimeError>()> saveRecentFiles;
+  // Runs the shell while the terminal is handed over (tests stand in one
+  // that does not read the terminal).
+  std::function<Result<int, RunTimeError>()> runShell = [] { return RunShell(); };
+
+ private:
+  MainWindow& mf_;
+  DeviceDialog& de_;
+};
+
+}  // namespace vornix::ui
