@@ -1,4 +1,5 @@
 #include "ui/communication_error_form.h"
+#include "ui/dialog_controls.h"
 
 #include <sstream>
 #include <vector>
@@ -8,13 +9,6 @@ namespace vornix::ui {
 namespace {
 
 constexpr int kTextWidth = 62;
-
-forms::Label& AddLabel(forms::Form& f, const char* name, const std::string& caption, int row, int col,
-                       int width, int height = 1) {
-  forms::Label& l = f.Add<forms::Label>(name, row, col, height, width);
-  l.SetCaption(caption);
-  return l;
-}
 
 }  // namespace
 
@@ -61,7 +55,7 @@ CommunicationErrorForm::CommunicationErrorForm(forms::Application& app, const st
   Label1->SetAlignment(forms::Align::Centre);
   Label1->SetColours(15, 4);
   Label2 = &AddLabel(form, "Label2", "1) Is the Vornix connected to the correct LPT port?", 2, 2, kTextWidth);
-  Label3 = &AddLabel(form, "Label3",
+  Label3 = &AddLabelRows(form, "Label3",
                      "Select AUTO-DETECT to automatically select port or EXIT and\r\n"
                      "select LPT via command-line options:",
                      3, 5, kTextWidth - 3, 2);
@@ -74,7 +68,7 @@ CommunicationErrorForm::CommunicationErrorForm(forms::Application& app, const st
   Label8 = &AddLabel(form, "Label8", "Some cheap cables do not wire all Centronics signals.", 13, 5, kTextWidth - 3);
   Label9 = &AddLabel(form, "Label9", "Try another cable or check its continuity.", 14, 5, kTextWidth - 3);
   // Three lines under the checklist for the port that would not open.
-  lblWhyNot = &AddLabel(form, "lblWhyNot", WrapText(whyNot, kTextWidth), 15, 2, kTextWidth, 3);
+  lblWhyNot = &AddLabelRows(form, "lblWhyNot", WrapText(whyNot, kTextWidth), 15, 2, kTextWidth, 3);
   lblWhyNot->SetColours(14, 1);
   lblWhyNot->SetVisible(!whyNot.empty());
 

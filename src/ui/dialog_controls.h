@@ -1,5 +1,5 @@
-// Small builders the dialogs share: a one-row label, a label centred in a
-// given width, a three-row command button, and the colours of a highlighted
+// Small builders the forms share: a one-row label (in colours of its own or
+// not), a label centred in a given width, a three-row command button, and the colours of a highlighted
 // heading.
 #pragma once
 
@@ -16,6 +16,23 @@ inline constexpr int kHighlightBg = 7;
 inline forms::Label& AddLabel(forms::Form& f, std::string name, std::string caption, int row, int col,
                               int width, forms::Control* parent = nullptr) {
   forms::Label& l = f.Add<forms::Label>(std::move(name), row, col, 1, width, parent);
+  l.SetCaption(std::move(caption));
+  return l;
+}
+
+// A one-row label in colours of its own; a foreground below 0 keeps the
+// container's colours.
+inline forms::Label& AddColouredLabel(forms::Form& f, std::string name, std::string caption, int row, int col,
+                                      int width, int fg, int bg, forms::Control* parent = nullptr) {
+  forms::Label& l = AddLabel(f, std::move(name), std::move(caption), row, col, width, parent);
+  if (fg >= 0) l.SetColours(fg, bg);
+  return l;
+}
+
+// A label of several rows (its caption's lines split at CR LF).
+inline forms::Label& AddLabelRows(forms::Form& f, std::string name, std::string caption, int row, int col,
+                                  int width, int height, forms::Control* parent = nullptr) {
+  forms::Label& l = f.Add<forms::Label>(std::move(name), row, col, height, width, parent);
   l.SetCaption(std::move(caption));
   return l;
 }

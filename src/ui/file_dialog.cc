@@ -10,6 +10,7 @@
 #include "ui/main_window.h"
 #include "ui/memory_pages.h"
 #include "ui/run_time_error.h"
+#include "ui/dialog_controls.h"
 
 namespace vornix::ui {
 
@@ -36,12 +37,6 @@ std::string WithoutSeparator(std::string_view directory) {
 RunTimeError DirectoryError(RunTimeError error) {
   if (error.number == runtime_error::kFileNotFound) return RunTimeErrorFor(runtime_error::kPathNotFound);
   return error;
-}
-
-forms::Label& AddLabel(forms::Form& f, const char* name, const char* caption, int row, int col, int width) {
-  auto& l = f.Add<forms::Label>(name, row, col, 1, width);
-  l.SetCaption(caption);
-  return l;
 }
 
 }  // namespace

@@ -4,26 +4,9 @@
 #include "buffer/editor.h"
 #include "buffer/id_editor.h"
 #include "ui/main_window.h"
+#include "ui/dialog_controls.h"
 
 namespace vornix::ui {
-
-namespace {
-
-forms::Label& AddLabel(forms::Form& f, const char* name, const char* caption, int row, int col, int width,
-                       forms::Control* parent = nullptr) {
-  auto& l = f.Add<forms::Label>(name, row, col, 1, width, parent);
-  l.SetCaption(caption);
-  return l;
-}
-
-forms::CommandButton& AddButton(forms::Form& f, const char* name, const char* caption, int row, int col,
-                                int width, forms::Control* parent = nullptr) {
-  auto& b = f.Add<forms::CommandButton>(name, row, col, 3, width, parent);
-  b.SetCaption(caption);
-  return b;
-}
-
-}  // namespace
 
 void MakeHexField(forms::Application& app, forms::TextBox& field) {
   field.SetMaxLength(static_cast<int>(kHexFieldLength));

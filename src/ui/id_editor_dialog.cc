@@ -4,16 +4,9 @@
 #include "buffer/checksum.h"
 #include "buffer/id_editor.h"
 #include "ui/main_window.h"
+#include "ui/dialog_controls.h"
 
 namespace vornix::ui {
-
-namespace {
-forms::CommandButton& AddButton(forms::Form& f, const char* name, const char* caption, int row, int col) {
-  auto& b = f.Add<forms::CommandButton>(name, row, col, 3, 12);
-  b.SetCaption(caption);
-  return b;
-}
-}  // namespace
 
 IdEditorDialog::IdEditorDialog(MainWindow& mainWindow) : mf(mainWindow), form(mainWindow.app, "ED", 3, 20, 15, 38) {
   form.SetCaption(" Edit Device ID ");
@@ -24,11 +17,11 @@ IdEditorDialog::IdEditorDialog(MainWindow& mainWindow) : mf(mainWindow), form(ma
   Label2 = &form.Add<forms::Label>("Label2", 5, 11, 1, 11);
   Label2->SetCaption("Checksum = ");
   lblChecksum = &form.Add<forms::Label>("lblChecksum", 5, 22, 1, 4);
-  cmdChecksum = &AddButton(form, "cmdChecksum", "CHECKSUM", 7, 5);
-  cmdClearID = &AddButton(form, "cmdClearID", "CLEAR ID", 7, 19);
-  cmdOK = &AddButton(form, "cmdOK", "OK", 10, 5);
+  cmdChecksum = &AddButton(form, "cmdChecksum", "CHECKSUM", 7, 5, 12);
+  cmdClearID = &AddButton(form, "cmdClearID", "CLEAR ID", 7, 19, 12);
+  cmdOK = &AddButton(form, "cmdOK", "OK", 10, 5, 12);
   cmdOK->SetDefault(true);
-  cmdCancel = &AddButton(form, "cmdCancel", "CANCEL", 10, 19);
+  cmdCancel = &AddButton(form, "cmdCancel", "CANCEL", 10, 19, 12);
   cmdCancel->SetCancel(true);
 
   form.onLoad = [this] {

@@ -6,6 +6,7 @@
 #include "buffer/editor.h"
 #include "core/start_up.h"
 #include "ui/memory_pages.h"
+#include "ui/dialog_controls.h"
 
 namespace vornix::ui {
 
@@ -20,21 +21,6 @@ using forms::TextBox;
 using forms::VScrollBar;
 
 namespace {
-
-Label& AddLabel(forms::Form& f, const char* name, const char* caption, int row, int col, int width,
-                int fg, int bg, Control* parent = nullptr) {
-  Label& l = f.Add<Label>(name, row, col, 1, width, parent);
-  l.SetCaption(caption);
-  if (fg >= 0) l.SetColours(fg, bg);
-  return l;
-}
-
-CommandButton& AddButton(forms::Form& f, const char* name, const char* caption, int row, int col,
-                         int height, int width, Control* parent = nullptr) {
-  CommandButton& b = f.Add<CommandButton>(name, row, col, height, width, parent);
-  b.SetCaption(caption);
-  return b;
-}
 
 PictureBox& AddPanel(forms::Form& f, const char* name, int row, int col, int height, int width, int fg,
                      int bg, Control* parent = nullptr) {
@@ -61,23 +47,23 @@ MainWindow::MainWindow(forms::Application& application, ProgramState& programSta
 void MainWindow::BuildControls() {
   forms::Form& f = form;
   // Status row.
-  Label12 = &AddLabel(f, "Label12", "DEVICE:", 0, 50, 8, 7, 1);
-  label49 = &AddLabel(f, "label49", "", 1, 2, 8, 7, 5);
-  Label32 = &AddLabel(f, "Label32", "N:", 1, 13, 3, 7, 1);
-  lblProgrammingIterationN = &AddLabel(f, "lblProgrammingIterationN", "--", 1, 16, 3, 7, 15);
-  Label11 = &AddLabel(f, "Label11", "ID:", 1, 20, 4, 7, 1);
-  lblID = &AddLabel(f, "lblID", "********", 1, 24, 8, 7, 15);
-  Label31 = &AddLabel(f, "Label31", "Checksum:", 1, 34, 9, 7, 1);
-  lblChecksum = &AddLabel(f, "lblChecksum", "XXXX", 1, 44, 5, 7, 15);
-  lblDevice = &AddLabel(f, "lblDevice", "16CXXX", 1, 51, 6, 7, 15);
+  Label12 = &AddColouredLabel(f, "Label12", "DEVICE:", 0, 50, 8, 7, 1);
+  label49 = &AddColouredLabel(f, "label49", "", 1, 2, 8, 7, 5);
+  Label32 = &AddColouredLabel(f, "Label32", "N:", 1, 13, 3, 7, 1);
+  lblProgrammingIterationN = &AddColouredLabel(f, "lblProgrammingIterationN", "--", 1, 16, 3, 7, 15);
+  Label11 = &AddColouredLabel(f, "Label11", "ID:", 1, 20, 4, 7, 1);
+  lblID = &AddColouredLabel(f, "lblID", "********", 1, 24, 8, 7, 15);
+  Label31 = &AddColouredLabel(f, "Label31", "Checksum:", 1, 34, 9, 7, 1);
+  lblChecksum = &AddColouredLabel(f, "lblChecksum", "XXXX", 1, 44, 5, 7, 15);
+  lblDevice = &AddColouredLabel(f, "lblDevice", "16CXXX", 1, 51, 6, 7, 15);
 
   // Program-memory page.
   Picture4 = &AddPanel(f, "Picture4", 2, 1, 18, 56, 3, 14);
   for (int i = 0; i < kProgramPageLines; ++i) {
     const std::string name = fmt::format("Label{}", 15 + i);
-    programLines[static_cast<std::size_t>(i)] = &AddLabel(f, name.c_str(), "", i, 0, 54, 3, 1, Picture4);
+    programLines[static_cast<std::size_t>(i)] = &AddColouredLabel(f, name.c_str(), "", i, 0, 54, 3, 1, Picture4);
   }
-  programEditCell = &AddLabel(f, "programEditCell", "", 0, 0, 4, 1, 3, Picture4);
+  programEditCell = &AddColouredLabel(f, "programEditCell", "", 0, 0, 4, 1, 3, Picture4);
   programEditCell->SetVisible(false);
   VScroll1 = &f.Add<VScrollBar>("VScroll1", 2, 57, 18, 1);
   VScroll1->SetMin(0);
@@ -86,21 +72,21 @@ void MainWindow::BuildControls() {
   VScroll1->SetLargeChange(15);
 
   // Key hints over the buttons.
-  Label2 = &AddLabel(f, "Label2", "Alt-X", 20, 4, 6, 7, 4);
-  Label1 = &AddLabel(f, "Label1", "F1", 20, 16, 3, 7, 4);
-  Label3 = &AddLabel(f, "Label3", "F4", 20, 27, 3, 7, 4);
-  lblProgram = &AddLabel(f, "lblProgram", "F5", 20, 39, 3, 7, 4);
-  lblVerify = &AddLabel(f, "lblVerify", "F6", 20, 50, 3, 7, 4);
-  lblBlank = &AddLabel(f, "lblBlank", "F7", 20, 62, 3, 7, 4);
-  lblRead = &AddLabel(f, "lblRead", "F8", 20, 73, 3, 7, 4);
+  Label2 = &AddColouredLabel(f, "Label2", "Alt-X", 20, 4, 6, 7, 4);
+  Label1 = &AddColouredLabel(f, "Label1", "F1", 20, 16, 3, 7, 4);
+  Label3 = &AddColouredLabel(f, "Label3", "F4", 20, 27, 3, 7, 4);
+  lblProgram = &AddColouredLabel(f, "lblProgram", "F5", 20, 39, 3, 7, 4);
+  lblVerify = &AddColouredLabel(f, "lblVerify", "F6", 20, 50, 3, 7, 4);
+  lblBlank = &AddColouredLabel(f, "lblBlank", "F7", 20, 62, 3, 7, 4);
+  lblRead = &AddColouredLabel(f, "lblRead", "F8", 20, 73, 3, 7, 4);
 
-  cmdExit = &AddButton(f, "cmdExit", "EXIT", 21, 1, 3, 10);
-  cmdDevice = &AddButton(f, "cmdDevice", "DEVICE", 21, 12, 3, 10);
-  cmdEdit = &AddButton(f, "cmdEdit", "EDIT", 21, 23, 3, 10);
-  cmdProgram = &AddButton(f, "cmdProgram", "PROGRAM", 21, 34, 3, 11);
-  cmdVerify = &AddButton(f, "cmdVerify", "VERIFY", 21, 46, 3, 10);
-  cmdBlank = &AddButton(f, "cmdBlank", "BLANK", 21, 57, 3, 11);
-  cmdRead = &AddButton(f, "cmdRead", "READ", 21, 69, 3, 10);
+  cmdExit = &AddButton(f, "cmdExit", "EXIT", 21, 1, 10);
+  cmdDevice = &AddButton(f, "cmdDevice", "DEVICE", 21, 12, 10);
+  cmdEdit = &AddButton(f, "cmdEdit", "EDIT", 21, 23, 10);
+  cmdProgram = &AddButton(f, "cmdProgram", "PROGRAM", 21, 34, 11);
+  cmdVerify = &AddButton(f, "cmdVerify", "VERIFY", 21, 46, 10);
+  cmdBlank = &AddButton(f, "cmdBlank", "BLANK", 21, 57, 11);
+  cmdRead = &AddButton(f, "cmdRead", "READ", 21, 69, 10);
 
   BuildConfigPanels();
   BuildEepromPage();
@@ -113,7 +99,7 @@ void MainWindow::BuildControls() {
 void MainWindow::BuildConfigPanels() {
   forms::Form& f = form;
   Picture3 = &AddPanel(f, "Picture3", 0, 59, 7, 20, 7, 0);
-  Label9 = &AddLabel(f, "Label9", "OSCILLATOR TYPE", 0, 1, 16, 7, 1, Picture3);
+  Label9 = &AddColouredLabel(f, "Label9", "OSCILLATOR TYPE", 0, 1, 16, 7, 1, Picture3);
   optRC = &f.Add<OptionButton>("optRC", 1, 1, 1, 6, Picture3);
   optRC->SetCaption("&RC");
   optLP = &f.Add<OptionButton>("optLP", 2, 1, 1, 6, Picture3);
@@ -128,7 +114,7 @@ void MainWindow::BuildConfigPanels() {
   optINT->SetEnabled(false);
 
   Picture2 = &AddPanel(f, "Picture2", 7, 59, 6, 20, 7, 0);
-  Label10 = &AddLabel(f, "Label10", "TIMERS / BOD", 0, 3, 13, 7, 1, Picture2);
+  Label10 = &AddColouredLabel(f, "Label10", "TIMERS / BOD", 0, 3, 13, 7, 1, Picture2);
   chkWDT = &f.Add<CheckBox>("chkWDT", 1, 6, 1, 7, Picture2);
   chkWDT->SetCaption("&WDT");
   chkPUT = &f.Add<CheckBox>("chkPUT", 2, 6, 1, 7, Picture2);
@@ -137,7 +123,7 @@ void MainWindow::BuildConfigPanels() {
   chkBOD->SetCaption("&BOD");
 
   Picture1 = &AddPanel(f, "Picture1", 13, 59, 7, 20, 7, 2);
-  Label13 = &AddLabel(f, "Label13", "CODE/DATA PROTECT", 0, 0, 18, 7, 1, Picture1);
+  Label13 = &AddColouredLabel(f, "Label13", "CODE/DATA PROTECT", 0, 0, 18, 7, 1, Picture1);
   optCodeProtectOff = &f.Add<OptionButton>("optCodeProtectOff", 1, 1, 1, 7, Picture1);
   optCodeProtectOff->SetCaption("OFF");
   optCodeProtectOneHalf = &f.Add<OptionButton>("optCodeProtectOneHalf", 2, 1, 1, 7, Picture1);
@@ -176,20 +162,20 @@ void MainWindow::BuildEepromPage() {
   static const char* const kNames[] = {"lblone", "lbltwo", "lblthree", "lblfour",
                                        "lblfive", "lblsix", "lblseven", "lbleight"};
   for (int i = 0; i < kEepromPageLines; ++i)
-    eepromLines[static_cast<std::size_t>(i)] = &AddLabel(f, kNames[i], "", i, 0, 42, 3, 1, Picture5);
-  eepromEditCell = &AddLabel(f, "eepromEditCell", "", 0, 0, 2, 1, 3, Picture5);
+    eepromLines[static_cast<std::size_t>(i)] = &AddColouredLabel(f, kNames[i], "", i, 0, 42, 3, 1, Picture5);
+  eepromEditCell = &AddColouredLabel(f, "eepromEditCell", "", 0, 0, 2, 1, 3, Picture5);
   eepromEditCell->SetVisible(false);
   VScroll2 = &f.Add<VScrollBar>("VScroll2", 0, 41, 18, 1, picEEdata);
   VScroll2->SetEnabled(false);
-  Label8 = &AddLabel(f, "Label8", "DATA EEPROM ", 0, 43, 11, 7, 1, picEEdata);
-  Label14 = &AddLabel(f, "Label14", "MEMORY AREA", 1, 43, 11, 7, 1, picEEdata);
-  Label36 = &AddLabel(f, "Label36", "PIC16C8X", 2, 43, 11, 7, 15, picEEdata);
+  Label8 = &AddColouredLabel(f, "Label8", "DATA EEPROM ", 0, 43, 11, 7, 1, picEEdata);
+  Label14 = &AddColouredLabel(f, "Label14", "MEMORY AREA", 1, 43, 11, 7, 1, picEEdata);
+  Label36 = &AddColouredLabel(f, "Label36", "PIC16C8X", 2, 43, 11, 7, 15, picEEdata);
   Label36->SetAlignment(Align::Centre);
-  Command3 = &AddButton(f, "Command3", "&CLEAR", 4, 43, 3, 11, picEEdata);
-  Command2 = &AddButton(f, "Command2", "F&ILL", 7, 43, 3, 11, picEEdata);
-  Label33 = &AddLabel(f, "Label33", " DATA EE ", 11, 44, 9, 0, 12, picEEdata);
-  cmdEraseData = &AddButton(f, "cmdEraseData", "E&RASE", 12, 43, 3, 11, picEEdata);
-  Command1 = &AddButton(f, "Command1", "EXIT &BACK", 15, 43, 3, 11, picEEdata);
+  Command3 = &AddButton(f, "Command3", "&CLEAR", 4, 43, 11, picEEdata);
+  Command2 = &AddButton(f, "Command2", "F&ILL", 7, 43, 11, picEEdata);
+  Label33 = &AddColouredLabel(f, "Label33", " DATA EE ", 11, 44, 9, 0, 12, picEEdata);
+  cmdEraseData = &AddButton(f, "cmdEraseData", "E&RASE", 12, 43, 11, picEEdata);
+  Command1 = &AddButton(f, "Command1", "EXIT &BACK", 15, 43, 11, picEEdata);
 }
 
 void MainWindow::BuildEditorPanel() {
@@ -198,24 +184,24 @@ void MainWindow::BuildEditorPanel() {
   picEditMem->SetColours(7, 4);
   picEditMem->SetVisible(false);
   picEditMem->SetTabStop(false);
-  Label6 = &AddLabel(f, "Label6", "EDIT MEMORY", 0, 2, 16, 7, 5, picEditMem);
+  Label6 = &AddColouredLabel(f, "Label6", "EDIT MEMORY", 0, 2, 16, 7, 5, picEditMem);
   Label6->SetAlignment(Align::Centre);
-  cmdINC = &AddButton(f, "cmdINC", "INC&+", 1, 11, 3, 6, picEditMem);
-  Label4 = &AddLabel(f, "Label4", "ADDRESS:", 2, 2, 8, 7, 1, picEditMem);
+  cmdINC = &AddButton(f, "cmdINC", "INC&+", 1, 11, 6, picEditMem);
+  Label4 = &AddColouredLabel(f, "Label4", "ADDRESS:", 2, 2, 8, 7, 1, picEditMem);
   txtAddress = &f.Add<TextBox>("txtAddress", 3, 2, 3, 7, picEditMem);
   txtAddress->SetText("0000");
-  cmdDEC = &AddButton(f, "cmdDEC", "DEC&-", 4, 11, 3, 6, picEditMem);
-  Label5 = &AddLabel(f, "Label5", "DATA:", 7, 2, 5, 7, 1, picEditMem);
+  cmdDEC = &AddButton(f, "cmdDEC", "DEC&-", 4, 11, 6, picEditMem);
+  Label5 = &AddColouredLabel(f, "Label5", "DATA:", 7, 2, 5, 7, 1, picEditMem);
   txtData = &f.Add<TextBox>("txtData", 8, 2, 3, 7, picEditMem);
   txtData->SetText("3FFF");
-  Label7 = &AddLabel(f, "Label7", "ASCII:", 8, 11, 6, -1, -1, picEditMem);
-  lblEditAscii = &AddLabel(f, "lblEditAscii", "", 9, 12, 3, 1, 15, picEditMem);
+  Label7 = &AddColouredLabel(f, "Label7", "ASCII:", 8, 11, 6, -1, -1, picEditMem);
+  lblEditAscii = &AddColouredLabel(f, "lblEditAscii", "", 9, 12, 3, 1, 15, picEditMem);
   lblEditAscii->SetAlignment(Align::Centre);
   chkASCIIMode = &f.Add<CheckBox>("chkASCIIMode", 11, 2, 1, 14, picEditMem);
   chkASCIIMode->SetCaption("&ASCII Mode");
-  cmdEditOK = &AddButton(f, "cmdEditOK", "OK", 12, 4, 3, 10, picEditMem);
+  cmdEditOK = &AddButton(f, "cmdEditOK", "OK", 12, 4, 10, picEditMem);
   cmdEditOK->SetDefault(true);
-  cmdEditExit = &AddButton(f, "cmdEditExit", "CANCEL", 15, 4, 3, 10, picEditMem);
+  cmdEditExit = &AddButton(f, "cmdEditExit", "CANCEL", 15, 4, 10, picEditMem);
   cmdEditExit->SetCancel(true);
 }
 

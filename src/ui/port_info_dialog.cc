@@ -1,4 +1,5 @@
 #include "ui/port_info_dialog.h"
+#include "ui/dialog_controls.h"
 
 #include <fmt/format.h>
 
@@ -7,12 +8,6 @@ namespace vornix::ui {
 namespace {
 
 constexpr const char* kDemoText = "N/A - DEMO MODE";
-
-forms::Label& AddLabel(forms::Form& f, const char* name, const char* caption, int row, int col, int width) {
-  forms::Label& l = f.Add<forms::Label>(name, row, col, 1, width);
-  l.SetCaption(caption);
-  return l;
-}
 
 }  // namespace
 

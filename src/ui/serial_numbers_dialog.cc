@@ -4,17 +4,11 @@
 
 #include "ui/about_dialog.h"
 #include "ui/main_window.h"
+#include "ui/dialog_controls.h"
 
 namespace vornix::ui {
 
 namespace {
-forms::Label& AddLabel(forms::Form& f, const char* name, const char* caption, int row, int col, int width,
-                       forms::Control* parent = nullptr, bool highlighted = false) {
-  forms::Label& l = f.Add<forms::Label>(name, row, col, 1, width, parent);
-  l.SetCaption(caption);
-  if (highlighted) l.SetColours(7, 1);
-  return l;
-}
 }  // namespace
 
 SerialNumbersDialog::SerialNumbersDialog(MainWindow& mf) : form(mf.app, "SR", 3, 23, 13, 32) {
@@ -24,11 +18,11 @@ SerialNumbersDialog::SerialNumbersDialog(MainWindow& mf) : form(mf.app, "SR", 3,
   Picture1->SetColours(7, 0);
   Picture1->SetTabStop(false);
   label1 = &AddLabel(form, "label1", "Software:", 0, 1, 9, Picture1);
-  lblSoftNum = &AddLabel(form, "lblSoftNum", "", 0, 11, 6, Picture1, true);
+  lblSoftNum = &AddColouredLabel(form, "lblSoftNum", "", 0, 11, 6, 7, 1, Picture1);
   Label2 = &AddLabel(form, "Label2", "Firmware:", 1, 1, 9, Picture1);
-  lblFirmNum = &AddLabel(form, "lblFirmNum", "", 1, 11, 6, Picture1, true);
-  lblVersion = &AddLabel(form, "lblVersion", "Version:  ", 6, 9, 9, nullptr, true);
-  Label3 = &AddLabel(form, "Label3", "", 6, 18, 3, nullptr, true);
+  lblFirmNum = &AddColouredLabel(form, "lblFirmNum", "", 1, 11, 6, 7, 1, Picture1);
+  lblVersion = &AddColouredLabel(form, "lblVersion", "Version:  ", 6, 9, 9, 7, 1);
+  Label3 = &AddColouredLabel(form, "Label3", "", 6, 18, 3, 7, 1);
   Command1 = &form.Add<forms::CommandButton>("Command1", 8, 10, 3, 10);
   Command1->SetCaption("OK");
   Command1->SetDefault(true);
