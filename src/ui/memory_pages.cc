@@ -7,7 +7,10 @@ namespace vornix {
 std::string CharacterOfValue(int value) {
   const int code = value & 0xFF;
   if (code == '&') return "&&";
-  if (code >= 32 && code <= 127) return std::string(1, static_cast<char>(code));
+  // 127 is a control character to a terminal; the display's code page draws
+  // it as a small house.
+  if (code == 127) return "\u2302";
+  if (code >= 32 && code <= 126) return std::string(1, static_cast<char>(code));
   return ".";
 }
 

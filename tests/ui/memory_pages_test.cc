@@ -22,6 +22,22 @@ TEST(ProgramPage, CharacterColumn) {
             "0000: 3426 3441 3F80 0020 3FFF 3FFF 3FFF 3FFF &&A. ....");
 }
 
+TEST(ProgramPage, CharacterColumnAtTheEdgesOfThePrintableRange) {
+  struct Case {
+    int value;
+    const char* shown;
+  } cases[] = {{31, "."}, {32, " "}, {126, "~"}, {127, "\u2302"}, {128, "."}, {0x3400 | 38, "&&"},
+               {0x3400 | 126, "~"}, {0x3400 | 31, "."}, {0xFF, "."}, {0x100 | 'A', "A"}};
+  for (const Case& c : cases) EXPECT_EQ(CharacterOfValue(c.value), c.shown) << c.value;
+  Buffer buffer;
+  buffer.program[0] = 31;
+  buffer.program[1] = 32;
+  buffer.program[2] = 126;
+  buffer.program[3] = 127;
+  buffer.program[4] = 128;
+  EXPECT_EQ(ProgramPageLine(buffer, 0), "0000: 001F 0020 007E 007F 0080 3FFF 3FFF 3FFF . ~\u2302....");
+}
+
 TEST(ProgramPage, WordsAboveFourteenBitsShowAllDigits) {
   Buffer buffer;
   buffer.program[8] = static_cast<std::int16_t>(0xC123);
