@@ -1,0 +1,99 @@
+// DemoMode: no programmer at all behind the session (the link has no port, so
+// any exchange would throw). Every operation returns at once, except the
+// forms of the bulk erase and the data EEPROM erase, and the compare view.
+#include <gtest/gtest.h>
+
+#include "operations/compare_view.h"
+#include "operations_fixture.h"
+
+namespace vornix::ops_testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+struct DemoSession {
+  DemoSession() {
+    s.DemoMode = true;
+    s.deviceIndex = static_cast<std::int16_t>(testing::Device("16C84").index);
+    s.deviceName = "16C84";
+    ApplyDeviceToBuffer(s.buffer, ApplyDevice(testing::Device("16C84"), 4095, 64));
+    FillPattern(s.buffer);
+  }
+  Session s;
+  RecordingOperator op;
+};
+
+TEST(DemoMode, EveryOperationReturnsAtOnceAndChangesNothing) {
+  const std::vector<std::pair<const char*, std::function<void(Session&, Operator&)>>> operations = {
+      {"ReadDevice", [](Session& s, Operator& o) { ReadDevice(s, o, Memory::Program); }},
+      {"ReadDevice EEPROM", [](Session& s, Operator& o) { ReadDevice(s, o, Memory::DataEeprom); }},
+      {"ProgramDevice", [](Session& s, Operator& o) { ProgramDevice(s, o, Memory::Program); }},
+      {"ProgramDevice EEPROM", [](Session& s, Operator& o) { ProgramDevice(s, o, Memory::DataEeprom); }},
+      {"VerifyDevice", [](Session& s, Operator& o) { VerifyDevice(s, o, Memory::Program); }},
+      {"VerifyDevice EEPROM", [](Session& s, Operator& o) { VerifyDevice(s, o, Memory::DataEeprom); }},
+      {"BlankCheckDevice", [](Session& s, Operator& o) { BlankCheckDevice(s, o, Memory::Program); }},
+      {"BlankCheckDevice EEPROM", [](Session& s, Operator& o) { BlankCheckDevice(s, o, Memory::DataEeprom); }},
+      {"ReadConfigBits", [](Session& s, Operator& o) { ReadConfigBits(s, o); }},
+      {"ReadIdOnly", [](Session& s, Operator& o) { ReadIdOnly(s, o); }},
+      {"ProgramConfigBits", [](Session& s, Operator& o) { ProgramConfigBits(s, o); }},
+      {"VerifyConfigBits", [](Session& s, Operator& o) { VerifyConfigBits(s, o); }},
+      {"ProgramIdOnly", [](Session& s, Operator& o) { ProgramIdOnly(s, o); }},
+      {"VerifyIdOnly", [](Session& s, Operator& o) { VerifyIdOnly(s, o); }},
+      {"EraseEepromDevice", [](Session& s, Operator& o) { EraseEepromDevice(s, o); }},
+      {"ReadConfigMemory", [](Session& s, Operator& o) { EXPECT_FALSE(ReadConfigMemory(s, o)); }},
+      {"ReadSerialNumber", [](Session& s, Operator& o) { EXPECT_FALSE(ReadSerialNumber(s, o)); }},
+  };
+  for (const auto& [name, run] : operations) {
+    SCOPED_TRACE(name);
+    DemoSession d;
+    d.s.results.programStatus = 77;
+    d.s.results.iterationText = "x";
+    const BufferSnapshot before(d.s.buffer);
+    run(d.s, d.op);
+    EXPECT_THAT(d.op.events, IsEmpty());
+    EXPECT_TRUE(before == BufferSnapshot(d.s.buffer));
+    EXPECT_EQ(d.s.results.programStatus, 77);
+    EXPECT_EQ(d.s.results.iterationText, "x");
+  }
+}
+
+TEST(DemoMode, BulkEraseShowsItsFormAndItsButtonsSendNothing) {
+  DemoSession d;
+  d.op.bulkPresses = {BulkEraseChoice::Entire, BulkEraseChoice::ProgramAndData, BulkEraseChoice::ProgramOnly,
+                      BulkEraseChoice::DataOnly};
+  BulkErase(d.s, d.op);
+  EXPECT_THAT(d.op.events, ElementsAre("BU"));
+}
+
+TEST(DemoMode, ProtectionLeftFromBeforeStillShowsTheUnlockQuestion) {
+  for (const bool bulk : {true, false}) {
+    DemoSession d;
+    d.s.results.deviceProtected = true;
+    if (bulk)
+      BulkErase(d.s, d.op);
+    else
+      EraseEepromDevice(d.s, d.op);
+    EXPECT_THAT(d.op.events, ElementsAre("beep", "BC")) << bulk;
+    EXPECT_TRUE(d.s.results.deviceProtected);
+  }
+}
+
+TEST(DemoMode, CompareViewComparesWithTheImagesOfTheLastRead) {
+  DemoSession d;
+  Buffer& b = d.s.buffer;
+  b.deviceProgram = b.program;
+  b.deviceProgram[0x10] = 0;
+  b.deviceEeprom = b.eeprom;
+  b.deviceEeprom[2] = static_cast<std::int16_t>(b.eeprom[2] ^ 1);
+  EXPECT_EQ(CompareProgramMemory(d.s, d.op), " DEMO MODE");
+  EXPECT_EQ(BuildMismatchList(d.s, Memory::Program), 1);
+  EXPECT_EQ(b.programMismatch[0], 0x10);
+  EXPECT_EQ(CompareEeprom(d.s, d.op), " DEMO MODE");
+  EXPECT_EQ(BuildMismatchList(d.s, Memory::DataEeprom), 1);
+  EXPECT_EQ(b.eepromMismatch[0], 2);
+  EXPECT_THAT(d.op.events, IsEmpty());
+}
+
+}  // namespace
+}  // namespace vornix::ops_testing
