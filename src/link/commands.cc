@@ -8,6 +8,15 @@
 
 namespace vornix {
 
+namespace {
+
+// Tells whoever listens on the link how far a long exchange has got.
+void Progress(LinkPort& link, int done, int total) {
+  if (link.onProgress) link.onProgress(done, total);
+}
+
+}  // namespace
+
 void SendByte(LinkPort& link, std::uint8_t c) {
   link.outLow = c;
   SendWord(link);
@@ -33,14 +42,23 @@ std::vector<std::uint16_t> ReadProgramMemory(LinkPort& link, int programTop) {
   SendCommand(link, Command::ReadProgram);
   SendByte(link, static_cast<std::uint8_t>(ProgramBlockCount(programTop)));
   std::vector<std::uint16_t> words(static_cast<std::size_t>(programTop + 1));
-  for (auto& w : words) w = ReceiveWord(link);
+  const int total = static_cast<int>(words.size());
+  Progress(link, 0, total);
+  for (int a = 0; a < total; ++a) {
+    words[static_cast<std::size_t>(a)] = ReceiveWord(link);
+    Progress(link, a + 1, total);
+  }
   return words;
 }
 
 std::uint8_t BlankCheck(LinkPort& link, int programTop) {
   SendCommand(link, Command::BlankCheckProgram);
   SendByte(link, static_cast<std::uint8_t>(ProgramBlockCount(programTop)));
-  return static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
+  // The firmware reads the whole memory before its one answer.
+  Progress(link, 0, 1);
+  const auto status = static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
+  Progress(link, 1, 1);
+  return status;
 }
 
 ProgramResult ProgramProgramMemory(LinkPort& link, int blockCount, bool eepromClass,
@@ -54,13 +72,18 @@ ProgramResult ProgramProgramMemory(LinkPort& link, int blockCount, bool eepromCl
   SendCommand(link, Command::WriteProgram);
   SendByte(link, static_cast<std::uint8_t>(blockCount));
   DeviceClassPair(link, eepromClass);
+  const int total = static_cast<int>(count);
+  Progress(link, 0, total);
   for (std::size_t a = 0; a < count; ++a) {
     const std::uint16_t w = words[a];
     SendPair(link, static_cast<std::uint8_t>(w & 0xFF), static_cast<std::uint8_t>(w / 256));
+    // The last word counts once the firmware has answered for the block.
+    if (a + 1 < count) Progress(link, static_cast<int>(a) + 1, total);
   }
   ProgramResult r;
   r.status = static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
   r.iteration = static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
+  Progress(link, total, total);
   return r;
 }
 
@@ -75,7 +98,11 @@ std::vector<std::uint8_t> ReadDataEeprom(LinkPort& link, int eepromSize) {
   SendCommand(link, Command::ReadDataEeprom);
   SendByte(link, static_cast<std::uint8_t>(EepromBlockCount(eepromSize)));
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(eepromSize));
-  for (auto& b : bytes) b = static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
+  Progress(link, 0, eepromSize);
+  for (int a = 0; a < eepromSize; ++a) {
+    bytes[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
+    Progress(link, a + 1, eepromSize);
+  }
   return bytes;
 }
 
@@ -83,8 +110,15 @@ std::uint8_t ProgramDataEeprom(LinkPort& link, std::span<const std::uint8_t> byt
   SendCommand(link, Command::WriteDataEeprom);
   SendByte(link, static_cast<std::uint8_t>(EepromBlockCount(static_cast<int>(bytes.size()))));
   SendByte(link, kEepromWriteMarker);
-  for (std::uint8_t b : bytes) SendByte(link, b);
-  return static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
+  const int total = static_cast<int>(bytes.size());
+  Progress(link, 0, total);
+  for (int a = 0; a < total; ++a) {
+    SendByte(link, bytes[static_cast<std::size_t>(a)]);
+    if (a + 1 < total) Progress(link, a + 1, total);
+  }
+  const auto status = static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
+  Progress(link, total, total);
+  return status;
 }
 
 std::uint8_t ProgramConfigurationWord(LinkPort& link, bool eepromClass, std::uint8_t lo,
