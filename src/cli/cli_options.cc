@@ -231,10 +231,11 @@ Result<const DeviceInfo*> ResolveDevice(const std::string& name, bool force) {
   if (upper.starts_with("PIC")) upper.erase(0, 3);
   const DeviceInfo* device = FindDeviceByName(upper);
   if (device == nullptr) {
-    std::string selectable;
+    std::vector<std::string_view> selectable;
     for (const DeviceInfo& d : DeviceCatalogue())
-      if (d.selectable) selectable += fmt::format("{}{}", selectable.empty() ? "" : ", ", d.name);
-    return Fail(fmt::format("--device={}: no such device; the device list offers {}", name, selectable));
+      if (d.selectable) selectable.push_back(d.name);
+    std::sort(selectable.begin(), selectable.end());
+    return Fail(fmt::format("--device={}: no such device; the device list offers {}", name, fmt::join(selectable, ", ")));
   }
   if (!device->selectable && !force)
     return Fail(fmt::format(

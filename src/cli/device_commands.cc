@@ -166,8 +166,9 @@ struct DeviceRun {
       extra.push_back("BULK ERASE: not erased: the part is code-protected; erase all disables the protection");
       code = kExitPartFailed;
     } else {
-      static constexpr const char* kWhat[] = {"the whole part", "program memory", "the data EEPROM"};
-      const char* what = r.unprotectAnswer ? kWhat[0] : kWhat[static_cast<int>(options.eraseArea)];
+      // In EraseArea order; disabling the protection clears the whole part.
+      static constexpr const char* kWhat[] = {"program memory", "the data EEPROM", "the whole part"};
+      const char* what = r.unprotectAnswer ? kWhat[2] : kWhat[static_cast<int>(options.eraseArea)];
       extra.push_back(fmt::format("BULK ERASE: sent the erase sequence for {}; the blank command checks the part", what));
     }
     Report(code, extra);

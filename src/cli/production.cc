@@ -88,7 +88,7 @@ std::string CsvField(const std::string& field) {
 std::string Outcome(const PartOutcome& p) {
   if (p.code == kExitSuccess) return "PASS";
   std::string out = "FAIL: " + p.reason;
-  if (p.tried) out += fmt::format("; serial {:04X} went to the next part", *p.tried);
+  if (p.tried) out += fmt::format("; serial {:04X} not used", *p.tried);
   return out;
 }
 
