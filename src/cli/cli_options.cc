@@ -462,9 +462,10 @@ Options of production (and --eeprom and --id as for program):
                        one of them, or nothing
       --no-wait        the same as --wait=none
   With --lpt=1,2,3 the job runs on several programmers at once, one progress
-  line each. Enter releases every programmer that waits. Without a terminal,
-  feed newlines on standard input (yes '' | vornix-cli ...), or use --no-wait
-  when a handler changes the parts.
+  line each; Enter releases every programmer that waits. Without a terminal,
+  each line of standard input releases one wait of each programmer, so feed
+  it newlines (yes '' | vornix-cli ...), or use --no-wait when a handler
+  changes the parts.
 
 Simulated programmers: each --simulate puts one in the PC, on its lpt= port
 (default LPT1). A single --simulate without lpt= puts one on every port that

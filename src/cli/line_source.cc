@@ -12,6 +12,8 @@ namespace {
 constexpr int kPollMilliseconds = 100;
 }  // namespace
 
+FdLineSource::FdLineSource(int fd) : fd_(fd), interactive_(::isatty(fd) == 1) {}
+
 FdLineSource::~FdLineSource() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();

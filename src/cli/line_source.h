@@ -25,20 +25,26 @@ class LineSource {
   // Waits up to `timeout` for more than `seen` lines or the end; true when
   // there are more.
   virtual bool WaitBeyond(std::uint64_t seen, std::chrono::milliseconds timeout) = 0;
+  // A person types the lines (a terminal): only an Enter pressed while a
+  // programmer waits releases it. Lines from a pipe or a file are taken one
+  // for each wait, however early they came.
+  virtual bool interactive() = 0;
 };
 
 class FdLineSource final : public LineSource {
  public:
-  explicit FdLineSource(int fd) : fd_(fd) {}
+  explicit FdLineSource(int fd);
   ~FdLineSource() override;
   void Start() override;
   std::uint64_t lines() override;
   bool ended() override;
   bool WaitBeyond(std::uint64_t seen, std::chrono::milliseconds timeout) override;
+  bool interactive() override { return interactive_; }
 
  private:
   void Read();
   int fd_;
+  bool interactive_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::uint64_t lines_ = 0;

@@ -156,6 +156,7 @@ class Programmer {
   int lpt_;
   Session session_;
   int code_ = kExitSuccess;
+  std::uint64_t linesTaken_ = 0;  // lines of a pipe this programmer has waited on
 };
 
 void Programmer::PutFreshPart() {
@@ -173,7 +174,7 @@ bool Programmer::WaitForPart() {
   PutFreshPart();
   const WaitMode mode = sh_.options.wait;
   if (mode == WaitMode::None) return true;
-  const std::uint64_t seen = sh_.input.lines();
+  const std::uint64_t seen = sh_.input.interactive() ? sh_.input.lines() : linesTaken_;
   const bool enter = mode == WaitMode::Any || mode == WaitMode::Enter;
   const bool blank = mode == WaitMode::Any || mode == WaitMode::Blank;
   if (!simulated && !sh_.options.quiet) {
@@ -190,7 +191,10 @@ bool Programmer::WaitForPart() {
       if (blankReadings >= wanted) return true;
     }
     if (enter) {
-      if (sh_.input.WaitBeyond(seen, kSocketPollInterval)) return true;
+      if (sh_.input.WaitBeyond(seen, kSocketPollInterval)) {
+        linesTaken_ = seen + 1;
+        return true;
+      }
       if (sh_.input.ended() && !blank) {
         Out("standard input ended: no more parts");
         return false;

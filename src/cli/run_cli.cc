@@ -23,6 +23,7 @@ class NoInput final : public LineSource {
   std::uint64_t lines() override { return 0; }
   bool ended() override { return true; }
   bool WaitBeyond(std::uint64_t, std::chrono::milliseconds) override { return false; }
+  bool interactive() override { return false; }
 };
 
 }  // namespace

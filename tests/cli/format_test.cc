@@ -257,7 +257,7 @@ TEST(Verdict, VerifyAndBlankCheck) {
   EXPECT_EQ(odd.reason, "the programmer answered 99 to the blank check");
 }
 
-TEST(Production, SerialsOfFailedPartsGoToTheNextPart) {
+TEST(ProductionBookkeeping, SerialsOfFailedPartsGoToTheNextPart) {
   SerialPool pool(0x0100);
   EXPECT_EQ(pool.Take(), 0x0100);
   EXPECT_EQ(pool.Take(), 0x0101);
@@ -277,7 +277,7 @@ TEST(Production, SerialsOfFailedPartsGoToTheNextPart) {
   EXPECT_FALSE(job.TakeSerial());
 }
 
-TEST(Production, LogLines) {
+TEST(ProductionBookkeeping, LogLines) {
   PartOutcome pass;
   pass.lpt = 2;
   pass.serial = 0x00AB;
