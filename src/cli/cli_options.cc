@@ -252,8 +252,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
   CliOptions o;
   std::vector<std::string> operands;
   std::optional<std::string> deviceName;
-  unsigned given = 0;  // scopes of the command options given
-  std::vector<std::string_view> scoped;  // their names, for the message
+  std::vector<std::string_view> scoped;  // the command options given
   bool noWaitGiven = false, waitGiven = false;
   bool onlyOperands = false;
 
@@ -310,10 +309,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
         continue;
       }
       if (spec->name == "device") deviceName = value;
-      if (spec->scope != kGlobal) {
-        given |= spec->scope;
-        scoped.push_back(spec->name);
-      }
+      if (spec->scope != kGlobal) scoped.push_back(spec->name);
       if (auto applied = Apply(*spec, value, o, noWaitGiven, waitGiven); !applied) return Fail(applied.error());
     }
   }
@@ -356,7 +352,6 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
     if (s.scope & kProduction) owners += owners.empty() ? "production" : " and production";
     return Fail(fmt::format("--{} applies to {} only, not to {}", s.name, owners, command->name));
   }
-  (void)given;
   if (noWaitGiven && waitGiven) return Fail("--no-wait and --wait exclude each other");
 
   // The port.

@@ -19,6 +19,7 @@
 #include "core/program_state.h"
 #include "hexfile/hex_file_io.h"
 #include "operations/operations.h"
+#include "operations/texts.h"
 #include "platform/files.h"
 
 namespace vornix::cli {
@@ -30,8 +31,6 @@ Json Lines(const std::vector<std::string>& lines) {
   for (const std::string& l : lines) j.Push(l);
   return j;
 }
-
-Json Strings(const std::vector<std::string>& items) { return Lines(items); }
 
 // Prints the lines of a command's report: always on failure, and on success
 // unless --quiet.
@@ -67,7 +66,7 @@ struct DeviceRun {
   }
 
   void FailingAreas(const std::optional<std::vector<std::string>>& areas) {
-    if (areas) json.Set("failing_areas", Strings(*areas));
+    if (areas) json.Set("failing_areas", Lines(*areas));
   }
 
   int Program() {
@@ -82,13 +81,8 @@ struct DeviceRun {
       const PartImage image = ReadPartImage(session, console, 0, true, true, options.eeprom);
       extra = Differences("PROGRAM DEVICE", image);
     } else if (v.code == kExitPartFailed && op.record().patchAnswer && !*op.record().patchAnswer) {
-      Json notBlank = Json::MakeArray();
-      if (session.results.blankStatus != StatusBlank) notBlank.Push("Program Memory");
-      for (int k = 0; k < 8; ++k) {
-        static constexpr const char* kAreas[] = {"ID 0", "ID 1", "ID 2", "ID 3", "Rsv 0", "Rsv 1", "Rsv 2", "Config Word"};
-        if (session.results.configAreaNotBlank & (1u << k)) notBlank.Push(kAreas[k]);
-      }
-      json.Set("failing_areas", std::move(notBlank));
+      // The areas the blank pre-check found, as the blank check lists them.
+      json.Set("failing_areas", Lines(BlankCheckAreas(session.results)));
     }
     if (v.code == kExitPartFailed && extra.empty() && op.record().lines.empty())
       extra.push_back(fmt::format("PROGRAM DEVICE: {}", v.reason));
@@ -146,7 +140,7 @@ struct DeviceRun {
   int Blank() {
     BlankCheckDevice(session, op, Memory::Program);
     const Verdict v = JudgeBlankCheck(op.record(), session.results);
-    if (op.record().blankErrors) json.Set("failing_areas", Strings(*op.record().blankErrors));
+    if (op.record().blankErrors) json.Set("failing_areas", Lines(*op.record().blankErrors));
     std::vector<std::string> extra;
     if (v.code == kExitPartFailed && !op.record().blankErrors) extra.push_back("BLANK CHECK: " + v.reason);
     Report(v.code, extra);
