@@ -49,7 +49,8 @@ function(vornix_add_tests)
   endforeach()
 endfunction()
 
-# bench/<module>_*.cc -> one benchmark executable each (never run as tests).
+# bench/<module>_*.cc -> one benchmark executable each (never run as tests);
+# bench/<module>.cmake, when present, is included after them.
 function(vornix_add_benchmarks)
   find_package(benchmark QUIET)
   if(NOT benchmark_FOUND)
@@ -63,5 +64,9 @@ function(vornix_add_benchmarks)
       add_executable(${exe} ${src})
       target_link_libraries(${exe} PRIVATE vornix_${name} benchmark::benchmark benchmark::benchmark_main)
     endforeach()
+    # bench/<module>.cmake adds what a module's benchmarks need beyond it.
+    if(benches AND EXISTS ${PROJECT_SOURCE_DIR}/bench/${name}.cmake)
+      include(${PROJECT_SOURCE_DIR}/bench/${name}.cmake)
+    endif()
   endforeach()
 endfunction()

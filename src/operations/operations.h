@@ -42,8 +42,11 @@ void EraseEepromDevice(Session& s, Operator& op);
 
 // The compare view (form CM). Compare* read the area into the device image
 // (unless DemoMode) and return the status text ("   EQUAL", " NOT EQUAL",
-// " DEMO MODE"); BuildMismatchList fills the area's mismatch list from the
-// images and returns mismatchCount.
+// " DEMO MODE"); after a communication failure (its message shown) the text
+// is empty and the image as it was. BuildMismatchList fills the area's
+// mismatch list from the images and returns mismatchCount. What the form
+// shows from them (heading, scroll bar Max, the sixteen lines) is
+// compare_view.h.
 std::string CompareProgramMemory(Session& s, Operator& op);
 std::string CompareEeprom(Session& s, Operator& op);
 int BuildMismatchList(Session& s, Memory memory);
