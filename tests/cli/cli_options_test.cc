@@ -1,4 +1,5 @@
 #include "cli/cli_options.h"
+#include "cli/ports.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,24 @@ TEST(CliOptions, DevicesAndForcing) {
   EXPECT_EQ((*d)->name, "16C71");
   EXPECT_FALSE(ResolveDevice("14000", true).ok());  // no size in the catalogue
   EXPECT_TRUE(ResolveDevice("16C620", true).ok());
+}
+
+TEST(CliOptions, OneSimulatedProgrammerForEachPort) {
+  using Texts = std::vector<std::string>;
+  // A --simulate that names no port serves every port of --lpt, each part in
+  // a state file of its own.
+  auto each = SimulatorTexts({"part=16C74,State=p.state"}, {1, 3});
+  ASSERT_TRUE(each.ok());
+  EXPECT_EQ(*each, (Texts{"part=16C74,State=p.state.lpt1,lpt=1", "part=16C74,State=p.state.lpt3,lpt=3"}));
+  // One port: the file keeps its name.
+  EXPECT_EQ(*SimulatorTexts({"state=p.state"}, {2}), (Texts{"state=p.state,lpt=2"}));
+  EXPECT_EQ(*SimulatorTexts({""}, {}), (Texts{""}));
+  // Given one by one, they stay as given; two on one port are refused.
+  EXPECT_EQ(*SimulatorTexts({"lpt=2", "stuck=3"}, {1, 2}), (Texts{"lpt=2", "stuck=3"}));
+  auto twice = SimulatorTexts({"lpt=2", "LPT=2,erased"}, {});
+  ASSERT_FALSE(twice.ok());
+  EXPECT_NE(twice.error().find("two simulated programmers on LPT2"), std::string::npos);
+  EXPECT_FALSE(SimulatorTexts({"", ""}, {}).ok());  // both on LPT1
 }
 
 TEST(CliOptions, UsageGivesTheExitCodesAndTheNonInteractiveProduction) {
