@@ -384,7 +384,6 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
       return Fail(fmt::format("--serial={:04X} with --count={} runs past FFFF, the highest serial number",
                               *o.serial, o.count));
   }
-  if (o.json && o.quiet) o.quiet = false;  // the JSON object is the whole output either way
   return o;
 }
 

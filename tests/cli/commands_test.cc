@@ -344,6 +344,10 @@ TEST_F(Commands, QuietSaysNothingOnSuccessAndEverythingOnFailure) {
   EXPECT_EQ(ok.code, 0);
   EXPECT_EQ(ok.out, "");
   EXPECT_EQ(ok.err, "");
+  // With --json the object still says everything, and nothing else is printed.
+  const Ran json = Cli({"--simulate", "--device=16C84", "-q", "--json", "program", "fw84.hex"});
+  EXPECT_EQ(json.err, "");
+  EXPECT_EQ(json.json()["messages"].items.at(0).text, "PROGRAM DEVICE: PIC16C84 programmed successfully.");
   const Ran failed = Cli({"--simulate=stuck=3", "--device=16C84", "-q", "program", "fw84.hex"});
   EXPECT_EQ(failed.code, 1);
   EXPECT_TRUE(failed.says("[PROGRAM MEMORY area]"));
