@@ -7,6 +7,8 @@ function(vornix_module name)
   cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
   set(dir ${PROJECT_SOURCE_DIR}/src/${name})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cc)
+  # A module's main.cc is the main() of its own executable, not part of the library.
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cc$")
   set(target vornix_${name})
   if(srcs)
     add_library(${target} STATIC ${srcs})

@@ -10,13 +10,19 @@ namespace vornix {
 
 namespace {
 
-// The long exchanges tell link.onProgress after every kProgressEvery words and
-// after the last one. `reporting` is read once per exchange, so that an empty
-// callback costs one predictable branch per word.
+// The long exchanges tell link.onProgress when they begin (0 done), after
+// every kProgressEvery words and at their end; a write's end is told once the
+// firmware has answered for it. `reporting` is read once per exchange, so
+// that an empty callback costs one predictable branch per word.
 constexpr int kProgressEvery = 16;
 
 inline void Progress(const LinkPort& link, bool reporting, int done, int total) {
   if (reporting && (done % kProgressEvery == 0 || done == total)) link.onProgress(done, total);
+}
+
+// A write's steps: its last word is told with the answer.
+inline void WriteProgress(const LinkPort& link, bool reporting, int done, int total) {
+  if (done < total) Progress(link, reporting, done, total);
 }
 
 }  // namespace
@@ -71,6 +77,7 @@ std::vector<std::uint16_t> ReadProgramMemory(LinkPort& link, int programTop) {
   const int total = programTop + 1;
   std::vector<std::uint16_t> words(static_cast<std::size_t>(total));
   const bool reporting = static_cast<bool>(link.onProgress);
+  Progress(link, reporting, 0, total);
   for (int a = 0; a < total; ++a) {
     words[static_cast<std::size_t>(a)] = ReceiveWord(link);
     Progress(link, reporting, a + 1, total);
@@ -81,7 +88,12 @@ std::vector<std::uint16_t> ReadProgramMemory(LinkPort& link, int programTop) {
 std::uint8_t BlankCheck(LinkPort& link, int programTop) {
   SendCommand(link, Command::BlankCheckProgram);
   SendByte(link, static_cast<std::uint8_t>(ProgramBlockCount(programTop)));
-  return static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
+  // The firmware reads the whole memory before its one answer.
+  const bool reporting = static_cast<bool>(link.onProgress);
+  Progress(link, reporting, 0, 1);
+  const auto status = static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
+  Progress(link, reporting, 1, 1);
+  return status;
 }
 
 ProgramResult ProgramProgramMemory(LinkPort& link, int blockCount, bool eepromClass,
@@ -97,14 +109,16 @@ ProgramResult ProgramProgramMemory(LinkPort& link, int blockCount, bool eepromCl
   DeviceClassPair(link, eepromClass);
   const bool reporting = static_cast<bool>(link.onProgress);
   const int total = static_cast<int>(count);
+  Progress(link, reporting, 0, total);
   for (int a = 0; a < total; ++a) {
     const std::uint16_t w = words[static_cast<std::size_t>(a)];
     SendPair(link, static_cast<std::uint8_t>(w & 0xFF), static_cast<std::uint8_t>(w / 256));
-    Progress(link, reporting, a + 1, total);
+    WriteProgress(link, reporting, a + 1, total);
   }
   ProgramResult r;
   r.status = static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
   r.iteration = static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
+  Progress(link, reporting, total, total);
   return r;
 }
 
@@ -120,6 +134,7 @@ std::vector<std::uint8_t> ReadDataEeprom(LinkPort& link, int eepromSize) {
   SendByte(link, static_cast<std::uint8_t>(EepromBlockCount(eepromSize)));
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(eepromSize));
   const bool reporting = static_cast<bool>(link.onProgress);
+  Progress(link, reporting, 0, eepromSize);
   for (int a = 0; a < eepromSize; ++a) {
     bytes[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
     Progress(link, reporting, a + 1, eepromSize);
@@ -133,11 +148,14 @@ std::uint8_t ProgramDataEeprom(LinkPort& link, std::span<const std::uint8_t> byt
   SendByte(link, kEepromWriteMarker);
   const bool reporting = static_cast<bool>(link.onProgress);
   const int total = static_cast<int>(bytes.size());
+  Progress(link, reporting, 0, total);
   for (int a = 0; a < total; ++a) {
     SendByte(link, bytes[static_cast<std::size_t>(a)]);
-    Progress(link, reporting, a + 1, total);
+    WriteProgress(link, reporting, a + 1, total);
   }
-  return static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
+  const auto status = static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
+  Progress(link, reporting, total, total);
+  return status;
 }
 
 std::uint8_t ProgramConfigurationWord(LinkPort& link, bool eepromClass, std::uint8_t lo,

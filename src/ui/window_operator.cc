@@ -72,7 +72,8 @@ void WindowOperator::Progress(const std::string& stage, int done, int total) {
   if (sameStage && done - progressShown_ < kProgressStep) return;
   progressStage_ = stage;
   progressShown_ = done;
-  progressText_ = fmt::format("{} {}/{}", stage, done, total);
+  // A stage of one answer (the blank check) has no count worth showing.
+  progressText_ = total > 1 ? fmt::format("{} {}/{}", stage, done, total) : stage;
   Repaint();
 }
 

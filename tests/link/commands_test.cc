@@ -191,6 +191,52 @@ TEST_F(CommandsTest, DataEepromExchanges) {
   EXPECT_EQ(WordsReceived(), 1u);
 }
 
+// The listener of the link hears how far each long exchange has got: from 0
+// up to the whole count in steps of 16 words, and a write's end only once the
+// firmware has answered for it.
+TEST_F(CommandsTest, LongExchangesTellTheirProgress) {
+  std::vector<std::pair<int, int>> heard;
+  std::uint64_t receivedAtEnd = 0;
+  link.onProgress = [&](int done, int total) {
+    heard.emplace_back(done, total);
+    if (done == total) receivedAtEnd = WordsReceived();
+  };
+  auto steady = [&](int total) {
+    std::vector<std::pair<int, int>> want{{0, total}};
+    for (int d = 16; d < total; d += 16) want.emplace_back(d, total);
+    want.emplace_back(total, total);
+    EXPECT_EQ(heard, want);
+    heard.clear();
+  };
+
+  port.answers.assign(512, 0x3FFF);
+  ReadProgramMemory(link, 511);
+  steady(512);
+
+  std::vector<std::uint16_t> words(256, 0x3FFF);
+  Answer({0, 1});
+  ProgramProgramMemory(link, 1, false, words);
+  steady(256);
+  EXPECT_EQ(receivedAtEnd, 2u + 512u) << "both answers taken before the end is told";
+
+  port.answers.assign(64, 0x00FF);
+  ReadDataEeprom(link, 64);
+  steady(64);
+
+  Answer({0});
+  ProgramDataEeprom(link, std::vector<std::uint8_t>(64, 0xFF));
+  steady(64);
+
+  Answer({StatusBlank});
+  BlankCheck(link, 511);
+  steady(1);
+
+  // Short exchanges say nothing.
+  Answer({0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF});
+  ReadConfigurationMemory(link);
+  EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(CommandsTest, ExchangeOnAStandardPort) {
   link.portMode = PortMode::Standard;
   // Serial number 0x0155 in six groups (see the handshake tests for the form).
@@ -276,7 +322,7 @@ TEST_F(CommandsTest, LongExchangesReportProgressAsTheWordsMove) {
   const std::vector<std::uint16_t> words(512, 0x3FFF);
   const std::vector<std::uint8_t> bytes(64, 0x5A);
   auto every16 = [](int total) {
-    std::vector<int> v;
+    std::vector<int> v{0};
     for (int d = 16; d < total; d += 16) v.push_back(d);
     v.push_back(total);
     return v;
@@ -311,7 +357,6 @@ TEST_F(CommandsTest, LongExchangesReportProgressAsTheWordsMove) {
   link.onProgress = [&](int, int) { ++calls; };
   port.answers.assign(20, 0x0000);
   ReadConfigurationMemory(link);
-  BlankCheck(link, 511);
   ProgramIdLocations(link, false, {1, 2, 3, 4});
   EXPECT_EQ(calls, 0);
 }

@@ -1,0 +1,84 @@
+// The command line of vornix-cli: GNU-style long options (--name=value or
+// --name value, "--" ends the options) around one command and its operand.
+// Parsing is a pure function; everything it refuses comes back as one
+// sentence for the user, and the program then ends with kExitUsage.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/result.h"
+#include "device/catalogue.h"
+#include "ports/port_factory.h"
+
+namespace vornix::cli {
+
+// The exit codes, as --help and the manual page give them.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitPartFailed = 1;    // verify differences, not blank, programming error, protected
+inline constexpr int kExitUsage = 2;         // usage or a bad file
+inline constexpr int kExitNoProgrammer = 3;  // no programmer or communication failure
+
+enum class Command : std::uint8_t { Info, Program, Verify, Read, Blank, Erase, Config, Serial, Production };
+
+enum class EraseArea : std::uint8_t { Program, Data, All };
+
+// What production waits for between parts.
+enum class WaitMode : std::uint8_t {
+  Any,    // Enter on standard input, or a blank part in the socket
+  Enter,  // Enter only
+  Blank,  // a blank part only
+  None,   // nothing: whatever is in the socket is programmed next
+};
+
+struct CliOptions {
+  bool help = false;
+  bool version = false;
+
+  // The port: each --simulate puts one simulated programmer in the PC (its
+  // option text, "" for a bare --simulate); without any, the platform
+  // backend reaches real ports.
+  std::vector<std::string> simulate;
+  std::optional<PortBackend> port;
+  std::vector<int> lpts;  // --lpt; empty: the first port where a programmer answers
+  bool standard = false;  // --standard: treat the port as standard, no detection
+
+  const DeviceInfo* device = nullptr;  // --device; null only for serial
+  bool forceDevice = false;
+
+  bool json = false;
+  bool quiet = false;
+  bool verbose = false;
+
+  Command command = Command::Info;
+  std::string file;  // FILE.HEX of info, program, verify, production; OUT.HEX of read
+  EraseArea eraseArea = EraseArea::All;
+
+  // program (and production, but for --patch and --smart)
+  bool smart = false;
+  bool eeprom = false;
+  bool patch = false;
+  std::optional<std::string> id;  // "CHECKSUM" or eight hex digits, upper case
+
+  // production
+  int count = 0;
+  std::optional<std::uint16_t> serial;  // first serial number
+  std::optional<std::string> log;
+  WaitMode wait = WaitMode::Any;
+};
+
+Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args);
+
+// The device named on the command line: a catalogue name with or without
+// "PIC" in front, in any case. Unless forced, it must be one the device list
+// lets the person choose; forced, its program memory size must be known.
+Result<const DeviceInfo*> ResolveDevice(const std::string& name, bool force);
+
+// The text --help prints.
+std::string CliUsageText();
+
+std::string_view CommandName(Command command);
+
+}  // namespace vornix::cli

@@ -1,0 +1,26 @@
+// The commands of vornix-cli. Each prints through the Console, fills the
+// JSON object of --json and returns the exit code.
+#pragma once
+
+#include "cli/cli_options.h"
+#include "cli/console.h"
+#include "cli/json.h"
+
+namespace vornix::cli {
+
+class LineSource;
+
+// info FILE.HEX: needs no programmer.
+int RunInfo(const CliOptions& options, Console& console, Json& json);
+
+// program, verify, read, blank, erase, config and serial on one programmer.
+int RunDeviceCommand(const CliOptions& options, Console& console, Json& json);
+
+// production FILE.HEX on one programmer or several at once; `enter` gives
+// the lines of standard input.
+int RunProduction(const CliOptions& options, Console& console, Json& json, LineSource& enter);
+
+// The outcome word of the JSON object for an exit code.
+std::string_view OutcomeText(int exitCode);
+
+}  // namespace vornix::cli

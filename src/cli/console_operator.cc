@@ -1,0 +1,79 @@
+#include "cli/console_operator.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "cli/message_lines.h"
+
+namespace vornix::cli {
+
+namespace {
+
+void Add(OperatorRecord& r, const std::vector<std::string>& lines) {
+  r.lines.insert(r.lines.end(), lines.begin(), lines.end());
+}
+
+}  // namespace
+
+const ShownMessage* OperatorRecord::Find(std::string_view title) const {
+  for (const ShownMessage& m : messages)
+    if (Trimmed(m.title) == title) return &m;
+  return nullptr;
+}
+
+void ConsoleOperator::KeyHint(vornix::KeyHint, bool) {}
+
+void ConsoleOperator::Progress(const std::string& stage, int done, int total) {
+  console_.Progress(slot_, stage, done, total);
+}
+
+void ConsoleOperator::Message(const std::string& title, const std::string& text) {
+  record_.messages.push_back({title, text});
+  if (Trimmed(title) == kCommunicationFailureTitle) record_.communicationFailure = true;
+  Add(record_, FormatMessage(title, text));
+}
+
+bool ConsoleOperator::ConfirmPatchProgramming() {
+  record_.patchAnswer = answers_.patch;
+  if (answers_.patch) {
+    Add(record_, {"BLANK CHECK ERROR: the part is not blank; programming it anyway (--patch): "
+                  "the state of EPROM cells can only go from logic '1's to logic '0's"});
+  } else {
+    Add(record_, {"BLANK CHECK ERROR: Programming will fail unless the data to be programmed is equal to or "
+                  "less than the device data on a word by word basis.",
+                  "BLANK CHECK ERROR: This applies to the program memory, configuration bits, and the ID "
+                  "locations.",
+                  "PROGRAM DEVICE: not programmed: the part is not blank (--patch programs it anyway)"});
+  }
+  return answers_.patch;
+}
+
+void ConsoleOperator::ShowCodeProtected(const std::string& line) {
+  record_.codeProtected = line;
+  Add(record_, {"WARNING: " + Trimmed(line), "WARNING: Device needs to be erased."});
+}
+
+void ConsoleOperator::ShowVerifyErrors(const std::vector<std::string>& areas) {
+  record_.verifyErrors = areas;
+  Add(record_, {fmt::format("VERIFY ERROR: The following areas failed verification: {}", fmt::join(areas, ", "))});
+}
+
+void ConsoleOperator::ShowBlankCheckErrors(const std::vector<std::string>& areas) {
+  record_.blankErrors = areas;
+  Add(record_, {fmt::format("BLANK CHECK ERROR: The following areas are not erased: {}", fmt::join(areas, ", "))});
+}
+
+bool ConsoleOperator::ConfirmUnprotect() {
+  record_.unprotectAnswer = answers_.unprotect;
+  Add(record_, {"DEVICE IS CODE-PROTECTED: Unlocking part will clear all EEPROM memory areas.",
+                answers_.unprotect ? "DEVICE IS CODE-PROTECTED: code protection disabled"
+                                   : "DEVICE IS CODE-PROTECTED: code protection left on"});
+  return answers_.unprotect;
+}
+
+void ConsoleOperator::BulkEraseForm(const std::function<void(BulkEraseChoice)>& erase) {
+  record_.bulkEraseForm = true;
+  if (answers_.erase) erase(*answers_.erase);
+}
+
+}  // namespace vornix::cli

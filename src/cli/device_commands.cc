@@ -1,0 +1,275 @@
+// The commands that talk to one programmer: program, verify, read, blank,
+// erase, config and serial. Each runs the window's operation on a session of
+// its own, with the console operator answering the forms' questions, and
+// judges the outcome by what the operation showed.
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <optional>
+
+#include "buffer/buffer_ops.h"
+#include "buffer/checksum.h"
+#include "cli/commands.h"
+#include "cli/config_text.h"
+#include "cli/console_operator.h"
+#include "cli/hex_input.h"
+#include "cli/part_report.h"
+#include "cli/ports.h"
+#include "cli/verdict.h"
+#include "core/program_state.h"
+#include "hexio/hex_files.h"
+#include "operations/operations.h"
+#include "operations/texts.h"
+#include "platform/files.h"
+
+namespace vornix::cli {
+
+namespace {
+
+Json Lines(const std::vector<std::string>& lines) {
+  Json j = Json::MakeArray();
+  for (const std::string& l : lines) j.Push(l);
+  return j;
+}
+
+// Prints the lines of a command's report: always on failure, and on success
+// unless --quiet.
+void Emit(Console& console, const std::vector<std::string>& lines, bool show) {
+  if (!show) return;
+  for (const std::string& l : lines) console.Out(l);
+}
+
+struct DeviceRun {
+  const CliOptions& options;
+  Console& console;
+  Json& json;
+  Session& session;
+  ConsoleOperator& op;
+
+  const DeviceInfo& device() const { return session.CurrentDevice(); }
+  bool show(int code) const { return code != kExitSuccess || !options.quiet; }
+
+  // The messages of the operation and the JSON fields every command has.
+  void Report(int code, std::vector<std::string> extra = {}) {
+    std::vector<std::string> lines = op.record().lines;
+    lines.insert(lines.end(), extra.begin(), extra.end());
+    Emit(console, lines, show(code));
+    json.Set("messages", Lines(lines));
+  }
+
+  // The difference report after a failed verify or programming.
+  std::vector<std::string> Differences(std::string_view title, const PartImage& image) {
+    const auto areas = CompareWithPart(session.buffer, device(), image);
+    json.Set("areas", DifferencesJson(areas, options.verbose));
+    json.Set("first_difference", FirstDifferenceJson(areas));
+    return DifferenceLines(title, areas, device(), options.verbose);
+  }
+
+  void FailingAreas(const std::optional<std::vector<std::string>>& areas) {
+    if (areas) json.Set("failing_areas", Lines(*areas));
+  }
+
+  int Program() {
+    session.smartAlgorithm = options.smart;
+    session.autoProgramEeprom = options.eeprom;
+    ProgramDevice(session, op, Memory::Program);
+    const Verdict v = JudgeProgram(op.record(), session.results);
+    FailingAreas(op.record().verifyErrors);
+    if (!v.reason.empty()) json.Set("reason", v.reason);
+    std::vector<std::string> extra;
+    if (v.code == kExitPartFailed && v.wrote) {
+      const PartImage image = ReadPartImage(session, console, 0, true, true, options.eeprom);
+      extra = Differences("PROGRAM DEVICE", image);
+    } else if (v.code == kExitPartFailed && op.record().patchAnswer && !*op.record().patchAnswer) {
+      // The areas the blank pre-check found, as the blank check lists them.
+      json.Set("failing_areas", Lines(BlankCheckAreas(session.results)));
+    }
+    if (v.code == kExitPartFailed && extra.empty() && op.record().lines.empty())
+      extra.push_back(fmt::format("PROGRAM DEVICE: {}", v.reason));
+    Report(v.code, extra);
+    return v.code;
+  }
+
+  int Verify() {
+    VerifyDevice(session, op, Memory::Program);
+    const Verdict v = JudgeVerify(op.record());
+    FailingAreas(op.record().verifyErrors);
+    std::vector<std::string> extra;
+    if (v.code == kExitPartFailed) {
+      // The verify has just read program memory and the configuration memory
+      // into the session; only the data EEPROM is read again.
+      PartImage image;
+      image.program.emplace(session.buffer.deviceProgram.begin(),
+                            session.buffer.deviceProgram.begin() + session.buffer.programTop + 1);
+      image.config = session.results.deviceConfig;
+      if (HasDataEeprom(device())) image.eeprom = ReadPartImage(session, console, 0, false, false, true).eeprom;
+      extra = Differences("VERIFY", image);
+    }
+    Report(v.code, extra);
+    return v.code;
+  }
+
+  int Read() {
+    ReadDevice(session, op, Memory::Program);
+    if (op.record().communicationFailure) {
+      Report(kExitNoProgrammer);
+      return kExitNoProgrammer;
+    }
+    const auto target = ResolveForSaving(options.file);
+    const HexSaveResult saved =
+        SaveHexFileAt(target.ok() ? *target : options.file, options.file, session.buffer, device(), false,
+                      false, {});
+    std::vector<std::string> extra;
+    int code = kExitSuccess;
+    if (saved.error || !saved.written) {
+      const RunTimeError e = saved.error ? *saved.error : target.ok() ? RunTimeError{} : target.error();
+      extra.push_back(fmt::format("ERROR {}: {}", e.number, e.text));
+      code = kExitUsage;
+    } else {
+      session.protectChoice = ConfigToControls(session.buffer.config, device()).protect;
+      const std::string sum = ChecksumText(SessionChecksum(session));
+      extra.push_back(fmt::format("READ: PIC{} read into {}, checksum {}", session.deviceName, saved.fileName, sum));
+      json.Set("file", saved.fileName);
+      json.Set("checksum", sum);
+      json.Set("id", JoinedIdText(session.buffer));
+    }
+    Report(code, extra);
+    return code;
+  }
+
+  int Blank() {
+    BlankCheckDevice(session, op, Memory::Program);
+    const Verdict v = JudgeBlankCheck(op.record(), session.results);
+    if (op.record().blankErrors) json.Set("failing_areas", Lines(*op.record().blankErrors));
+    std::vector<std::string> extra;
+    if (v.code == kExitPartFailed && !op.record().blankErrors) extra.push_back("BLANK CHECK: " + v.reason);
+    Report(v.code, extra);
+    return v.code;
+  }
+
+  int Erase() {
+    BulkErase(session, op);
+    const OperatorRecord& r = op.record();
+    if (r.communicationFailure) {
+      Report(kExitNoProgrammer);
+      return kExitNoProgrammer;
+    }
+    std::vector<std::string> extra;
+    int code = kExitSuccess;
+    if (r.unprotectAnswer && !*r.unprotectAnswer) {
+      extra.push_back("BULK ERASE: not erased: the part is code-protected; erase all disables the protection");
+      code = kExitPartFailed;
+    } else {
+      // In EraseArea order; disabling the protection clears the whole part.
+      static constexpr const char* kWhat[] = {"program memory", "the data EEPROM", "the whole part"};
+      const char* what = r.unprotectAnswer ? kWhat[2] : kWhat[static_cast<int>(options.eraseArea)];
+      extra.push_back(fmt::format("BULK ERASE: sent the erase sequence for {}; the blank command checks the part", what));
+    }
+    Report(code, extra);
+    return code;
+  }
+
+  int Config() {
+    const std::optional<DeviceConfigImage> image = ReadConfigMemory(session, op);
+    if (!image) {
+      Report(kExitNoProgrammer);
+      return kExitNoProgrammer;
+    }
+    std::vector<std::string> lines;
+    Json words = Json::MakeObject();
+    for (std::size_t k = 0; k < 8; ++k) {
+      const ConfigMemoryRow& row = ConfigMemoryRows()[k];
+      lines.push_back(fmt::format("{} {}  ({})", row.parameter, ConfigMemoryText(image->words[k]), row.address));
+      words.Set(std::string(row.address), ConfigMemoryText(image->words[k]));
+    }
+    const auto fields = DecodeConfigWord(image->config(), device());
+    lines.push_back(fmt::format("Configuration word {:04X} on the PIC{}:", image->config() & 0x3FFF, session.deviceName));
+    for (const std::string& l : ConfigFieldLines(fields)) lines.push_back(l);
+    for (const std::string& l : lines) console.Out(l);
+    json.Set("words", std::move(words));
+    json.Set("config", ConfigJson(image->config(), fields));
+    Report(kExitSuccess);
+    return kExitSuccess;
+  }
+
+  int Serial() {
+    const std::optional<std::uint16_t> serial = ReadSerialNumber(session, op);
+    if (!serial) {
+      Report(kExitNoProgrammer);
+      return kExitNoProgrammer;
+    }
+    console.Out(fmt::format("Software serial #: {}", kSoftwareSerialNumber));
+    console.Out(fmt::format("Firmware serial #: {}", *serial));
+    json.Set("software_serial", static_cast<int>(kSoftwareSerialNumber));
+    json.Set("firmware_serial", static_cast<int>(*serial));
+    Report(kExitSuccess);
+    return kExitSuccess;
+  }
+};
+
+}  // namespace
+
+int RunDeviceCommand(const CliOptions& options, Console& console, Json& json) {
+  const DeviceInfo& device = options.device != nullptr ? *options.device : DeviceAt(kDefaultDeviceIndex);
+  Session session;
+  PrepareSession(session, device);
+
+  // A bad file is refused before the programmer is touched.
+  if (options.command == Command::Program || options.command == Command::Verify) {
+    const HexInput input = LoadHexInto(session, options.file);
+    for (const std::string& line : input.lines) console.Out(line);
+    json.Set("file", input.fileName);
+    if (!input.usable) {
+      json.Set("messages", Lines(input.lines));
+      return kExitUsage;
+    }
+    if (options.id) ApplyIdOption(session, *options.id);
+    json.Set("checksum", ChecksumText(SessionChecksum(session)));
+    json.Set("id", JoinedIdText(session.buffer));
+  }
+
+  auto ports = CliPorts::Build(options);
+  if (!ports) {
+    console.Err(fmt::format("vornix-cli: {}", ports.error()));
+    json.Set("error", ports.error());
+    return kExitUsage;
+  }
+  console.SetSlots({}, true);
+  const LinkOutcome link =
+      StartSessionLink(session, **ports, options.lpts.empty() ? 0 : options.lpts.front(), options.standard);
+  if (!link.linked) {
+    console.Err(fmt::format("vornix-cli: {}", link.why));
+    json.Set("error", link.why);
+    return kExitNoProgrammer;
+  }
+  json.Set("port", fmt::format("LPT{}", session.link.lptNumber));
+  json.Set("port_type", link.portType);
+
+  OperatorAnswers answers;
+  answers.patch = options.patch;
+  // Erasing all of a protected part is what disabling the protection does.
+  answers.unprotect = options.command == Command::Erase && options.eraseArea == EraseArea::All;
+  static constexpr BulkEraseChoice kChoices[] = {BulkEraseChoice::ProgramOnly, BulkEraseChoice::DataOnly,
+                                                 BulkEraseChoice::Entire};
+  answers.erase = kChoices[static_cast<int>(options.eraseArea)];
+  ConsoleOperator op(console, 0, answers);
+  DeviceRun run{options, console, json, session, op};
+
+  int code = kExitUsage;
+  switch (options.command) {
+    case Command::Program: code = run.Program(); break;
+    case Command::Verify: code = run.Verify(); break;
+    case Command::Read: code = run.Read(); break;
+    case Command::Blank: code = run.Blank(); break;
+    case Command::Erase: code = run.Erase(); break;
+    case Command::Config: code = run.Config(); break;
+    case Command::Serial: code = run.Serial(); break;
+    case Command::Info:
+    case Command::Production: break;
+  }
+  console.EndProgress();
+  for (const std::string& line : PowerDown(session)) console.Err(line);
+  return code;
+}
+
+}  // namespace vornix::cli

@@ -1,0 +1,364 @@
+// production FILE.HEX --count=N: one part after another on one programmer or
+// several at once, each programmer in a thread of its own with a session of
+// its own (the ports are opened in that thread too: direct port access is
+// granted per thread). Between parts a programmer waits for Enter or for a
+// blank part in its socket; on the simulator the simulated operator puts a
+// fresh erased part in at once.
+#include "cli/production.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <ctime>
+#include <cerrno>
+#include <thread>
+
+#include "base/runtime_error.h"
+#include "buffer/checksum.h"
+#include "cli/commands.h"
+#include "cli/console_operator.h"
+#include "cli/hex_input.h"
+#include "cli/line_source.h"
+#include "cli/ports.h"
+#include "cli/verdict.h"
+#include "link/commands.h"
+#include "operations/operations.h"
+#include "sim/part_model.h"
+
+namespace vornix::cli {
+
+std::uint16_t SerialPool::Take() {
+  if (!returned_.empty()) {
+    const std::uint16_t s = *returned_.begin();
+    returned_.erase(returned_.begin());
+    return s;
+  }
+  return static_cast<std::uint16_t>(next_++);
+}
+
+void SerialPool::Return(std::uint16_t serial) { returned_.insert(serial); }
+
+bool ProductionJob::StartPart() {
+  std::lock_guard lock(mutex_);
+  if (started_ >= count_) return false;
+  ++started_;
+  return true;
+}
+
+void ProductionJob::CancelPart() {
+  std::lock_guard lock(mutex_);
+  --started_;
+}
+
+std::optional<std::uint16_t> ProductionJob::TakeSerial() {
+  std::lock_guard lock(mutex_);
+  if (!serials_) return std::nullopt;
+  return serials_->Take();
+}
+
+void ProductionJob::ReturnSerial(std::uint16_t serial) {
+  std::lock_guard lock(mutex_);
+  if (serials_) serials_->Return(serial);
+}
+
+PartOutcome ProductionJob::Finish(PartOutcome outcome) {
+  std::lock_guard lock(mutex_);
+  outcome.part = static_cast<int>(outcomes_.size()) + 1;
+  outcomes_.push_back(outcome);
+  return outcome;
+}
+
+std::vector<PartOutcome> ProductionJob::outcomes() {
+  std::lock_guard lock(mutex_);
+  return outcomes_;
+}
+
+namespace {
+
+std::string CsvField(const std::string& field) {
+  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+  std::string out = "\"";
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string Outcome(const PartOutcome& p) {
+  if (p.code == kExitSuccess) return "PASS";
+  std::string out = "FAIL: " + p.reason;
+  if (p.tried) out += fmt::format("; serial {:04X} not used", *p.tried);
+  return out;
+}
+
+}  // namespace
+
+std::string LogLine(const PartOutcome& p) {
+  return fmt::format("{},LPT{},{},{},{}", CsvField(p.time), p.lpt, p.serial ? fmt::format("{:04X}", *p.serial) : "",
+                     CsvField(p.checksum), CsvField(Outcome(p)));
+}
+
+std::string LocalTimeText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &tm);
+  return text;
+}
+
+namespace {
+
+// A blank part detected this many readings in a row counts as put in: a part
+// half-way into the socket reads as anything.
+constexpr int kBlankReadingsOnPorts = 2;
+constexpr auto kSocketPollInterval = std::chrono::milliseconds(500);
+
+// The socket holds a blank part: the programmer's blank check of program
+// memory and every configuration-memory word erased (on the parts whose
+// configuration word reads 0x3FBF erased, that value too).
+bool SocketHoldsBlankPart(Session& s) {
+  if (BlankCheck(s.link, s.buffer.programTop) != StatusBlank) return false;
+  const DeviceConfigImage image = ReadConfigurationMemory(s.link);
+  for (int k = 0; k < 7; ++k)
+    if (image.words[static_cast<std::size_t>(k)] != 0x3FFF) return false;
+  const bool bit6Missing = s.CurrentDevice().layout == ProtectLayout::DualBit;
+  return image.config() == 0x3FFF || (bit6Missing && image.config() == 0x3FBF);
+}
+
+struct Shared {
+  const CliOptions& options;
+  Console& console;
+  CliPorts& ports;
+  LineSource& input;
+  ProductionJob& job;
+  const Session& pattern;  // the file's buffer, ID and protection
+  std::FILE* log;
+  std::mutex logMutex;
+};
+
+class Programmer {
+ public:
+  Programmer(Shared& shared, int slot, int lpt) : sh_(shared), slot_(slot), lpt_(lpt) {}
+  void Run();
+  int code() const { return code_; }
+  std::string label() const { return session_.link.lptNumber != 0 ? fmt::format("LPT{}", session_.link.lptNumber) : "LPT?"; }
+
+ private:
+  bool WaitForPart();
+  void PutFreshPart();
+  void ProgramOne();
+  void Out(const std::string& line) { sh_.console.Out(fmt::format("{}: {}", label(), line)); }
+
+  Shared& sh_;
+  int slot_;
+  int lpt_;
+  Session session_;
+  int code_ = kExitSuccess;
+  std::uint64_t linesTaken_ = 0;  // lines of a pipe this programmer has waited on
+};
+
+void Programmer::PutFreshPart() {
+  sim::SimulatedMachine* machine = sh_.ports.MachineOn(session_.link.lptNumber);
+  if (machine == nullptr) return;
+  sim::PartModel& part = machine->programmer().part();
+  const DeviceInfo& device = part.device();
+  part = sim::PartModel(device);
+  part.EraseAll();  // marked changed, so that a state file keeps the new part
+  (void)machine->SaveState();
+}
+
+bool Programmer::WaitForPart() {
+  const bool simulated = sh_.ports.MachineOn(session_.link.lptNumber) != nullptr;
+  PutFreshPart();
+  const WaitMode mode = sh_.options.wait;
+  if (mode == WaitMode::None) return true;
+  const std::uint64_t seen = sh_.input.interactive() ? sh_.input.lines() : linesTaken_;
+  const bool enter = mode == WaitMode::Any || mode == WaitMode::Enter;
+  const bool blank = mode == WaitMode::Any || mode == WaitMode::Blank;
+  if (!simulated && !sh_.options.quiet) {
+    sh_.console.Err(fmt::format("{}: waiting for the next part: {}", label(),
+                                mode == WaitMode::Enter   ? "press Enter when it is in the socket"
+                                : mode == WaitMode::Blank ? "put a blank part in the socket"
+                                                          : "put a blank part in the socket, or press Enter"));
+  }
+  int blankReadings = 0;
+  const int wanted = simulated ? 1 : kBlankReadingsOnPorts;
+  for (;;) {
+    if (blank) {
+      blankReadings = SocketHoldsBlankPart(session_) ? blankReadings + 1 : 0;
+      if (blankReadings >= wanted) return true;
+    }
+    if (enter) {
+      if (sh_.input.WaitBeyond(seen, kSocketPollInterval)) {
+        linesTaken_ = seen + 1;
+        return true;
+      }
+      if (sh_.input.ended() && !blank) {
+        Out("standard input ended: no more parts");
+        return false;
+      }
+      if (!sh_.input.ended()) continue;
+    }
+    std::this_thread::sleep_for(kSocketPollInterval);
+  }
+}
+
+void Programmer::ProgramOne() {
+  PartOutcome out;
+  out.lpt = session_.link.lptNumber;
+  const std::optional<std::uint16_t> serial = sh_.job.TakeSerial();
+  session_.buffer = sh_.pattern.buffer;
+  session_.protectChoice = sh_.pattern.protectChoice;
+  if (serial) ApplySerialId(session_, *serial);
+  out.checksum = ChecksumText(SessionChecksum(session_));
+
+  OperatorAnswers answers;  // a part that is not blank is never patched here
+  ConsoleOperator op(sh_.console, slot_, answers);
+  ProgramDevice(session_, op, Memory::Program);
+  const Verdict v = JudgeProgram(op.record(), session_.results);
+  out.code = v.code;
+  out.reason = v.reason;
+  out.time = LocalTimeText();
+  if (v.code == kExitSuccess) {
+    out.serial = serial;
+  } else if (serial) {
+    out.tried = serial;
+    sh_.job.ReturnSerial(*serial);
+  }
+  const PartOutcome done = sh_.job.Finish(out);
+  if (sh_.log != nullptr) {
+    std::lock_guard lock(sh_.logMutex);
+    std::fprintf(sh_.log, "%s\n", LogLine(done).c_str());
+    std::fflush(sh_.log);
+  }
+  if (v.code == kExitSuccess) {
+    if (!sh_.options.quiet)
+      Out(fmt::format("part {}: PASS{}, checksum {}", done.part, serial ? fmt::format(", serial {:04X}", *serial) : "",
+                      done.checksum));
+  } else {
+    Out(fmt::format("part {}: {}", done.part, Outcome(done)));
+    for (const std::string& line : op.record().lines) Out(line);
+  }
+  code_ = std::max(code_, v.code);
+}
+
+void Programmer::Run() {
+  PrepareSession(session_, sh_.pattern.CurrentDevice());
+  const LinkOutcome link = StartSessionLink(session_, sh_.ports, lpt_, sh_.options.standard);
+  if (!link.linked) {
+    sh_.console.Err(fmt::format("vornix-cli: {}{}", lpt_ != 0 ? fmt::format("LPT{}: ", lpt_) : "", link.why));
+    code_ = kExitNoProgrammer;
+    return;
+  }
+  session_.autoProgramEeprom = sh_.options.eeprom;
+  bool first = true;
+  try {
+    while (sh_.job.StartPart()) {
+      if (!first && !WaitForPart()) {
+        sh_.job.CancelPart();
+        code_ = std::max(code_, kExitPartFailed);
+        break;
+      }
+      first = false;
+      ProgramOne();
+      if (code_ == kExitNoProgrammer) break;  // the programmer is gone: the others go on
+    }
+  } catch (const CommunicationFailure& e) {
+    // Only the front end's own exchanges (the socket watch) get here.
+    Out(fmt::format("{}: {}", kCommunicationFailureTitle, e.what()));
+    code_ = kExitNoProgrammer;
+  }
+  for (const std::string& line : PowerDown(session_)) sh_.console.Err(fmt::format("{}: {}", label(), line));
+}
+
+Json PartJson(const PartOutcome& p) {
+  Json j = Json::MakeObject();
+  j.Set("part", p.part);
+  j.Set("port", fmt::format("LPT{}", p.lpt));
+  j.Set("serial", p.serial ? Json(fmt::format("{:04X}", *p.serial)) : Json());
+  j.Set("checksum", p.checksum);
+  j.Set("outcome", p.code == kExitSuccess ? "pass" : "fail");
+  if (p.code != kExitSuccess) j.Set("reason", p.reason);
+  if (p.tried) j.Set("serial_tried", fmt::format("{:04X}", *p.tried));
+  j.Set("time", p.time);
+  return j;
+}
+
+}  // namespace
+
+int RunProduction(const CliOptions& options, Console& console, Json& json, LineSource& input) {
+  Session pattern;
+  PrepareSession(pattern, *options.device);
+  const HexInput file = LoadHexInto(pattern, options.file);
+  for (const std::string& line : file.lines) console.Out(line);
+  json.Set("file", file.fileName);
+  if (!file.usable) return kExitUsage;
+  if (options.id) ApplyIdOption(pattern, *options.id);
+
+  auto ports = CliPorts::Build(options);
+  if (!ports) {
+    console.Err(fmt::format("vornix-cli: {}", ports.error()));
+    json.Set("error", ports.error());
+    return kExitUsage;
+  }
+  std::FILE* log = nullptr;
+  if (options.log) {
+    log = std::fopen(options.log->c_str(), "a");
+    if (log == nullptr) {
+      const RunTimeError e = RunTimeErrorFromErrno(errno);
+      console.Err(fmt::format("vornix-cli: --log={}: ERROR {}: {}", *options.log, e.number, e.text));
+      json.Set("error", fmt::format("log: {}", e.text));
+      return kExitUsage;
+    }
+  }
+
+  const std::vector<int> lpts = options.lpts.empty() ? std::vector<int>{0} : options.lpts;
+  std::vector<std::string> labels;
+  for (int n : lpts) labels.push_back(n == 0 ? "" : fmt::format("LPT{}", n));
+  console.SetSlots(labels, false);
+  if (options.wait == WaitMode::Any || options.wait == WaitMode::Enter) input.Start();
+
+  ProductionJob job(options.count, options.serial);
+  Shared shared{options, console, **ports, input, job, pattern, log, {}};
+  std::vector<std::unique_ptr<Programmer>> programmers;
+  for (std::size_t i = 0; i < lpts.size(); ++i)
+    programmers.push_back(std::make_unique<Programmer>(shared, static_cast<int>(i), lpts[i]));
+  std::vector<std::thread> threads;
+  for (auto& p : programmers) threads.emplace_back([&p] { p->Run(); });
+  for (std::thread& t : threads) t.join();
+  console.EndProgress();
+  if (log != nullptr) std::fclose(log);
+
+  int code = kExitSuccess;
+  for (auto& p : programmers) code = std::max(code, p->code());
+  const std::vector<PartOutcome> parts = job.outcomes();
+  const auto passed = std::count_if(parts.begin(), parts.end(), [](const PartOutcome& p) { return p.code == kExitSuccess; });
+  for (const PartOutcome& p : parts) code = std::max(code, p.code);
+  if (static_cast<int>(parts.size()) < options.count) code = std::max(code, kExitPartFailed);
+
+  std::string serials;
+  std::optional<std::uint16_t> low, high;
+  for (const PartOutcome& p : parts) {
+    if (!p.serial) continue;
+    low = low ? std::min(*low, *p.serial) : *p.serial;
+    high = high ? std::max(*high, *p.serial) : *p.serial;
+  }
+  if (low) serials = fmt::format("; serial numbers {:04X} to {:04X}", *low, *high);
+  const std::string summary = fmt::format("PRODUCTION: {} of {} parts passed, {} failed{}", passed, options.count,
+                                          static_cast<long>(parts.size()) - passed, serials);
+  if (!options.quiet || code != kExitSuccess) console.Out(summary);
+
+  Json list = Json::MakeArray();
+  for (const PartOutcome& p : parts) list.Push(PartJson(p));
+  json.Set("checksum", ChecksumText(SessionChecksum(pattern)));
+  json.Set("count", options.count);
+  json.Set("passed", static_cast<long>(passed));
+  json.Set("failed", static_cast<long>(parts.size()) - static_cast<long>(passed));
+  json.Set("parts", std::move(list));
+  json.Set("summary", summary);
+  return code;
+}
+
+}  // namespace vornix::cli

@@ -1,0 +1,89 @@
+#include "cli/run_cli.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+
+#include "cli/cli_options.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/console_operator.h"
+#include "cli/json.h"
+#include "cli/line_source.h"
+#include "link/communication_failure.h"
+
+namespace vornix::cli {
+
+namespace {
+
+// A source with no lines that has already ended.
+class NoInput final : public LineSource {
+ public:
+  void Start() override {}
+  std::uint64_t lines() override { return 0; }
+  bool ended() override { return true; }
+  bool WaitBeyond(std::uint64_t, std::chrono::milliseconds) override { return false; }
+  bool interactive() override { return false; }
+};
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
+  auto parsed = ParseCliOptions(args);
+  if (!parsed) {
+    std::fprintf(streams.err, "vornix-cli: %s\n", parsed.error().c_str());
+    return kExitUsage;
+  }
+  const CliOptions& options = *parsed;
+  if (options.help) {
+    std::fputs(CliUsageText().c_str(), streams.out);
+    return kExitSuccess;
+  }
+  if (options.version) {
+    std::fputs("vornix-cli 2.3\n", streams.out);
+    return kExitSuccess;
+  }
+
+  const ProgressMode mode = options.quiet ? ProgressMode::None
+                            : streams.errIsTerminal ? ProgressMode::Bar
+                                                    : ProgressMode::Lines;
+  Console console(streams.out, streams.err, mode, !options.json,
+                  streams.errIsTerminal ? TerminalWidth(streams.err) : 80);
+  Json json = Json::MakeObject();
+  json.Set("command", std::string(CommandName(options.command)));
+  if (options.device != nullptr) json.Set("device", std::string(options.device->name));
+
+  NoInput noInput;
+  LineSource& input = streams.input != nullptr ? *streams.input : noInput;
+  int code = kExitUsage;
+  try {
+    switch (options.command) {
+      case Command::Info: code = RunInfo(options, console, json); break;
+      case Command::Production: code = RunProduction(options, console, json, input); break;
+      default: code = RunDeviceCommand(options, console, json); break;
+    }
+  } catch (const CommunicationFailure& e) {
+    // One of the front end's own exchanges stalled (the operations catch
+    // theirs and say so themselves).
+    console.EndProgress();
+    console.Out(fmt::format("{}: {}", kCommunicationFailureTitle, e.what()));
+    json.Set("error", fmt::format("communication failure: {}", e.what()));
+    code = kExitNoProgrammer;
+  } catch (const std::exception& e) {
+    // A programming error: said plainly rather than hidden.
+    console.EndProgress();
+    console.Err(fmt::format("vornix-cli: internal error: {}", e.what()));
+    json.Set("error", fmt::format("internal error: {}", e.what()));
+    code = kExitNoProgrammer;
+  }
+  console.EndProgress();
+  if (options.json) {
+    json.Set("outcome", std::string(OutcomeText(code)));
+    json.Set("exit_code", code);
+    std::fprintf(streams.out, "%s\n", json.Dump().c_str());
+    std::fflush(streams.out);
+  }
+  return code;
+}
+
+}  // namespace vornix::cli

@@ -1,0 +1,212 @@
+// Production runs of vornix-cli on simulated programmers: the log, the serial
+// numbers of parts that pass and fail, several programmers at once, and what
+// the run waits for between parts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "buffer/buffer_ops.h"
+#include "cli_process.h"
+#include "device/device_lookup.h"
+
+namespace vornix::cli::testing {
+namespace {
+
+using vornix::testing::Device;
+
+struct LogEntry {
+  std::string time, port, serial, checksum, outcome;
+};
+
+// The CSV fields of one log line; a quoted field may hold commas.
+LogEntry ParseLogLine(const std::string& line) {
+  std::vector<std::string> f;
+  std::string cur;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        cur += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        cur += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      f.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  f.push_back(cur);
+  EXPECT_EQ(f.size(), 5u) << line;
+  f.resize(5);
+  return {f[0], f[1], f[2], f[3], f[4]};
+}
+
+class Production : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    Buffer b = Erased(Device("16C84"));
+    for (int a = 0; a < 32; ++a) b.program[a] = static_cast<std::int16_t>(0x3000 + a);
+    b.config = 0x3FF9;
+    Hex("fw.hex", b, Device("16C84"));
+    checksum = Cli({"--device=16C84", "--json", "info", "fw.hex"}).json()["checksum"].text;
+  }
+
+  std::vector<LogEntry> Log(const std::string& name = "parts.csv") const {
+    std::vector<LogEntry> entries;
+    std::istringstream in(ReadFile(dir / name));
+    for (std::string line; std::getline(in, line);) entries.push_back(ParseLogLine(line));
+    return entries;
+  }
+
+  // The log of 20 parts of which the one on the stuck cell failed: one FAIL
+  // line without a serial, and the serials 0100 to 0112 each on one PASS line.
+  void ExpectTwentyPartsOneFailed(const std::vector<LogEntry>& log, const std::string& failingPort) const {
+    ASSERT_EQ(log.size(), 20u);
+    std::vector<std::string> serials;
+    int failed = 0;
+    for (const LogEntry& e : log) {
+      EXPECT_EQ(e.time.size(), 19u) << e.time;
+      EXPECT_EQ(e.checksum, checksum);
+      if (e.outcome == "PASS") {
+        serials.push_back(e.serial);
+        continue;
+      }
+      ++failed;
+      EXPECT_EQ(e.port, failingPort);
+      EXPECT_EQ(e.serial, "");
+      EXPECT_EQ(e.outcome.rfind("FAIL: programming error: program memory; serial ", 0), 0u) << e.outcome;
+    }
+    EXPECT_EQ(failed, 1);
+    std::sort(serials.begin(), serials.end());
+    std::vector<std::string> expected;
+    for (int s = 0x100; s <= 0x112; ++s) expected.push_back(fmt::format("{:04X}", s));
+    EXPECT_EQ(serials, expected);
+  }
+
+  std::string checksum;
+};
+
+TEST_F(Production, TwentyPartsOneWithAStuckCellOnOneProgrammer) {
+  // The first part has a cell that will not program; the simulated operator
+  // puts a fresh erased part in after each one.
+  const Ran r = Cli({"--simulate=stuck=7,state=p.state", "--device=16C84", "production", "fw.hex", "--count=20",
+                     "--serial=0100", "--log=parts.csv"});
+  EXPECT_EQ(r.code, 1) << r.out << r.err;
+  const auto log = Log();
+  ExpectTwentyPartsOneFailed(log, "LPT1");
+  // The part that failed is the first; its number went to the second part.
+  EXPECT_NE(log[0].outcome.find("serial 0100 not used"), std::string::npos) << log[0].outcome;
+  EXPECT_EQ(log[1].serial, "0100");
+  EXPECT_TRUE(r.says("LPT1: part 1: FAIL: programming error: program memory; serial 0100 not used\n")) << r.out;
+  EXPECT_TRUE(r.says("LPT1: WARNING:  PROGRAMMING ERROR!: 0007        3007        3FFF\n")) << r.out;
+  EXPECT_TRUE(r.says("LPT1: part 20: PASS, serial 0112, checksum " + checksum + "\n")) << r.out;
+  EXPECT_TRUE(r.says("PRODUCTION: 19 of 20 parts passed, 1 failed; serial numbers 0100 to 0112\n"));
+
+  // The last part stays in the state file: it carries the last serial in its ID.
+  const Ran id = Cli({"--simulate=state=p.state", "--device=16C84", "--json", "read", "last.hex"});
+  EXPECT_EQ(id.json()["id"].text, "00010102");
+
+  // The log is appended to by the next run.
+  ASSERT_EQ(Cli({"--simulate", "--device=16C84", "-q", "production", "fw.hex", "--count=2", "--log=parts.csv"}).code, 0);
+  EXPECT_EQ(Log().size(), 22u);
+}
+
+TEST_F(Production, TheSameRunOnThreeProgrammersAtOnce) {
+  const Ran r = Cli({"--simulate=lpt=1", "--simulate=lpt=2,stuck=4", "--simulate=lpt=3", "--lpt=1,2,3",
+                     "--device=16C84", "--json", "production", "fw.hex", "--count=20", "--serial=0100",
+                     "--log=parts.csv"});
+  EXPECT_EQ(r.code, 1) << r.out << r.err;
+  const auto log = Log();
+  ExpectTwentyPartsOneFailed(log, "LPT2");
+  std::set<std::string> ports;
+  for (const LogEntry& e : log) ports.insert(e.port);
+  for (const std::string& p : ports) EXPECT_TRUE(p == "LPT1" || p == "LPT2" || p == "LPT3") << p;
+
+  const testjson::Value j = r.json();
+  EXPECT_EQ(j["passed"].number, 19);
+  EXPECT_EQ(j["failed"].number, 1);
+  ASSERT_EQ(j["parts"].items.size(), 20u);
+  int failedParts = 0;
+  for (const auto& p : j["parts"].items) {
+    if (p["outcome"].text != "fail") continue;
+    ++failedParts;
+    EXPECT_EQ(p["port"].text, "LPT2");
+    EXPECT_TRUE(p["serial"].isNull());
+    EXPECT_EQ(p["reason"].text, "programming error: program memory");
+  }
+  EXPECT_EQ(failedParts, 1);
+}
+
+TEST_F(Production, TheExitCodeIsTheWorstOfTheProgrammers) {
+  // LPT2's programmer has no power: LPT1 does all the parts.
+  const Ran r = Cli({"--simulate=lpt=1", "--simulate=lpt=2,no-power", "--lpt=1,2", "--device=16C84", "production",
+                     "fw.hex", "--count=4", "--log=parts.csv"});
+  EXPECT_EQ(r.code, 3) << r.out << r.err;
+  const auto log = Log();
+  ASSERT_EQ(log.size(), 4u);
+  for (const LogEntry& e : log) {
+    EXPECT_EQ(e.port, "LPT1");
+    EXPECT_EQ(e.outcome, "PASS");
+    EXPECT_EQ(e.serial, "");
+  }
+  EXPECT_NE(r.err.find("LPT2: The programmer did not answer"), std::string::npos) << r.err;
+  // A single --simulate without lpt= puts a programmer on every port asked for.
+  const Ran each = Cli({"--simulate", "--lpt=2,3", "--device=16C84", "-q", "production", "fw.hex", "--count=6",
+                        "--log=each.csv"});
+  EXPECT_EQ(each.code, 0) << each.out << each.err;
+  ASSERT_EQ(Log("each.csv").size(), 6u);
+}
+
+TEST_F(Production, EnterFromStandardInputReleasesTheNextPart) {
+  // Three parts need two Enters in between.
+  const Ran fed = Cli({"--simulate", "--device=16C84", "production", "fw.hex", "--count=3", "--wait=enter",
+                       "--log=parts.csv"},
+                      "\n\n");
+  EXPECT_EQ(fed.code, 0) << fed.out << fed.err;
+  EXPECT_EQ(Log().size(), 3u);
+  // With one Enter only, the input ends before the third part: two parts, and no success.
+  const Ran shortFed = Cli({"--simulate", "--device=16C84", "production", "fw.hex", "--count=3", "--wait=enter",
+                            "--log=short.csv"},
+                           "\n");
+  EXPECT_EQ(shortFed.code, 1);
+  EXPECT_EQ(Log("short.csv").size(), 2u);
+  EXPECT_TRUE(shortFed.says("LPT1: standard input ended: no more parts")) << shortFed.out;
+  EXPECT_TRUE(shortFed.says("PRODUCTION: 2 of 3 parts passed, 0 failed\n")) << shortFed.out;
+}
+
+TEST_F(Production, ABlankPartInTheSocketReleasesTheNextAndAUsedEpromPartFails) {
+  // --wait=blank: the simulated operator's fresh part is blank at once. And
+  // an EPROM part that is not blank fails: production never patches.
+  Buffer b = Erased(Device("16C74"));
+  b.program[0] = 0x2800;
+  b.config = 0x3FB9;
+  Hex("fw74.hex", b, Device("16C74"));
+  EXPECT_EQ(Cli({"--simulate=part=16C74", "--device=16C74", "production", "fw74.hex", "--count=3", "--wait=blank",
+                 "--log=blank.csv"})
+                .code,
+            0);
+  EXPECT_EQ(Log("blank.csv").size(), 3u);
+  ASSERT_EQ(Cli({"--simulate=part=16C74,state=p74.state,erased", "--device=16C74", "program", "fw74.hex"}).code, 0);
+  const Ran used = Cli({"--simulate=part=16C74,state=p74.state", "--device=16C74", "production", "fw74.hex",
+                        "--count=1", "--log=used.csv"});
+  EXPECT_EQ(used.code, 1);
+  const auto log = Log("used.csv");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].outcome, "FAIL: not blank");
+}
+
+}  // namespace
+}  // namespace vornix::cli::testing
