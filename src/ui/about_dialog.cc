@@ -1,17 +1,14 @@
 #include "ui/about_dialog.h"
+#include "ui/dialog_controls.h"
 
 namespace vornix::ui {
 
 AboutDialog::AboutDialog(forms::Application& app) : form(app, "AB", 1, 12, 22, 55) {
   form.SetColours(7, 0);
-  Picture1 = &form.Add<forms::PictureBox>("Picture1", 0, 12, 4, 30);
-  Picture1->SetColours(7, 1);
-  Picture1->SetTabStop(false);
-  Label1 = &form.Add<forms::Label>("Label1", 0, 4, 1, 21, Picture1);
-  Label1->SetCaption("Vornix");
-  Label1->SetAlignment(forms::Align::Centre);
-  Label3 = &form.Add<forms::Label>("Label3", 1, 6, 1, 17, Picture1);
-  Label3->SetCaption("Device Programmer");
+  const Logo logo = AddLogo(form, 12);
+  Picture1 = logo.Picture1;
+  Label1 = logo.Label1;
+  Label3 = logo.Label3;
   Label11 = &form.Add<forms::Label>("Label11", 5, 12, 1, 31);
   Label11->SetCaption("PIC16CXX Development Programmer");
   Label4 = &form.Add<forms::Label>("Label4", 7, 22, 1, 11);

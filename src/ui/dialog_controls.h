@@ -51,6 +51,22 @@ inline forms::CommandButton& AddButton(forms::Form& f, std::string name, std::st
   return b;
 }
 
+// The product's name box at the top of the splash and about forms.
+struct Logo {
+  forms::PictureBox* Picture1;
+  forms::Label *Label1, *Label3;
+};
+inline Logo AddLogo(forms::Form& f, int col) {
+  Logo logo;
+  logo.Picture1 = &f.Add<forms::PictureBox>("Picture1", 0, col, 4, 30);
+  logo.Picture1->SetColours(7, 1);
+  logo.Picture1->SetTabStop(false);
+  logo.Label1 = &AddLabel(f, "Label1", "Vornix", 0, 4, 21, logo.Picture1);
+  logo.Label1->SetAlignment(forms::Align::Centre);
+  logo.Label3 = &AddLabel(f, "Label3", "Device Programmer", 1, 6, 17, logo.Picture1);
+  return logo;
+}
+
 // The width of a form's inside: one cell of border on each side.
 inline int InsideWidth(const forms::Form& f) { return f.Bounds().width - 2; }
 

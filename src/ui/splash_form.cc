@@ -1,19 +1,16 @@
 #include "ui/splash_form.h"
 
 #include "ui/about_dialog.h"
+#include "ui/dialog_controls.h"
 
 namespace vornix::ui {
 
 SplashForm::SplashForm(forms::Application& app, std::string portTypeText) : form(app, "LD", 3, 17, 19, 46) {
   form.SetColours(7, 0);
-  Picture1 = &form.Add<forms::PictureBox>("Picture1", 0, 7, 4, 30);
-  Picture1->SetColours(7, 1);
-  Picture1->SetTabStop(false);
-  Label1 = &form.Add<forms::Label>("Label1", 0, 4, 1, 21, Picture1);
-  Label1->SetCaption("Vornix");
-  Label1->SetAlignment(forms::Align::Centre);
-  Label3 = &form.Add<forms::Label>("Label3", 1, 6, 1, 17, Picture1);
-  Label3->SetCaption("Device Programmer");
+  const Logo logo = AddLogo(form, 7);
+  Picture1 = logo.Picture1;
+  Label1 = logo.Label1;
+  Label3 = logo.Label3;
   Label7 = &form.Add<forms::Label>("Label7", 5, 6, 1, 31);
   Label7->SetCaption("PIC16CXX Development Programmer");
   // Seven cells wide: only "Version" shows; the number is lblVerNum's.
