@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "base/printable.h"
 #include "ports/port_factory.h"
 
 namespace vornix {
@@ -13,9 +14,11 @@ Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& opti
   std::unique_ptr<PortSource> source(new PortSource);
   if (options.simulate) {
     auto parsed = sim::ParseSimOptions(*options.simulate);
-    if (auto* err = std::get_if<sim::SimOptionsError>(&parsed)) return Fail(err->message);
+    // Both messages quote what was typed, or a file's name and contents (a
+    // state file that cannot be read): shown, not obeyed, by the terminal.
+    if (auto* err = std::get_if<sim::SimOptionsError>(&parsed)) return Fail(Printable(err->message));
     auto created = sim::SimulatedMachine::Create(std::get<sim::SimOptions>(parsed));
-    if (auto* err = std::get_if<std::string>(&created)) return Fail("--simulate: " + *err);
+    if (auto* err = std::get_if<std::string>(&created)) return Fail("--simulate: " + Printable(*err));
     source->machine_ = std::move(std::get<std::unique_ptr<sim::SimulatedMachine>>(created));
     source->table_ = source->machine_->BiosPortTable();
     source->opener_ = source->machine_.get();
