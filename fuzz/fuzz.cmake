@@ -49,6 +49,10 @@ function(vornix_add_fuzz_targets)
   foreach(module IN ITEMS base hexfile sim core ports)
     target_compile_options(vornix_${module} PRIVATE -fsanitize=fuzzer-no-link)
   endforeach()
+  # The part model fills whole memories for every state read: no input is
+  # parsed there.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/src/sim/part_model.cc TARGET_DIRECTORY vornix_sim
+    PROPERTIES COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
   vornix_fuzz_target(hex_reader vornix_hexfile)
   vornix_fuzz_target(state_file vornix_sim)
   vornix_fuzz_target(program_options vornix_core)
