@@ -4,6 +4,7 @@
 
 #include "base/printable.h"
 #include "ports/port_factory.h"
+#include "ports/ppdev_port.h"
 
 namespace vornix {
 
@@ -11,7 +12,25 @@ PortSource::~PortSource() = default;
 
 Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& options,
                                                       const std::filesystem::path& root) {
+  auto privilege = Privilege::AtStart({});  // nothing raised in tests; dropped at once otherwise
+  if (!privilege) return Fail(privilege.error());
+  return Build(options, root, *privilege, RealDirectIoSyscalls());
+}
+
+Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& options,
+                                                      const std::filesystem::path& root,
+                                                      Privilege& privilege, DirectIoSyscalls& direct) {
   std::unique_ptr<PortSource> source(new PortSource);
+  const bool directIo = !options.simulate && options.port == PortBackend::Direct;
+  if (directIo) {
+    source->table_ = ReadBiosPortTable(root);
+    if (privilege.raised()) {
+      source->granted_ = std::make_unique<GrantedDirectIo>(direct);
+      source->granted_->Grant(source->table_.lptBase.data(), source->table_.lptBase.size());
+    }
+  }
+  if (auto dropped = privilege.Drop(); !dropped) return Fail(dropped.error());
+
   if (options.simulate) {
     auto parsed = sim::ParseSimOptions(*options.simulate);
     // Both messages quote what was typed, or a file's name and contents (a
@@ -23,8 +42,9 @@ Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& opti
     source->table_ = source->machine_->BiosPortTable();
     source->opener_ = source->machine_.get();
   } else {
-    source->platform_ = std::make_unique<PlatformPortOpener>(options.port);
-    source->table_ = ReadBiosPortTable(root);
+    DirectIoSyscalls& io = source->granted_ ? *source->granted_ : direct;
+    source->platform_ = std::make_unique<PlatformPortOpener>(options.port, RealPpdevSyscalls(), io);
+    if (!directIo) source->table_ = ReadBiosPortTable(root);
     source->opener_ = source->platform_.get();
   }
   return source;
