@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need.
 set -euo pipefail
+# clang and its compiler runtime (libFuzzer) build the fuzz targets; valgrind
+# runs the unit tests under memcheck.
 pkgs=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
-      libbenchmark-dev libfmt-dev gputils srecord tmux libvterm-dev dialog)
+      libbenchmark-dev libfmt-dev gputils srecord tmux libvterm-dev dialog
+      clang libclang-rt-dev valgrind)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/printable.h"
 #include "core/port_source.h"
+#include "core/privilege.h"
 #include "core/program_options.h"
 #include "core/start_up.h"
 #include "forms/terminal_backend.h"
@@ -24,7 +26,22 @@ constexpr int kUsageError = 2;
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  // Before anything else: installed set-ID for direct port I/O, the program
+  // keeps that privilege only when --port=direct asks for it, and then only
+  // until PortSource::Build has the ports; up to there nothing touches a
+  // file or the terminal.
+  auto privilege = vornix::Privilege::AtStart(args);
+  if (!privilege.ok()) {
+    std::fprintf(stderr, "vornix: %s\n", privilege.error().c_str());
+    return 1;
+  }
   const vornix::ProgramOptions options = vornix::ParseProgramOptions(args);
+  if (!options.error.empty() || options.help || options.version) {
+    if (auto dropped = privilege->Drop(); !dropped.ok()) {
+      std::fprintf(stderr, "vornix: %s\n", dropped.error().c_str());
+      return 1;
+    }
+  }
   if (!options.error.empty()) {
     std::fprintf(stderr, "%s\n", options.error.c_str());
     return kUsageError;
@@ -46,7 +63,7 @@ int main(int argc, char** argv) {
   }
   // A simulator option that cannot be honoured (a missing image, a state
   // file that cannot be read) is refused like any other bad option.
-  auto source = vornix::PortSource::Build(options);
+  auto source = vornix::PortSource::Build(options, "/", *privilege, vornix::RealDirectIoSyscalls());
   if (!source.ok()) {
     std::fprintf(stderr, "vornix: %s\n", source.error().c_str());
     return kUsageError;
@@ -76,7 +93,8 @@ int main(int argc, char** argv) {
     failure = e.what();
   }
   if (!failure.empty()) {
-    std::fprintf(stderr, "vornix: %s\n", failure.c_str());
+    // The text may quote the environment (an unknown TERM): shown, not obeyed.
+    std::fprintf(stderr, "vornix: %s\n", vornix::Printable(failure).c_str());
     return 1;
   }
   return code;

@@ -13,6 +13,7 @@ struct Entry {
 constexpr Entry kTexts[] = {
     {5, "Illegal function call"},  {6, "Overflow"},
     {7, "Out of memory"},          {9, "Subscript out of range"},
+    {23, "Line buffer overflow"},
     {52, "Bad file name or number"}, {53, "File not found"},
     {54, "Bad file mode"},         {55, "File already open"},
     {57, "Device I/O error"},      {58, "File already exists"},

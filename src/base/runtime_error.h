@@ -13,6 +13,7 @@ struct RunTimeError {
 
 namespace runtime_error {
 inline constexpr int kSubscriptOutOfRange = 9;
+inline constexpr int kLineBufferOverflow = 23;
 inline constexpr int kDeviceIoError = 57;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kDiskFull = 61;

@@ -1,6 +1,8 @@
 #include "core/port_source.h"
 
+#include "base/printable.h"
 #include "ports/port_factory.h"
+#include "ports/ppdev_port.h"
 
 namespace vornix {
 
@@ -18,19 +20,40 @@ PortSource::~PortSource() = default;
 
 Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& options,
                                                       const std::filesystem::path& root) {
+  auto privilege = Privilege::AtStart({});  // nothing raised in tests; dropped at once otherwise
+  if (!privilege) return Fail(privilege.error());
+  return Build(options, root, *privilege, RealDirectIoSyscalls());
+}
+
+Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& options,
+                                                      const std::filesystem::path& root,
+                                                      Privilege& privilege, DirectIoSyscalls& direct) {
   std::unique_ptr<PortSource> source(new PortSource);
+  const bool directIo = !options.simulate && options.port == PortBackend::Direct;
+  if (directIo) {
+    source->table_ = ReadBiosPortTable(root);
+    if (privilege.raised()) {
+      source->granted_ = std::make_unique<GrantedDirectIo>(direct);
+      source->granted_->Grant(source->table_.lptBase.data(), source->table_.lptBase.size());
+    }
+  }
+  if (auto dropped = privilege.Drop(); !dropped) return Fail(dropped.error());
+
   if (options.simulate) {
     auto parsed = sim::ParseSimOptions(*options.simulate);
-    if (!parsed) return Fail(parsed.error());
+    // Both messages quote what was typed, or a file's name and contents (a
+    // state file that cannot be read): shown, not obeyed, by the terminal.
+    if (!parsed) return Fail(Printable(parsed.error()));
     auto created = sim::SimulatedMachine::Create(*parsed);
-    if (!created) return Fail("--simulate: " + created.error());
+    if (!created) return Fail("--simulate: " + Printable(created.error()));
     source->machine_ = std::move(created).value();
     source->table_ = source->machine_->BiosPortTable();
     source->opener_ = source->machine_.get();
     source->clock_ = std::make_unique<SimulatorClock>();
   } else {
-    source->platform_ = std::make_unique<PlatformPortOpener>(options.port);
-    source->table_ = ReadBiosPortTable(root);
+    DirectIoSyscalls& io = source->granted_ ? *source->granted_ : direct;
+    source->platform_ = std::make_unique<PlatformPortOpener>(options.port, RealPpdevSyscalls(), io);
+    if (!directIo) source->table_ = ReadBiosPortTable(root);
     source->opener_ = source->platform_.get();
   }
   return source;

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "base/result.h"
+#include "core/privilege.h"
 #include "core/program_options.h"
 #include "link/link_clock.h"
 #include "link/port_discovery.h"
+#include "ports/direct_port.h"
 #include "sim/sim_machine.h"
 
 namespace vornix {
@@ -23,6 +25,13 @@ class PortSource {
   // on (a bad image= or state= of the simulator, say).
   static Result<std::unique_ptr<PortSource>> Build(const ProgramOptions& options,
                                                    const std::filesystem::path& root = "/");
+  // The same for a program that may hold more privilege than the person's
+  // (privilege.h): with --port=direct the table's ports are granted through
+  // `direct` first; then, before any file is touched, the privilege is given
+  // up for good. A failure to give it up fails the build.
+  static Result<std::unique_ptr<PortSource>> Build(const ProgramOptions& options,
+                                                   const std::filesystem::path& root,
+                                                   Privilege& privilege, DirectIoSyscalls& direct);
   PortSource(const PortSource&) = delete;
   PortSource& operator=(const PortSource&) = delete;
   ~PortSource();
@@ -41,6 +50,7 @@ class PortSource {
   PortSource() = default;
   PortTable table_;
   std::unique_ptr<sim::SimulatedMachine> machine_;
+  std::unique_ptr<GrantedDirectIo> granted_;
   std::unique_ptr<PortOpener> platform_;
   PortOpener* opener_ = nullptr;
   std::unique_ptr<LinkClock> clock_;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/ascii.h"
+#include "base/printable.h"
 #include "sim/sim_options.h"
 
 namespace vornix {
@@ -27,20 +28,22 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& args) {
       const std::string text = a.size() > 10 ? a.substr(11) : "";
       const auto parsed = sim::ParseSimOptions(text);
       if (!parsed) {
-        o.error = fmt::format("vornix: {}", parsed.error());  // the message names --simulate
+        // The message names --simulate, and quotes what was typed: shown, not obeyed.
+        o.error = fmt::format("vornix: {}", Printable(parsed.error()));
         return o;
       }
       o.simulate = text;
     } else if (a.rfind("--port=", 0) == 0) {
       const auto backend = ParsePortBackend(a.substr(7));
       if (!backend) {
-        o.error = fmt::format("vornix: {}: the port is reached through ppdev or direct (try --help)", a);
+        o.error = fmt::format("vornix: {}: the port is reached through ppdev or direct (try --help)",
+                              Printable(a));
         return o;
       }
       o.port = *backend;
       portGiven = true;
     } else {
-      o.error = fmt::format("vornix: unknown option {} (try --help)", a);
+      o.error = fmt::format("vornix: unknown option {} (try --help)", Printable(a));
       return o;
     }
   }

@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <string>
 
 #include "base/ascii.h"
+#include "base/printable.h"
 #include "buffer/buffer_ops.h"
 #include "hexfile/hex_record.h"
 
@@ -40,40 +42,64 @@ struct Record {
 };
 
 // Reads the file line by line, with CR LF or LF line ends, and keeps the
-// first record line that is not sound.
+// first record line that is not sound. A line is read into a fixed buffer:
+// a file without line ends (a gigabyte of junk, a device) costs no more
+// memory than a record, and a line longer than any record ends the load.
 class RecordLines {
  public:
   explicit RecordLines(std::istream& in) : in_(in) {}
 
-  // The next line that starts with ":"; nullptr at the end of the file.
+  // The next line that starts with ":"; nullptr at the end of the file, on a
+  // read error (failed()) and on a line too long for a record (tooLongLine()).
   const Record* Next() {
-    while (std::getline(in_, line_)) {
+    for (;;) {
+      in_.getline(line_, sizeof line_);
+      if (in_.bad()) return nullptr;
+      std::size_t length = static_cast<std::size_t>(in_.gcount());
+      // gcount counts the line feed that ended the line, when there was one.
+      if (!in_.fail() && !in_.eof() && length > 0) --length;
+      if (length == 0 && in_.fail()) return nullptr;  // the end of the file
       ++number_;
-      if (!line_.empty() && line_.back() == '\r') line_.pop_back();
-      if (line_.empty() || line_[0] != ':') continue;
-      record_.line = line_;
-      record_.bytes.Read(line_);
+      if (length > 0 && line_[length - 1] == '\r') --length;
+      if (length > hexrecord::kLongestRecordLine) {
+        tooLongLine_ = number_;
+        return nullptr;
+      }
+      if (length == 0 || line_[0] != ':') continue;
+      record_.line = std::string_view(line_, length);
+      record_.bytes.Read(record_.line);
       if (damagedLine_ == 0 && !record_.bytes.sound()) {
         damagedLine_ = number_;
-        damagedText_ = line_;
+        damagedText_ = record_.line;
       }
       return &record_;
     }
-    return nullptr;
   }
 
   bool failed() const { return in_.bad(); }
+  int tooLongLine() const { return tooLongLine_; }
   int damagedLine() const { return damagedLine_; }
   const std::string& damagedText() const { return damagedText_; }
 
  private:
   std::istream& in_;
-  std::string line_;
+  // The longest record, its CR, one character more to tell a line that is
+  // too long, and the terminating NUL that getline stores.
+  char line_[hexrecord::kLongestRecordLine + 3];
   Record record_;
   int number_ = 0;
+  int tooLongLine_ = 0;
   int damagedLine_ = 0;
   std::string damagedText_;
 };
+
+// Why a load stopped before the end of its file, if it did for a reason of
+// the file's own (a read error, a line no record can be).
+std::optional<RunTimeError> StopError(const RecordLines& lines) {
+  if (lines.failed()) return RunTimeErrorFor(runtime_error::kDeviceIoError);
+  if (lines.tooLongLine() != 0) return LineTooLongError(lines.tooLongLine());
+  return std::nullopt;
+}
 
 // Data EEPROM record: cells base to base + count \ 2 - 1. False (error 9)
 // once a cell past the table's end is reached; the cells before it are kept.
@@ -116,8 +142,8 @@ void LoadDataEeprom(HexSource& source, Buffer& buffer, HexLoadResult& result) {
       return;
     }
   }
-  if (lines.failed()) {
-    result.error = RunTimeErrorFor(runtime_error::kDeviceIoError);
+  if (auto error = StopError(lines)) {
+    result.error = std::move(error);
     return;
   }
   Finish(result, lines, result.eepromRecordFound);
@@ -182,8 +208,8 @@ void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device,
     // Any other address (reserved words, past the data EEPROM, byte
     // addresses from 0x8000 up) is ignored.
   }
-  if (lines.failed()) {
-    result.error = RunTimeErrorFor(runtime_error::kDeviceIoError);
+  if (auto error = StopError(lines)) {
+    result.error = std::move(error);
     return;
   }
   Finish(result, lines, true);
@@ -215,17 +241,18 @@ HexMessage TruncationWarning(std::string_view deviceName) {
 HexMessage DamagedRecordWarning(int lineNumber, std::string_view line) {
   // Keep the box inside the screen and free of control characters.
   constexpr std::size_t kShown = 60;
-  std::string shown;
-  for (std::size_t i = 0; i < line.size() && i < kShown; ++i) {
-    unsigned char c = static_cast<unsigned char>(line[i]);
-    shown.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
-  }
+  std::string shown = Printable(line.substr(0, kShown));
   if (line.size() > kShown) shown += "...";
   return {"WARNING",
           fmt::format("Line {} is not a valid HEX record:{}{}{}It has a wrong checksum or a "
                       "character that is not{}a hexadecimal digit, and was loaded as it reads.",
                       lineNumber, kNewline, shown, kNewline, kNewline),
           true};
+}
+
+RunTimeError LineTooLongError(int lineNumber) {
+  return {runtime_error::kLineBufferOverflow,
+          fmt::format("Line {} is longer than any HEX record; the load stopped there.", lineNumber)};
 }
 
 HexLoadResult LoadHexFile(std::string_view fileName, HexSource& source, Buffer& buffer,

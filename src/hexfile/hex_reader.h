@@ -86,5 +86,8 @@ HexLoadResult LoadHexFile(std::string_view fileName, std::istream& in, Buffer& b
 HexMessage ExtensionWarning();
 HexMessage TruncationWarning(std::string_view deviceName);
 HexMessage DamagedRecordWarning(int lineNumber, std::string_view line);
+// The error that ends a load at a line longer than any record (a file that
+// is not a HEX file, or has no line ends).
+RunTimeError LineTooLongError(int lineNumber);
 
 }  // namespace vornix

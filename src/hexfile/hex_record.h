@@ -17,6 +17,10 @@ inline constexpr unsigned kIdWordAddress = 0x2000;
 inline constexpr unsigned kConfigWordAddress = 0x2007;
 inline constexpr unsigned kEepromWordAddress = 0x2100;
 
+// The longest record line: ":", count, address, type, 255 data bytes and the
+// checksum, without its line end.
+inline constexpr std::size_t kLongestRecordLine = 1 + 2 + 4 + 2 + 255 * 2 + 2;
+
 inline constexpr unsigned kDataRecordType = 0x00;
 inline constexpr unsigned kEndRecordType = 0x01;
 

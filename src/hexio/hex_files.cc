@@ -7,12 +7,11 @@
 namespace vornix {
 
 Result<std::istream*, RunTimeError> HexFileSource::Open() {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path_, ec)) return Fail(RunTimeErrorFromErrno(EISDIR));
-  errno = 0;
-  in_.open(path_, std::ios::in | std::ios::binary);
-  if (!in_.is_open()) return Fail(RunTimeErrorFromErrno(errno != 0 ? errno : EIO));
-  return &in_;
+  file_.reset();
+  auto file = InputFile::Open(path_.string());
+  if (!file) return Fail(file.error());
+  file_ = std::move(file).value();
+  return &file_->stream();
 }
 
 HexFileSink::HexFileSink(std::filesystem::path target, FileWriteOps& ops)

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -18,9 +18,12 @@
 #include "hexfile/hex_reader.h"
 #include "hexfile/hex_writer.h"
 #include "platform/atomic_file.h"
+#include "platform/input_file.h"
 
 namespace vornix {
 
+// Only a regular file is read (input_file.h): a directory, a FIFO or a
+// device is refused with a message that says so, and never blocks the load.
 class HexFileSource final : public HexSource {
  public:
   explicit HexFileSource(std::filesystem::path path) : path_(std::move(path)) {}
@@ -28,7 +31,7 @@ class HexFileSource final : public HexSource {
 
  private:
   std::filesystem::path path_;
-  std::ifstream in_;
+  std::unique_ptr<InputFile> file_;
 };
 
 class HexFileSink final : public HexSink {

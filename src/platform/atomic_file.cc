@@ -1,5 +1,7 @@
 #include "platform/atomic_file.h"
 
+#include "platform/input_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,8 +154,8 @@ Result<AtomicFile, RunTimeError> AtomicFile::Open(std::string_view path, FileWri
   mode_t mode;
   if (::stat(target.c_str(), &st) == 0) {
     // A rename would put a plain file where a directory or a device was.
-    if (S_ISDIR(st.st_mode)) return Fail(RunTimeErrorFromErrno(EISDIR));
-    if (!S_ISREG(st.st_mode)) return Fail(RunTimeErrorFor(runtime_error::kPathFileAccessError));
+    if (S_ISDIR(st.st_mode)) return Fail(IsADirectoryError(target));
+    if (!S_ISREG(st.st_mode)) return Fail(NotARegularFileError(target));
     // The rename would replace even a read-only file; refuse it as an
     // ordinary write would.
     if (ops.CheckWritable(target.c_str()) != 0) return Fail(RunTimeErrorFromErrno(errno));

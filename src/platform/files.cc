@@ -206,7 +206,8 @@ bool FileExists(std::string_view path) { return ResolveCaseBlind(path).ok(); }
 Result<FileInfo, RunTimeError> GetFileInfo(std::string_view path) {
   const auto resolved = ResolveCaseBlind(path);
   if (!resolved) return Fail(resolved.error());
-  const int fd = ::open(resolved->c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO in the list must not hold the dialog until a writer comes.
+  const int fd = ::open(resolved->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return FromErrno(errno);
   struct stat st {};
   const int rc = ::fstat(fd, &st);

@@ -9,7 +9,20 @@
 #include <cerrno>
 #include <cstdlib>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <sys/io.h>
+#define VORNIX_HAVE_IOPERM 1
+#else
+#define VORNIX_HAVE_IOPERM 0
+#endif
+
 namespace vornix {
+
+#if VORNIX_HAVE_IOPERM
+namespace {
+constexpr unsigned long kAllPorts = 65536;
+}  // namespace
+#endif
 
 std::string ShellPath(const char* shellEnvironment) {
   if (shellEnvironment && *shellEnvironment) return shellEnvironment;
@@ -45,6 +58,11 @@ Result<int, RunTimeError> RunShell(const std::string& shell) {
     sigemptyset(&dfl.sa_mask);
     ::sigaction(SIGINT, &dfl, nullptr);
     ::sigaction(SIGQUIT, &dfl, nullptr);
+    // Port access granted for direct I/O goes with fork and exec: the shell
+    // has no use for it. (Giving access up needs no privilege.)
+#if VORNIX_HAVE_IOPERM
+    ::ioperm(0, kAllPorts, 0);
+#endif
     char* const argv[] = {const_cast<char*>(shell.c_str()), nullptr};
     const bool dropped = (::getegid() == ::getgid() || ::setgid(::getgid()) == 0) &&
                          (::geteuid() == ::getuid() || ::setuid(::getuid()) == 0);

@@ -73,6 +73,27 @@ Result<std::unique_ptr<DirectPort>, std::string> DirectPort::Open(std::uint16_t 
   return port;
 }
 
+void GrantedDirectIo::Grant(const std::uint16_t* bases, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (bases[i] == 0 || bases[i] > 0xFFFF - (kRegisterCount - 1)) continue;
+    errno = 0;
+    const int err = io_.Ioperm(bases[i], kRegisterCount, 1) == 0 ? 0 : (errno != 0 ? errno : EPERM);
+    grants_.push_back({bases[i], err});
+  }
+}
+
+int GrantedDirectIo::Ioperm(unsigned long from, unsigned long count, int turnOn) {
+  for (const Granted& g : grants_) {
+    if (from < g.from || from + count > g.from + kRegisterCount) continue;
+    if (g.err != 0) {
+      errno = g.err;
+      return -1;
+    }
+    return 0;
+  }
+  return io_.Ioperm(from, count, turnOn);
+}
+
 DirectPort::~DirectPort() { (void)Close(); }
 
 void DirectPort::WriteData(std::uint8_t value) { sys_.Outb(value, base_); }

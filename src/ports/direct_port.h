@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/result.h"
 #include "link/port_io.h"
@@ -62,6 +63,32 @@ class DirectPort final : public PortIo {
   bool open_ = false;
   std::uint8_t originalData_ = 0;
   std::uint8_t originalControl_ = 0;
+};
+
+// Direct I/O for a program that gives up its privilege once the ports are
+// granted: Grant asks for access to each port while the privilege lasts; an
+// Open of a granted port then needs no privilege, and a Close keeps the
+// access, since it could not be had again (the control and data bytes are
+// still put back). A port whose grant failed fails its Open the same way.
+// Any other range goes to the calls underneath.
+class GrantedDirectIo final : public DirectIoSyscalls {
+ public:
+  explicit GrantedDirectIo(DirectIoSyscalls& io) : io_(io) {}
+
+  // Asks for base..base+2 of each non-zero base.
+  void Grant(const std::uint16_t* bases, std::size_t count);
+
+  int Ioperm(unsigned long from, unsigned long count, int turnOn) override;
+  std::uint8_t Inb(std::uint16_t port) override { return io_.Inb(port); }
+  void Outb(std::uint8_t value, std::uint16_t port) override { io_.Outb(value, port); }
+
+ private:
+  struct Granted {
+    unsigned long from;
+    int err;  // 0: granted
+  };
+  DirectIoSyscalls& io_;
+  std::vector<Granted> grants_;
 };
 
 // The sentence for a failed ioperm (exposed for tests).

@@ -50,6 +50,29 @@ TEST(ProgramOptions, DashHAloneIsHelp) {
   EXPECT_FALSE(ParseProgramOptions({"-H"}).help);
 }
 
+// An error quotes what was typed; an escape sequence in it is shown, so the
+// terminal that prints the error does not obey it.
+TEST(ProgramOptions, ControlCharactersInAnOptionAreShownNotSentToTheTerminal) {
+  struct Case {
+    std::string arg;
+    std::string shown;
+  } cases[] = {
+      {"--bogus\x1B]0;owned\x07", "vornix: unknown option --bogus^[]0;owned^G (try --help)"},
+      {"--port=\x1B[2J", "vornix: --port=^[[2J: the port is reached through ppdev or direct (try --help)"},
+      {"--simulate=part=\x1B[31m", "^[[31m"},
+      {"--simulate=\x9B" "2J", "\\x9B2J"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const std::string error = ParseProgramOptions({c.arg}).error;
+    EXPECT_NE(error.find(c.shown), std::string::npos) << error;
+    for (char ch : error) {
+      const unsigned char u = static_cast<unsigned char>(ch);
+      EXPECT_TRUE(u >= 0x20 && u != 0x7F && u < 0x80) << "byte " << int(u) << " in " << error;
+    }
+  }
+}
+
 TEST(ProgramOptions, UsageNamesEveryOptionKeyAndExitStatus) {
   const std::string usage = UsageText();
   for (const char* word :

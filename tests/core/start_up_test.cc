@@ -4,6 +4,7 @@
 #include "core/start_up.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <deque>
@@ -359,6 +360,37 @@ TEST(PortSource, ABadSimulatorFileIsRefusedWithItsReason) {
   const auto built = PortSource::Build(options);
   ASSERT_FALSE(built.ok());
   EXPECT_EQ(built.error(), "--simulate: image /nonexistent/X.HEX: File not found");
+}
+
+// The simulator's files: a name that is not a file is refused at once (a
+// FIFO would block the start for ever), and a name or a file's contents
+// with an escape sequence in them reach the terminal shown, not obeyed.
+TEST(PortSource, SimulatorFilesThatAreNotFilesOrCarryControlsAreRefusedSafely) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vornix-core-files";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "D.HEX");
+  ASSERT_EQ(::mkfifo((dir / "PIPE.HEX").c_str(), 0600), 0);
+  std::ofstream(dir / "STATE") << "VORNIX SIMULATED PART 1\npart 16C84\n\x1B[2Jwipe\nend\n";
+  struct Case {
+    std::string option;
+    std::string error;
+  } cases[] = {
+      {"image=" + (dir / "D.HEX").string(), "--simulate: image " + (dir / "D.HEX").string() + ": D.HEX is a directory."},
+      {"image=" + (dir / "PIPE.HEX").string(),
+       "--simulate: image " + (dir / "PIPE.HEX").string() + ": PIPE.HEX is not a regular file."},
+      {"image=/nonexistent/\x1B[2J.HEX", "--simulate: image /nonexistent/^[[2J.HEX: File not found"},
+      {"state=" + (dir / "STATE").string(), "^[[2Jwipe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    const ProgramOptions options = ParseProgramOptions({"--simulate=" + c.option});
+    ASSERT_EQ(options.error, "");
+    const auto built = PortSource::Build(options);
+    ASSERT_FALSE(built.ok());
+    EXPECT_NE(built.error().find(c.error), std::string::npos) << built.error();
+    EXPECT_EQ(built.error().find('\x1B'), std::string::npos) << built.error();
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(PortSource, RealPortsComeFromTheProcTable) {

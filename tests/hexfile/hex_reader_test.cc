@@ -425,11 +425,58 @@ TEST(HexRecordTest, OnlyTheRightChecksumIsSound) {
   }
 }
 
+// The longest record there can be (255 data bytes) loads; a line one
+// character longer, or a file without line ends, ends the load at that line
+// (its number counting every line), in either kind of load.
+TEST_F(HexReaderTest, ALineLongerThanAnyRecordEndsTheLoadWithItsNumber) {
+  const std::string longest = ":FF000000" + std::string(510, '0') + "01";
+  ASSERT_EQ(longest.size(), 521u);
+  ASSERT_TRUE(hexrecord::IsSound(longest));
+  std::string onlyCrs;
+  for (int i = 0; i < 100; ++i) onlyCrs += ":020000000128D5\r";
+  struct Case {
+    const char* what;
+    std::string text;
+    int tooLongLine;  // 0: the load finishes
+  } cases[] = {
+      {"longest record, CR LF", Lines({"; comment", longest, kEnd}), 0},
+      {"longest record, LF", Lines({"; comment", longest, kEnd}, "\n"), 0},
+      {"longest record at the end without a line end", "; comment\r\n" + longest, 0},
+      {"one character more, CR LF", Lines({"; comment", longest + "0", kEnd}), 2},
+      {"one character more, LF", Lines({"; comment", longest + "0", kEnd}, "\n"), 2},
+      {"a long line that is not a record", Lines({"; comment", std::string(600, ';'), kEnd}), 2},
+      {"no line end for 100000 characters", "; comment\r\n" + std::string(100000, 'A'), 2},
+      {"CR line ends alone", onlyCrs, 1},
+  };
+  for (bool eepromPage : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (eepromPage ? " (data EEPROM page)" : ""));
+      Scribble();
+      HexLoadResult r = Load(c.text, "16C84", eepromPage);
+      if (c.tooLongLine == 0) {
+        EXPECT_FALSE(r.error);
+        EXPECT_TRUE(r.finished);
+        if (!eepromPage) {
+          EXPECT_EQ(buffer.program[126], 0x0000);
+        }
+        continue;
+      }
+      ASSERT_TRUE(r.error);
+      EXPECT_EQ(r.error->number, runtime_error::kLineBufferOverflow);
+      EXPECT_EQ(r.error->text, fmt::format("Line {} is longer than any HEX record; the load "
+                                           "stopped there.",
+                                           c.tooLongLine));
+      EXPECT_FALSE(r.finished);
+      EXPECT_FALSE(r.tone);
+    }
+  }
+}
+
 TEST(DamagedRecordWarningTest, LongOrControlCharacterLinesAreShownSafely) {
   HexMessage m = DamagedRecordWarning(7, std::string(":10\x01\x1b[2J") + std::string(100, 'A'));
   EXPECT_EQ(m.text.find('\x1b'), std::string::npos);
   EXPECT_EQ(m.text.find('\x01'), std::string::npos);
-  EXPECT_NE(m.text.find(":10??[2J"), std::string::npos);
+  EXPECT_NE(m.text.find(":10^A^[[2J"), std::string::npos);
   EXPECT_NE(m.text.find("..."), std::string::npos);
   EXPECT_EQ(m.text.find(std::string(100, 'A')), std::string::npos);
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "device/device_lookup.h"
 
 namespace vornix {
@@ -237,6 +239,8 @@ TEST_F(HexFilesTest, ADirectoryOrSpecialFileInTheWayIsRefusedAndKeptAsItIs) {
     HexSaveResult r = Save(dir / name, Buffer{});
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->number, 75);
+    EXPECT_EQ(r.error->text, std::string(name) + (name[0] == 'B' ? " is a directory."
+                                                                  : " is not a regular file."));
     EXPECT_FALSE(r.becameCurrent);
   }
   EXPECT_TRUE(fs::is_directory(dir / "BUSY.HEX" / "inside"));
@@ -271,7 +275,6 @@ TEST_F(HexFilesTest, ReadOnlyFileIsNotReplaced) {
 }
 
 TEST_F(HexFilesTest, LoadFailuresAreErrnoMappedErrors) {
-  fs::create_directory(dir / "D.HEX");
   WriteAll(dir / "plain", "x");
   struct Case {
     const char* what;
@@ -279,9 +282,10 @@ TEST_F(HexFilesTest, LoadFailuresAreErrnoMappedErrors) {
     int number;
   } cases[] = {
       {"missing file", dir / "GONE.HEX", 53},
-      {"a directory", dir / "D.HEX", 75},
+      {"a link to nothing", dir / "DANGLING.HEX", 53},
       {"a file where a directory should be", dir / "plain" / "X.HEX", 76},
   };
+  fs::create_symlink(dir / "GONE.HEX", dir / "DANGLING.HEX");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Buffer b = BufferFor(Device("16C84"));
@@ -290,6 +294,73 @@ TEST_F(HexFilesTest, LoadFailuresAreErrnoMappedErrors) {
     EXPECT_EQ(r.error->number, c.number);
     EXPECT_EQ(r.error->text, RunTimeErrorFor(c.number).text);
     EXPECT_FALSE(r.finished);
+  }
+}
+
+// Names that are not files: each is refused before it is opened (a FIFO
+// without a writer would block the open for ever, /dev/zero would never end)
+// with a message that says what the name is, and the buffer stays as it was.
+TEST_F(HexFilesTest, ANameThatIsNotARegularFileIsRefusedAndSaysWhatItIs) {
+  fs::create_directory(dir / "D.HEX");
+  ASSERT_EQ(::mkfifo((dir / "PIPE.HEX").c_str(), 0600), 0);
+  fs::create_symlink(dir / "PIPE.HEX", dir / "TOPIPE.HEX");
+  fs::create_symlink(dir / "D.HEX", dir / "TODIR.HEX");
+  fs::create_symlink("/dev/zero", dir / "TOZERO.HEX");
+  struct Case {
+    fs::path path;
+    const char* text;
+  } cases[] = {
+      {dir / "D.HEX", "D.HEX is a directory."},
+      {dir / "D.HEX/", "D.HEX is a directory."},
+      {dir / "TODIR.HEX", "TODIR.HEX is a directory."},
+      {dir / "PIPE.HEX", "PIPE.HEX is not a regular file."},
+      {dir / "TOPIPE.HEX", "TOPIPE.HEX is not a regular file."},
+      {"/dev/zero", "zero is not a regular file."},
+      {dir / "TOZERO.HEX", "TOZERO.HEX is not a regular file."},
+  };
+  for (bool eepromPage : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.path.string() + (eepromPage ? " (data EEPROM page)" : ""));
+      Buffer b = BufferFor(Device("16C84"));
+      b.program.fill(0x1234);
+      b.eeprom.fill(0x56);
+      HexLoadResult r = LoadHexFileAt(c.path, "NAME.HEX", b, Device("16C84"), eepromPage);
+      ASSERT_TRUE(r.error);
+      EXPECT_EQ(r.error->number, runtime_error::kPathFileAccessError);
+      EXPECT_EQ(r.error->text, c.text);
+      EXPECT_FALSE(r.finished);
+      EXPECT_EQ(b.program[0], 0x1234) << "the buffer was erased for a file that never opened";
+      EXPECT_EQ(b.eeprom[0], 0x56);
+    }
+  }
+}
+
+// A gigabyte of junk, sparse so that it costs no disk: the load reads no
+// further than a line can be, whether or not the junk has line ends before
+// it, and says where it stopped.
+TEST_F(HexFilesTest, AGigabyteOfJunkEndsTheLoadAtItsFirstLine) {
+  constexpr off_t kGigabyte = off_t{1} << 30;
+  const std::string head = ":020000000128D5\r\n; a comment\r\n";
+  struct Case {
+    const char* what;
+    std::string head;
+    int line;
+  } cases[] = {{"no line ends at all", "", 1}, {"after a record and a comment", head, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path path = dir / "JUNK.HEX";
+    WriteAll(path, c.head);
+    ASSERT_EQ(::truncate(path.c_str(), kGigabyte), 0);
+    Buffer b = BufferFor(Device("16C84"));
+    HexLoadResult r = LoadHexFileAt(path, "JUNK.HEX", b, Device("16C84"), false);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->number, runtime_error::kLineBufferOverflow);
+    EXPECT_EQ(r.error->text, LineTooLongError(c.line).text);
+    EXPECT_NE(r.error->text.find(fmt::format("Line {} is longer than any HEX record", c.line)),
+              std::string::npos);
+    EXPECT_FALSE(r.finished);
+    EXPECT_EQ(b.program[0], c.head.empty() ? 0x3FFF : 0x2801) << "what came before the junk stays";
+    fs::remove(path);
   }
 }
 

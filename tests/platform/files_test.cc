@@ -167,6 +167,10 @@ TEST_F(CaseBlindTest, FileInfoIsSizeAndLocalModificationTime) {
   EXPECT_EQ(GetFileInfo(Path("EMPTY.HEX")).value().size, 0u);
   MakeDir("FOLDER.HEX");
   EXPECT_EQ(GetFileInfo(Path("folder.hex")).error().number, 75);
+  // A FIFO without a writer: its information comes at once, without waiting.
+  ASSERT_EQ(::mkfifo(Path("PIPE.HEX").c_str(), 0600), 0);
+  ASSERT_TRUE(GetFileInfo(Path("pipe.hex")).ok());
+  EXPECT_EQ(GetFileInfo(Path("pipe.hex")).value().size, 0u);
 }
 
 TEST_F(CaseBlindTest, ListingsTakeACaseBlindPatternAndHideDotFiles) {

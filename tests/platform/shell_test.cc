@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,19 @@ TEST_F(ShellTest, RunsTheShellWithoutArgumentsAndWaitsForItsExitStatus) {
   ASSERT_TRUE(r.ok()) << r.error().text;
   EXPECT_EQ(*r, 3);
   EXPECT_EQ(Read(Path("ran")), "0\n");
+}
+
+// The shell is executed as named, never through a command line: blanks,
+// quotes and a command substitution in its name are part of the name.
+TEST_F(ShellTest, TheShellsNameIsNeverInterpreted) {
+  const std::string odd = Path("my shell; touch $(echo pwned) 'x'");
+  ASSERT_EQ(::rename(FakeShell("exit 5").c_str(), odd.c_str()), 0);
+  const auto r = RunShell(odd);
+  ASSERT_TRUE(r.ok()) << r.error().text;
+  EXPECT_EQ(*r, 5);
+  EXPECT_EQ(Read(Path("ran")), "0\n") << "no arguments";
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
+  EXPECT_FALSE(std::filesystem::exists(Path("pwned")));
 }
 
 TEST_F(ShellTest, TheShellComesFromTheEnvironment) {

@@ -105,3 +105,40 @@ TEST(DirectPort, AvailableExactlyOnX86) {
 
 }  // namespace
 }  // namespace vornix
+
+namespace vornix {
+namespace {
+
+// Granted while the privilege lasted: opening, closing and opening again
+// need no ioperm of their own, and the access stays; a grant that failed
+// fails the Open with its own reason, not with the privilege's absence.
+TEST(GrantedDirectIo, GrantedPortsOpenAgainWithoutPrivilegeAndFailedGrantsSayWhy) {
+  FakeDirectIo io;
+  GrantedDirectIo granted(io);
+  const std::uint16_t bases[] = {0x378, 0, 0x278};
+  granted.Grant(bases, 1);
+  io.iopermErrno = EINVAL;
+  granted.Grant(bases + 1, 2);
+  ASSERT_EQ(io.log.size(), 2u) << "a base of 0 is not asked for";
+  EXPECT_EQ(io.permitted, 3);
+
+  io.iopermErrno = EPERM;  // the privilege is gone from here on
+  io.log.clear();
+  for (int round = 0; round < 2; ++round) {
+    auto port = DirectPort::Open(0x378, granted);
+    ASSERT_TRUE(port.ok()) << port.error();
+    EXPECT_TRUE((*port)->Close().ok());
+  }
+  for (const auto& a : io.log) EXPECT_NE(a.kind, 'p') << "ioperm reached the system";
+  EXPECT_EQ(io.permitted, 3);
+
+  auto failed = DirectPort::Open(0x278, granted);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), DirectOpenError(0x278, EINVAL));
+  auto outside = DirectPort::Open(0x3BC, granted);
+  ASSERT_FALSE(outside.ok());
+  EXPECT_EQ(outside.error(), DirectOpenError(0x3BC, EPERM));
+}
+
+}  // namespace
+}  // namespace vornix

@@ -170,6 +170,10 @@ struct OpenFailure {
   const char* says;  // the whole explanation: several share phrases
 };
 
+// Without it, gtest prints the case as raw bytes, padding and all: memcheck
+// rightly calls those uninitialised.
+void PrintTo(const OpenFailure& c, std::ostream* os) { *os << c.name; }
+
 class PpdevOpenFailureTest : public ::testing::TestWithParam<OpenFailure> {};
 
 TEST_P(PpdevOpenFailureTest, SaysWhatToDoAndLeavesNothingOpen) {

@@ -1,0 +1,49 @@
+// The command line: the program's own "--" options, --simulate=... with the
+// simulator's option list, and the rest that becomes the command tail. The
+// input is split into arguments at NUL bytes and line feeds. Any arguments
+// parse without a crash, a leak or undefined behaviour; an error is one line
+// without a control character (it goes to the terminal as it is); options
+// that were accepted are consistent.
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/program_options.h"
+#include "fuzz/fuzz_input.h"
+#include "sim/sim_options.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using vornix::fuzz::Check;
+  static std::vector<std::string>* args = new std::vector<std::string>;  // reused across inputs
+  args->clear();
+  const std::string_view text = vornix::fuzz::AsText(data, size);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == '\0' || text[i] == '\n') {
+      if (i > start || i < text.size()) args->emplace_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+
+  const vornix::ProgramOptions o = vornix::ParseProgramOptions(*args);
+  if (!o.error.empty()) {
+    Check(o.error.rfind("vornix: ", 0) == 0, "an error names the program");
+    Check(!vornix::fuzz::HasControlCharacters(o.error), "an error holds no control character");
+    return 0;
+  }
+  if (o.simulate) {
+    Check(std::holds_alternative<vornix::sim::SimOptions>(vornix::sim::ParseSimOptions(*o.simulate)),
+          "an accepted --simulate parses again");
+    for (const std::string& a : *args)
+      Check(a.rfind("--port=", 0) != 0, "--simulate is accepted only without --port");
+  }
+  std::size_t tail = 0;
+  for (const std::string& a : *args)
+    if (a.rfind("--", 0) != 0) tail += a.size() + 1;
+  Check(o.commandLine.size() == (tail == 0 ? 0 : tail - 1), "the command tail is the other arguments joined");
+  for (char c : o.commandLine) Check(!std::islower(static_cast<unsigned char>(c)), "the command tail is upper case");
+  return 0;
+}
