@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "core/program_options.h"
@@ -28,21 +27,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  const vornix::ProgramOptions o = vornix::ParseProgramOptions(*args);
-  if (!o.error.empty()) {
-    Check(o.error.rfind("vornix: ", 0) == 0, "an error names the program");
-    Check(!vornix::fuzz::HasControlCharacters(o.error), "an error holds no control character");
+  const auto parsed = vornix::ParseProgramOptions(*args);
+  if (!parsed.ok()) {
+    Check(parsed.error().rfind("vornix: ", 0) == 0, "an error names the program");
+    Check(!vornix::fuzz::HasControlCharacters(parsed.error()), "an error holds no control character");
     return 0;
   }
+  const vornix::ProgramOptions& o = *parsed;
   if (o.simulate) {
-    Check(std::holds_alternative<vornix::sim::SimOptions>(vornix::sim::ParseSimOptions(*o.simulate)),
+    Check(vornix::sim::ParseSimOptions(*o.simulate).ok(),
           "an accepted --simulate parses again");
     for (const std::string& a : *args)
       Check(a.rfind("--port=", 0) != 0, "--simulate is accepted only without --port");
   }
-  std::size_t tail = 0;
+  std::size_t tail = 0, words = 0;
+  bool dashH = false;
   for (const std::string& a : *args)
-    if (a.rfind("--", 0) != 0) tail += a.size() + 1;
+    if (a.rfind("--", 0) != 0) {
+      tail += a.size() + 1;
+      ++words;
+      dashH = a == "-h";
+    }
+  // "-h" alone asks for help and leaves no command tail.
+  if (words == 1 && dashH) {
+    Check(o.help && o.commandLine.empty(), "-h alone is a request for help");
+    return 0;
+  }
   Check(o.commandLine.size() == (tail == 0 ? 0 : tail - 1), "the command tail is the other arguments joined");
   for (char c : o.commandLine) Check(!std::islower(static_cast<unsigned char>(c)), "the command tail is upper case");
   return 0;

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <variant>
 
 #include "device/catalogue.h"
 #include "fuzz/fuzz_input.h"
@@ -19,16 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text = vornix::fuzz::AsText(data + 1, size - 1);
 
   auto parsed = vornix::sim::ParseState(text, device);
-  if (auto* error = std::get_if<std::string>(&parsed)) {
-    Check(!error->empty(), "a refused state says why");
+  if (!parsed.ok()) {
+    Check(!parsed.error().empty(), "a refused state says why");
     return 0;
   }
-  const vornix::sim::PartModel& part = std::get<vornix::sim::PartModel>(parsed);
+  const vornix::sim::PartModel& part = *parsed;
   Check(&part.device() == &device, "the state is of the part it was read for");
   const std::string formatted = vornix::sim::FormatState(part);
   auto again = vornix::sim::ParseState(formatted, device);
-  Check(std::holds_alternative<vornix::sim::PartModel>(again), "a formatted state parses");
-  Check(vornix::sim::FormatState(std::get<vornix::sim::PartModel>(again)) == formatted,
+  Check(again.ok(), "a formatted state parses");
+  Check(again.ok() && vornix::sim::FormatState(*again) == formatted,
         "a formatted state parses back to the same state");
   return 0;
 }

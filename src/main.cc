@@ -35,17 +35,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vornix: %s\n", privilege.error().c_str());
     return 1;
   }
-  const vornix::ProgramOptions options = vornix::ParseProgramOptions(args);
-  if (!options.error.empty() || options.help || options.version) {
+  const auto parsed = vornix::ParseProgramOptions(args);
+  if (!parsed.ok() || parsed->help || parsed->version) {
     if (auto dropped = privilege->Drop(); !dropped.ok()) {
       std::fprintf(stderr, "vornix: %s\n", dropped.error().c_str());
       return 1;
     }
   }
-  if (!options.error.empty()) {
-    std::fprintf(stderr, "%s\n", options.error.c_str());
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "%s\n", parsed.error().c_str());
     return kUsageError;
   }
+  const vornix::ProgramOptions& options = *parsed;
   if (options.help) {
     std::fputs(vornix::UsageText().c_str(), stdout);
     return 0;

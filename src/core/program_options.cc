@@ -11,7 +11,7 @@
 
 namespace vornix {
 
-ProgramOptions ParseProgramOptions(const std::vector<std::string>& args) {
+Result<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args) {
   ProgramOptions o;
   std::vector<std::string> rest;
   bool portGiven = false;
@@ -29,27 +29,23 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& args) {
       const auto parsed = sim::ParseSimOptions(text);
       if (!parsed) {
         // The message names --simulate, and quotes what was typed: shown, not obeyed.
-        o.error = fmt::format("vornix: {}", Printable(parsed.error()));
-        return o;
+        return Fail(fmt::format("vornix: {}", Printable(parsed.error())));
       }
       o.simulate = text;
     } else if (a.rfind("--port=", 0) == 0) {
       const auto backend = ParsePortBackend(a.substr(7));
       if (!backend) {
-        o.error = fmt::format("vornix: {}: the port is reached through ppdev or direct (try --help)",
-                              Printable(a));
-        return o;
+        return Fail(fmt::format("vornix: {}: the port is reached through ppdev or direct (try --help)",
+                              Printable(a)));
       }
       o.port = *backend;
       portGiven = true;
     } else {
-      o.error = fmt::format("vornix: unknown option {} (try --help)", Printable(a));
-      return o;
+      return Fail(fmt::format("vornix: unknown option {} (try --help)", Printable(a)));
     }
   }
   if (portGiven && o.simulate) {
-    o.error = "vornix: --port and --simulate exclude each other: the simulated programmer needs no port";
-    return o;
+    return Fail(std::string("vornix: --port and --simulate exclude each other: the simulated programmer needs no port"));
   }
   // "-h" alone is a request for help, as in most programs; as part of a
   // longer command line it is text like any other.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "ports/port_factory.h"
 
 namespace vornix {
@@ -16,10 +17,10 @@ struct ProgramOptions {
   std::optional<std::string> simulate;  // what follows "--simulate=", "" for a bare --simulate
   PortBackend port = kDefaultPortBackend;  // --port=ppdev|direct
   std::string commandLine;              // the other arguments joined by blanks, upper case
-  std::string error;                    // non-empty: a message for the user, exit code 2
 };
 
-ProgramOptions ParseProgramOptions(const std::vector<std::string>& args);
+// Fails with a message for the user (exit code 2), beginning "vornix: ".
+Result<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args);
 
 // The text --help prints.
 std::string UsageText();

@@ -25,7 +25,7 @@ class LinkedSession : public ::testing::Test {
   // The link as start-up leaves it on the simulated programmer.
   void Link(const std::string& simulate) {
     session.link.SetClock(clock);  // a stalled wait ends without real waiting
-    auto built = PortSource::Build(ParseProgramOptions({"--simulate=" + simulate}));
+    auto built = PortSource::Build(ParseProgramOptions({"--simulate=" + simulate}).value());
     ASSERT_TRUE(built.ok()) << built.error();
     source = std::move(built).value();
     ASSERT_EQ(SelectPort(session.link, source->table(), 0, source->opener()), PortSelection::Linked);

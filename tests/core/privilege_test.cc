@@ -193,7 +193,7 @@ TEST(Privilege, DirectIoGrantsTheTablesPortsThenGivesThePrivilegeUp) {
   const std::vector<std::string> args = {"--port=direct"};
   auto p = Privilege::AtStart(args, k);
   ASSERT_TRUE(p.ok()) << p.error();
-  auto source = PortSource::Build(ParseProgramOptions(args), root, *p, k);
+  auto source = PortSource::Build(ParseProgramOptions(args).value(), root, *p, k);
   ASSERT_TRUE(source.ok()) << source.error();
   std::vector<std::string> expected = {"ioperm 888 3 1", "ioperm 956 3 1"};
   expected.insert(expected.end(), kDrop.begin(), kDrop.end());

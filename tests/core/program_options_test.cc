@@ -5,9 +5,24 @@
 namespace vornix {
 namespace {
 
+// The options of a command line that parses.
+ProgramOptions Parsed(const std::vector<std::string>& args) {
+  auto r = ParseProgramOptions(args);
+  if (!r.ok()) {
+    ADD_FAILURE() << r.error();
+    return {};
+  }
+  return *r;
+}
+
+// The error of one that does not; "" when it parses.
+std::string ErrorOf(const std::vector<std::string>& args) {
+  auto r = ParseProgramOptions(args);
+  return r.ok() ? "" : r.error();
+}
+
 TEST(ProgramOptions, OwnOptionsAreTakenOutAndTheRestIsTheCommandLine) {
-  const ProgramOptions o = ParseProgramOptions({"p84", "--simulate", "blink.hex", "osc:xt"});
-  EXPECT_TRUE(o.error.empty());
+  const ProgramOptions o = Parsed({"p84", "--simulate", "blink.hex", "osc:xt"});
   ASSERT_TRUE(o.simulate.has_value());
   EXPECT_EQ(*o.simulate, "");
   EXPECT_EQ(o.commandLine, "P84 BLINK.HEX OSC:XT");
@@ -15,39 +30,36 @@ TEST(ProgramOptions, OwnOptionsAreTakenOutAndTheRestIsTheCommandLine) {
 }
 
 TEST(ProgramOptions, HelpVersionAndErrors) {
-  EXPECT_TRUE(ParseProgramOptions({"--help"}).help);
-  EXPECT_TRUE(ParseProgramOptions({"--version"}).version);
-  EXPECT_EQ(ParseProgramOptions({}).commandLine, "");
-  const ProgramOptions unknown = ParseProgramOptions({"--frobnicate"});
-  EXPECT_NE(unknown.error.find("--frobnicate"), std::string::npos);
-  EXPECT_EQ(ParseProgramOptions({"--simulate=bogus"}).error,
+  EXPECT_TRUE(Parsed({"--help"}).help);
+  EXPECT_TRUE(Parsed({"--version"}).version);
+  EXPECT_EQ(Parsed({}).commandLine, "");
+  EXPECT_NE(ErrorOf({"--frobnicate"}).find("--frobnicate"), std::string::npos);
+  EXPECT_EQ(ErrorOf({"--simulate=bogus"}),
             "vornix: --simulate: unknown option 'bogus'; see --help for the list");
-  EXPECT_FALSE(ParseProgramOptions({"--simulate=nonsense=1"}).error.empty());
-  const ProgramOptions sim = ParseProgramOptions({"--simulate=part=16C64"});
-  EXPECT_TRUE(sim.error.empty()) << sim.error;
+  EXPECT_FALSE(ErrorOf({"--simulate=nonsense=1"}).empty());
+  const ProgramOptions sim = Parsed({"--simulate=part=16C64"});
   EXPECT_EQ(sim.simulate, "part=16C64");
 }
 
 TEST(ProgramOptions, PortBackend) {
-  EXPECT_EQ(ParseProgramOptions({}).port, PortBackend::Ppdev);
-  EXPECT_EQ(ParseProgramOptions({"--port=direct"}).port, PortBackend::Direct);
-  const ProgramOptions ppdev = ParseProgramOptions({"--port=PPDEV", "p84"});
-  EXPECT_TRUE(ppdev.error.empty()) << ppdev.error;
+  EXPECT_EQ(Parsed({}).port, PortBackend::Ppdev);
+  EXPECT_EQ(Parsed({"--port=direct"}).port, PortBackend::Direct);
+  const ProgramOptions ppdev = Parsed({"--port=PPDEV", "p84"});
   EXPECT_EQ(ppdev.port, PortBackend::Ppdev);
   EXPECT_EQ(ppdev.commandLine, "P84");
-  EXPECT_NE(ParseProgramOptions({"--port=lpt1"}).error.find("--port=lpt1"), std::string::npos);
-  EXPECT_FALSE(ParseProgramOptions({"--port="}).error.empty());
-  EXPECT_FALSE(ParseProgramOptions({"--port=direct", "--simulate"}).error.empty());
+  EXPECT_NE(ErrorOf({"--port=lpt1"}).find("--port=lpt1"), std::string::npos);
+  EXPECT_FALSE(ErrorOf({"--port="}).empty());
+  EXPECT_FALSE(ErrorOf({"--port=direct", "--simulate"}).empty());
 }
 
 TEST(ProgramOptions, DashHAloneIsHelp) {
-  EXPECT_TRUE(ParseProgramOptions({"-h"}).help);
-  EXPECT_TRUE(ParseProgramOptions({"--simulate", "-h"}).help);
+  EXPECT_TRUE(Parsed({"-h"}).help);
+  EXPECT_TRUE(Parsed({"--simulate", "-h"}).help);
   // Among other classic options it is text like any other.
-  const ProgramOptions more = ParseProgramOptions({"-h", "p84"});
+  const ProgramOptions more = Parsed({"-h", "p84"});
   EXPECT_FALSE(more.help);
   EXPECT_EQ(more.commandLine, "-H P84");
-  EXPECT_FALSE(ParseProgramOptions({"-H"}).help);
+  EXPECT_FALSE(Parsed({"-H"}).help);
 }
 
 // An error quotes what was typed; an escape sequence in it is shown, so the
@@ -64,7 +76,7 @@ TEST(ProgramOptions, ControlCharactersInAnOptionAreShownNotSentToTheTerminal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    const std::string error = ParseProgramOptions({c.arg}).error;
+    const std::string error = ErrorOf({c.arg});
     EXPECT_NE(error.find(c.shown), std::string::npos) << error;
     for (char ch : error) {
       const unsigned char u = static_cast<unsigned char>(ch);

@@ -22,8 +22,12 @@ namespace {
 
 std::unique_ptr<PortSource> Source(const std::vector<std::string>& args,
                                    const std::filesystem::path& root = "/nonexistent-root") {
-  const ProgramOptions options = ParseProgramOptions(args);
-  EXPECT_EQ(options.error, "");
+  const auto parsed = ParseProgramOptions(args);
+  if (!parsed.ok()) {
+    ADD_FAILURE() << parsed.error();
+    return nullptr;
+  }
+  const ProgramOptions& options = *parsed;
   auto built = PortSource::Build(options, root);
   if (!built.ok()) {
     ADD_FAILURE() << built.error();
@@ -159,7 +163,7 @@ TEST_F(StartUpTest, AnIdOptionKeepsItsWordsAndLabel) {
 }
 
 TEST_F(StartUpTest, NoPortAndDemoTouchesNoRegisterAndShowsNoSplash) {
-  ProgramOptions none = ParseProgramOptions({});
+  ProgramOptions none = ParseProgramOptions({}).value();
   auto real = PortSource::Build(none, "/nonexistent-root");
   ASSERT_TRUE(real.ok());
   ASSERT_FALSE(real.value()->table().any());
@@ -355,8 +359,9 @@ TEST_F(SettingsAtStartUp, AnOptionKeepsTheFileUnreadUnlessItSaysIni) {
 }
 
 TEST(PortSource, ABadSimulatorFileIsRefusedWithItsReason) {
-  const ProgramOptions options = ParseProgramOptions({"--simulate=image=/nonexistent/X.HEX"});
-  ASSERT_EQ(options.error, "");
+  const auto parsed = ParseProgramOptions({"--simulate=image=/nonexistent/X.HEX"});
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  const ProgramOptions& options = *parsed;
   const auto built = PortSource::Build(options);
   ASSERT_FALSE(built.ok());
   EXPECT_EQ(built.error(), "--simulate: image /nonexistent/X.HEX: File not found");
@@ -383,8 +388,9 @@ TEST(PortSource, SimulatorFilesThatAreNotFilesOrCarryControlsAreRefusedSafely) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
-    const ProgramOptions options = ParseProgramOptions({"--simulate=" + c.option});
-    ASSERT_EQ(options.error, "");
+    const auto parsed = ParseProgramOptions({"--simulate=" + c.option});
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const ProgramOptions& options = *parsed;
     const auto built = PortSource::Build(options);
     ASSERT_FALSE(built.ok());
     EXPECT_NE(built.error().find(c.error), std::string::npos) << built.error();

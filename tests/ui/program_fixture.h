@@ -61,7 +61,7 @@ class ProgramTest : public vornix::testing::TempDirTest {
 
   // Start-up on the simulated machine with these options.
   int Run(const std::string& simulate, const std::string& commandLine) {
-    auto built = PortSource::Build(ParseProgramOptions({"--simulate=" + simulate}));
+    auto built = PortSource::Build(ParseProgramOptions({"--simulate=" + simulate}).value());
     if (!built.ok()) {
       ADD_FAILURE() << built.error();
       return -1;
