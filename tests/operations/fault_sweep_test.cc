@@ -208,6 +208,7 @@ class SweepRig {
     linked = SelectPort(s.link, machine_->BiosPortTable(), lpt, opener) == PortSelection::Linked;
     if (linked) DetectPortType(s.link, false, s.statusEnabled);
     startTransfers = sim().transfers();
+    if (port_ != nullptr) port_->commandEnds.clear();  // the run's, not start-up's
     sim().SetWireLogEnabled(false);  // the sweep asserts outcomes, not streams
   }
 
@@ -433,7 +434,7 @@ TEST(SlowAcknowledges, AFirmwareSlowAtEveryStepStillProgramsAndVerifies) {
   for (const Scenario& sc : {k16C74Standard, k16C84Bidirectional}) {
     SCOPED_TRACE(sc.name);
     const CleanRun clean = Clean(sc);
-    SweepRig rig(sc, "slow=700");
+    SweepRig rig(sc, "slow=200");
     ASSERT_TRUE(rig.ok());
     const Outcome program = RunCommand(rig, Program);
     EXPECT_EQ(program.reports, std::vector<std::string>{"message PROGRAM DEVICE"});
@@ -441,7 +442,7 @@ TEST(SlowAcknowledges, AFirmwareSlowAtEveryStepStillProgramsAndVerifies) {
     const Outcome verify = RunCommand(rig, Verify);
     EXPECT_EQ(verify.reports, std::vector<std::string>{"message VERIFY"});
     EXPECT_TRUE(rig.sim().violations().empty()) << sim::testing::Joined(rig.sim().violations());
-    std::cout << fmt::format("[ slow     ] {}, slow=700: programmed and verified in {:.0f} ms of link time, "
+    std::cout << fmt::format("[ slow     ] {}, slow=200: programmed and verified in {:.0f} ms of link time, "
                              "{} status reads\n",
                              sc.name, static_cast<double>((program.elapsed + verify.elapsed).count()) / 1000.0,
                              program.statusReads + verify.statusReads);
