@@ -18,8 +18,11 @@ HexFileSink::HexFileSink(std::filesystem::path target, FileWriteOps& ops)
     : target_(std::move(target)), ops_(ops) {}
 
 bool HexFileSink::Exists() const {
+  // Only a file can be overwritten: a directory or a device in the way is
+  // refused by the save itself, and asking first whether to overwrite it
+  // would promise what the save will not do.
   std::error_code ec;
-  return std::filesystem::exists(target_, ec);
+  return std::filesystem::is_regular_file(target_, ec);
 }
 
 Result<std::ostream*, RunTimeError> HexFileSink::Create() {
