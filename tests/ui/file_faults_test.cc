@@ -264,7 +264,7 @@ TEST_F(FileFaultsTest, ADirectoryWhereTheFileShouldBeIsLeftAsItIs) {
                                   hb.PressKey(key::Enter);
                                 }
                               },
-                              ExpectError(75, "Path/File access error"), BackOnTheWindow(current),
+                              ExpectError(75, "BUSY.HEX is a directory."), BackOnTheWindow(current),
                               [&] {
                                 EXPECT_TRUE(fs::is_directory(Path("BUSY.HEX")));
                                 EXPECT_EQ(Read(Path("BUSY.HEX/INSIDE.HEX")), kOneWordHex);
