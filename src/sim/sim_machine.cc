@@ -16,10 +16,12 @@ Result<std::unique_ptr<SimulatedMachine>, std::string> SimulatedMachine::Create(
 
   PartModel part(*device);
   bool fromState = false;
-  if (options.state) {
+  // With an image or `erased` the part starts afresh: the state file is not
+  // read (so one that is of no use can be replaced this way), only written.
+  if (options.state && !options.image && !options.erased) {
     auto load = LoadStateFile(*options.state, *device);
     if (!load) return Fail(load.error());
-    if (load->has_value() && !options.image && !options.erased) {
+    if (load->has_value()) {
       part = std::move(**load);
       fromState = true;
     }

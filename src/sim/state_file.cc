@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/input_file.h"
 
 namespace vornix::sim {
 
@@ -140,15 +142,29 @@ Result<PartModel, std::string> ParseState(std::string_view text, const DeviceInf
 
 Result<std::optional<PartModel>, std::string> LoadStateFile(const std::string& path,
                                                             const DeviceInfo& device) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (errno == ENOENT) return std::optional<PartModel>();
-    return Fail(fmt::format("state file {}: {}", path, std::strerror(errno)));
+  // How to get going again when the file is of no use, said with every refusal.
+  const auto refused = [&path](const std::string& why) {
+    return fmt::format("state file {}: {}; add erased to --simulate to start afresh with an erased part "
+                       "(the file is then replaced)",
+                       path, why);
+  };
+  auto file = InputFile::Open(path);
+  if (!file) {
+    if (file.error().number == runtime_error::kFileNotFound) return std::optional<PartModel>();
+    return Fail(refused(file.error().text));
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto parsed = ParseState(text.str(), device);
-  if (!parsed) return Fail(fmt::format("state file {}: {}", path, parsed.error()));
+  // A state file is a few tens of kilobytes; reading stops well past that.
+  std::string text;
+  std::array<char, 4096> chunk{};
+  std::istream& in = (*file)->stream();
+  while (in) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxStateFileBytes) return Fail(refused("it is larger than any state file"));
+  }
+  if (in.bad()) return Fail(refused("it cannot be read"));
+  auto parsed = ParseState(text, device);
+  if (!parsed) return Fail(refused(parsed.error()));
   return std::optional<PartModel>(std::move(parsed).value());
 }
 

@@ -14,6 +14,7 @@
 // it, so a crash leaves either the old or the new state, never half of one.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,9 +30,14 @@ std::string FormatState(const PartModel& part);
 // state of another part is an error too.
 Result<PartModel, std::string> ParseState(std::string_view text, const DeviceInfo& device);
 
+// No state file is larger than this; reading stops past it.
+inline constexpr std::size_t kMaxStateFileBytes = 1 << 20;
+
 // The part the file at `path` holds, or nothing when there is no such file
-// (the caller creates it). A file that cannot be read or does not parse is a
-// failure naming the file.
+// (the caller creates it). Only a regular file is read (a FIFO or a device is
+// refused before it is opened), and no more of it than kMaxStateFileBytes. A
+// file that cannot be read or does not parse is a failure naming the file and
+// saying how to start afresh.
 Result<std::optional<PartModel>, std::string> LoadStateFile(const std::string& path,
                                                             const DeviceInfo& device);
 

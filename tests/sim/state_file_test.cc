@@ -2,6 +2,7 @@
 #include "sim/state_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fmt/format.h>
 
@@ -168,6 +169,43 @@ TEST_F(TempDir, LoadTellsAMissingFileFromOneThatCannotBeUsed) {
     ASSERT_FALSE(bad.ok());
     EXPECT_TRUE(bad.error().starts_with("state file " + path + ": ")) << bad.error();
   }
+}
+
+// Whatever the name turns out to be, the load neither waits nor reads without
+// end, and it says what the file is and how to start afresh.
+TEST_F(TempDir, ANameThatIsNoStateFileIsRefusedAtOnceWithTheWayOut) {
+  ASSERT_EQ(::mkfifo(Path("pipe.state").c_str(), 0600), 0);
+  fs::create_directory(Path("dir.state"));
+  fs::create_symlink("/dev/zero", Path("zero.state"));
+  {
+    std::ofstream big(Path("big.state"));
+    big << std::string(kMaxStateFileBytes + 10, '#');
+  }
+  struct Case {
+    std::string path, says;
+  } cases[] = {
+      {Path("pipe.state"), "is not a regular file"},
+      {Path("zero.state"), "is not a regular file"},
+      {Path("dir.state"), "is a directory"},
+      {Path("big.state"), "larger than any state file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto bad = LoadStateFile(c.path, Dev("16C84"));
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find(c.says), std::string::npos) << bad.error();
+    EXPECT_NE(bad.error().find("add erased to --simulate to start afresh"), std::string::npos) << bad.error();
+  }
+  // The way out works: with erased the file is not read, and is replaced.
+  Write(Path("broken.state"), "part=16C84\nnonsense\n");
+  auto options = ParseSimOptions("part=16C84,erased,state=" + Path("broken.state"));
+  ASSERT_TRUE(options.ok()) << options.error();
+  auto machine = SimulatedMachine::Create(*options);
+  ASSERT_TRUE(machine.ok()) << machine.error();
+  ASSERT_TRUE((*machine)->SaveState().ok());
+  const auto again = LoadStateFile(Path("broken.state"), Dev("16C84"));
+  ASSERT_TRUE(again.ok()) << again.error();
+  EXPECT_TRUE(again->has_value());
 }
 
 TEST_F(TempDir, StateOfAnotherPartIsAnError) {
