@@ -53,10 +53,12 @@ function(vornix_add_fuzz_targets)
   # parsed there.
   set_source_files_properties(${PROJECT_SOURCE_DIR}/src/sim/part_model.cc TARGET_DIRECTORY vornix_sim
     PROPERTIES COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
+  # Of the window, only the file dialog's path logic reads what is typed.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/src/ui/file_dialog.cc TARGET_DIRECTORY vornix_ui
+    PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
   vornix_fuzz_target(hex_reader vornix_hexfile)
   vornix_fuzz_target(state_file vornix_sim)
   vornix_fuzz_target(program_options vornix_core)
-  # Slots for the targets still to come, each with its corpus directory:
-  #   vornix_fuzz_target(settings_file vornix_core)     the settings file parser
-  #   vornix_fuzz_target(file_dialog_path vornix_ui)    the file dialog's Accept path logic
+  vornix_fuzz_target(settings_file vornix_core)
+  vornix_fuzz_target(file_dialog_path vornix_ui)
 endfunction()
