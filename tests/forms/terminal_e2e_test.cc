@@ -493,17 +493,30 @@ TEST_F(TerminalEndToEnd, ExceptionRestoresTheTerminal) {
   ExpectRestored(mark);
 }
 
-TEST_F(TerminalEndToEnd, SignalsRestoreTheTerminalAndStillEndTheProgram) {
-  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT}) {
-    SCOPED_TRACE(sig);
+// SIGTERM, SIGHUP and SIGINT ask the program to end: the idle wait wakes at
+// once, the program ends by itself (128 + the signal) and gives the terminal
+// back. SIGQUIT and SIGABRT still kill it, with the terminal given back.
+TEST_F(TerminalEndToEnd, SignalsRestoreTheTerminalAndEndTheProgram) {
+  struct Case {
+    int sig;
+    bool endsItself;
+  };
+  for (const Case c : {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGHUP, true}, Case{SIGQUIT, false},
+                       Case{SIGABRT, false}}) {
+    SCOPED_TRACE(c.sig);
     events_ = 0;
     Start();
     const std::size_t mark = term_->Output().size();
-    kill(term_->Pid(), sig);
+    kill(term_->Pid(), c.sig);
     int status = 0;
     ASSERT_TRUE(term_->WaitStatus(status));
-    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-    EXPECT_EQ(WTERMSIG(status), sig);
+    if (c.endsItself) {
+      ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+      EXPECT_EQ(WEXITSTATUS(status), 128 + c.sig);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+      EXPECT_EQ(WTERMSIG(status), c.sig);
+    }
     ExpectRestored(mark);
   }
 }
