@@ -62,10 +62,23 @@ constexpr int kJoinGap = 8;
 // Codes for the sequences we teach curses ourselves, clear of its own.
 constexpr int kFirstOwnKeyCode = KEY_MAX + 1000;
 
+// A string capability as bytes to write ourselves: without its padding
+// ("$<50>" in vt100's clear), which only tputs knows to turn into a delay.
 std::string Capability(const char* name) {
   char* s = tigetstr(name);
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-  return s;
+  std::string out;
+  for (const char* p = s; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
 }
 
 bool TermHasModifyOtherKeys(std::string_view term) {
