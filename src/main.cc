@@ -1,13 +1,30 @@
 // vornix: the host program. Takes out its own "--" options, builds the port
 // they ask for, then runs start-up and the main window on the terminal until
 // the user leaves it. Exit status: 0 after a normal exit, 1 when start-up
-// ended the program, 2 for a usage error.
+// ended the program, 2 for a usage error (a terminal it cannot use among
+// them), 128 + the signal when SIGTERM, SIGHUP or SIGINT ended it (after the
+// exit steps).
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
+
+// fmt's implementation compiled in, as fmt's own library source does it,
+// so that the program does not load libfmt (CMakeLists.txt: the C++ runtime
+// is linked in as well): start-up is measured against other full-screen
+// programs.
+#include <fmt/format.h>
+#include <fmt/format-inl.h>
+
+FMT_BEGIN_NAMESPACE
+namespace detail {
+template auto thousands_sep_impl<char>(locale_ref) -> thousands_sep_result<char>;
+template auto decimal_point_impl<char>(locale_ref) -> char;
+}  // namespace detail
+FMT_END_NAMESPACE
 
 #include "base/printable.h"
 #include "core/port_source.h"
@@ -83,13 +100,20 @@ int main(int argc, char** argv) {
   input.clock = (*source)->clock();
 
   std::string failure;
+  std::vector<std::string> notes;
   int code = 0;
   try {
     // The backend gives the terminal back when it goes out of scope, also on
-    // an exception; the message is printed after that.
+    // an exception; the messages are printed after that.
     vornix::forms::TerminalBackend terminal;
     vornix::ui::VornixApp program(terminal);
     code = program.StartUp(input);
+    notes = std::move(program.endNotes);
+  } catch (const vornix::forms::TerminalTypeRefused& e) {
+    // A terminal that cannot show the window, refused before anything was
+    // drawn on it.
+    std::fprintf(stderr, "vornix: %s\n", e.what());
+    return kUsageError;
   } catch (const std::exception& e) {
     failure = e.what();
   }
@@ -98,5 +122,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vornix: %s\n", vornix::Printable(failure).c_str());
     return 1;
   }
+  if (code > 128)
+    if (const char* name = sigabbrev_np(code - 128)) std::fprintf(stderr, "vornix: ended by SIG%s\n", name);
+  for (const std::string& note : notes) std::fprintf(stderr, "vornix: %s\n", note.c_str());
   return code;
 }

@@ -118,7 +118,10 @@ std::string UsageText() {
       "  0  the program was left normally\n"
       "  1  start-up ended it (no parallel port and EXIT, a port that does not\n"
       "     exist, EXIT on the communication-error form)\n"
-      "  2  a usage error: an unknown option, or standard input not a terminal\n"
+      "  2  a usage error: an unknown option, standard input not a terminal, or a\n"
+      "     terminal type that cannot show the window (dumb, unknown, TERM unset)\n"
+      "  128+N  ended by signal N (SIGHUP 129, SIGINT 130, SIGTERM 143) after the\n"
+      "     exit steps: recent files saved, programmer powered down\n"
       "\n"
       "Without a programmer that answers, the program runs in demonstration mode:\n"
       "the buffer and files work, device commands send nothing.\n",

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/ascii.h"
+#include "base/end_request.h"
 #include "forms/forms.h"
 #include "forms/menu_bar.h"
 
@@ -129,11 +130,27 @@ void Application::FireDueTimers() {
   }
 }
 
+void Application::Beep() {
+  if (EndRequested() == 0) backend_->Beep();
+}
+
+void Application::Tone(int frequencyHz, double ticks) {
+  if (EndRequested() == 0) backend_->Tone(frequencyHz, ticks);
+}
+
+void Application::CheckEndRequest() {
+  if (const int reason = EndRequested()) throw EndOfProgram{reason};
+}
+
 std::optional<InputEvent> Application::NextEvent(const std::string& waitingFor) {
+  // Before drawing: a message about an operation the request cut short is
+  // never shown.
+  CheckEndRequest();
   Refresh();
   auto timeout = TimeToNextTimer();
   backend_->WaitingFor(waitingFor);
   auto ev = backend_->WaitEvent(timeout);
+  CheckEndRequest();
   if (!ev) FireDueTimers();
   return ev;
 }
@@ -148,6 +165,7 @@ void Application::RunUntil(const std::function<bool()>& done, const std::string&
 bool Application::Pause(milliseconds duration) {
   auto end = backend_->Now() + duration;
   for (;;) {
+    CheckEndRequest();
     auto now = backend_->Now();
     if (now >= end) return false;
     Refresh();
@@ -157,6 +175,7 @@ bool Application::Pause(milliseconds duration) {
     if (timer && *timer < left) left = *timer;
     backend_->WaitingFor("the end of a pause");
     auto ev = backend_->WaitEvent(left);
+    CheckEndRequest();
     if (!ev) {
       FireDueTimers();
       continue;

@@ -20,6 +20,10 @@ struct Cell {
   char32_t ch = U' ';
   std::uint8_t fg = 7;
   std::uint8_t bg = 0;
+  // Part of the focused control's mark or of the highlighted menu item or
+  // list line. Colours show it already; a terminal without colours shows it
+  // in reverse video.
+  bool highlight = false;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 

@@ -99,6 +99,14 @@ void Painter::Put(int row, int col, char32_t ch, int fg, int bg) const {
   cell.ch = ch;
   cell.fg = static_cast<std::uint8_t>(fg & 15);
   cell.bg = static_cast<std::uint8_t>(bg & 15);
+  cell.highlight = false;
+}
+
+void Painter::Highlight(int row, int col, int height, int width) const {
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < width; ++c)
+      if (clip_.Contains(originRow_ + row + r, originCol_ + col + c))
+        grid_->at(originRow_ + row + r, originCol_ + col + c).highlight = true;
 }
 
 void Painter::Text(int row, int col, std::u32string_view text, int fg, int bg) const {

@@ -92,6 +92,7 @@ void CommandButton::Draw(const Painter& p, bool focused) {
     int row = Height() / 2;
     int col = std::max(1, (Width() - len) / 2);
     p.Caption(row, col, cap, fg, bg, accessFg);
+    if (focused) p.Highlight(row, 1, 1, Width() - 2);
   } else {
     // "< OK >": the brackets become ► ◄ when focused, « » mark the default.
     p.Fill(0, 0, 1, Width(), U' ', fg, bg);
@@ -101,6 +102,7 @@ void CommandButton::Draw(const Painter& p, bool focused) {
     p.Put(0, 0, left, bfg, bg);
     p.Put(0, Width() - 1, right, bfg, bg);
     p.Caption(0, col, cap, fg, bg, accessFg);
+    if (focused) p.Highlight(0, 0, 1, Width());
   }
 }
 
@@ -139,6 +141,7 @@ void CheckBox::Draw(const Painter& p, bool focused) {
   p.Put(0, 1, value_ == 1 ? U'X' : value_ == 2 ? U'-' : U' ', bfg, bg);
   p.Put(0, 2, U']', bfg, bg);
   p.Caption(0, 4, ParsedCaption(), fg, bg, EffectivelyEnabled() ? App().Colours().accessKey : fg);
+  if (focused) p.Highlight(0, 0, 1, 3);
 }
 
 void CheckBox::HandleChar(int ascii) {
@@ -189,6 +192,7 @@ void OptionButton::Draw(const Painter& p, bool focused) {
   p.Put(0, 1, value_ ? U'•' : U' ', bfg, bg);
   p.Put(0, 2, U')', bfg, bg);
   p.Caption(0, 4, ParsedCaption(), fg, bg, EffectivelyEnabled() ? App().Colours().accessKey : fg);
+  if (focused) p.Highlight(0, 0, 1, 3);
 }
 
 bool OptionButton::HandleKey(int keyCode, int shift) {

@@ -179,6 +179,9 @@ class Painter {
   int Caption(int row, int col, const AccessCaption& c, int fg, int bg, int accessFg) const;
   void Fill(int row, int col, int height, int width, char32_t ch, int fg, int bg) const;
   void Frame(int row, int col, int height, int width, BorderStyle style, int fg, int bg) const;
+  // Marks cells already drawn as highlighted (Cell::highlight); drawing a
+  // cell again clears its mark.
+  void Highlight(int row, int col, int height, int width) const;
   Painter Sub(int row, int col, int height, int width) const;
   int OriginRow() const { return originRow_; }
   int OriginCol() const { return originCol_; }
@@ -531,6 +534,16 @@ class Form {
   int nextOrder_ = 0;
 };
 
+// Thrown by the event loop once the program has been asked to end
+// (base/end_request.h: a termination signal, or the person leaving from a
+// screen too small for the window). It unwinds every modal loop and every
+// handler to whoever runs the program's exit steps; nothing in between
+// catches it, since nothing could go on. Not a std::exception, so that no
+// error trap takes it for a failure.
+struct EndOfProgram {
+  int reason = 0;  // EndRequested()'s value
+};
+
 enum class MsgButtons : std::uint8_t { Ok, OkCancel };
 enum class MsgResult : std::uint8_t { Ok, Cancel };
 
@@ -551,8 +564,10 @@ class Application {
   void SetInsertMode(bool on) { insertMode_ = on; }
   bool LeftButtonDown() const { return backend_->LeftButtonDown(); }
 
-  void Beep() { backend_->Beep(); }
-  void Tone(int frequencyHz, double ticks) { backend_->Tone(frequencyHz, ticks); }
+  // Silent once the program is ending: an operation cut short by the end
+  // request reports a failure that nobody will see.
+  void Beep();
+  void Tone(int frequencyHz, double ticks);
   // Waits up to `duration`; a key ends it early (and is consumed). Returns
   // whether a key ended it.
   bool Pause(std::chrono::milliseconds duration = std::chrono::milliseconds(1000));
@@ -582,6 +597,8 @@ class Application {
 
  private:
   std::optional<InputEvent> NextEvent(const std::string& waitingFor);
+  // Throws EndOfProgram when the program has been asked to end.
+  static void CheckEndRequest();
   void FireDueTimers();
   std::optional<std::chrono::milliseconds> TimeToNextTimer();
   void Dispatch(const InputEvent& ev);

@@ -115,6 +115,7 @@ void ListBox::Draw(const Painter& p, bool focused) {
     int tbg = sel ? (focused ? roles.selectedMenuItemBackground : fg) : bg;
     p.Fill(a.row + r, a.col, 1, a.width, U' ', tfg, tbg);
     p.Text(a.row + r, a.col, items_[static_cast<std::size_t>(i)], tfg, tbg);
+    if (sel && focused) p.Highlight(a.row + r, a.col, 1, a.width);
   }
   // Marks that more lines lie above or below.
   if (Height() >= 3) {

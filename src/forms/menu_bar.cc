@@ -257,6 +257,7 @@ void MenuBar::DrawBar(ScreenGrid& grid, const Form& form) const {
     p.Put(0, col, U' ', fg, bg);
     int w = p.Caption(0, col + 1, m.ParsedCaption(), fg, bg, m.Enabled() ? roles.accessKey : fg);
     p.Put(0, col + 1 + w, U' ', fg, bg);
+    if (sel) p.Highlight(0, col, 1, w + 2);
   }
 }
 
@@ -286,6 +287,7 @@ void MenuBar::DrawOpenMenu(ScreenGrid& grid) const {
     p.Caption(r, 2, m.ParsedCaption(), tfg, tbg, m.Enabled() ? roles.accessKey : tfg);
     std::u32string sc = m.ShortcutText();
     p.Text(r, d.width - 2 - static_cast<int>(sc.size()), sc, tfg, tbg);
+    if (sel) p.Highlight(r, 1, 1, d.width - 2);
   }
 }
 

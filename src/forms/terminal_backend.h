@@ -1,17 +1,31 @@
 // The forms facility on a real terminal, through ncursesw: raw keyboard input
 // (Ctrl+C, Ctrl+S and Ctrl+Q arrive as keys), xterm modifyOtherKeys where the
-// terminal has it, mouse press/release/drag, the DOS palette, code page 437
-// glyphs as Unicode (or the line-drawing set and ASCII outside UTF-8), and
-// only the changed cells written. The terminal is given back on destruction,
-// at exit() and on fatal signals (then handed on to the previous handler); a
-// stop signal gives it back too, and continuing repaints everything. In raw
-// mode Ctrl+Z is a key like the others. One instance at a time; it sets
-// LC_CTYPE from the environment to learn whether the locale is UTF-8.
+// terminal has it, mouse press/release/drag, the DOS palette (reverse video
+// for the highlight where there are no colours), code page 437 glyphs as
+// Unicode (or the line-drawing set and ASCII outside UTF-8), and only the
+// changed cells written. The terminal is given back on destruction, at
+// exit() and on fatal signals (then handed on to the previous handler); a
+// terminal without an alternate screen is cleared then. A stop signal gives
+// it back too, and continuing repaints everything. In raw mode Ctrl+Z is a
+// key like the others. SIGTERM, SIGHUP and SIGINT only ask the program to
+// end (terminal_restore.h): WaitEvent then returns at once, and so does it
+// when the terminal goes away. One instance at a time; it sets LC_CTYPE from
+// the environment to learn whether the locale is UTF-8.
+//
+// Idle, it sleeps in poll() until a key, a signal or the next deadline (a
+// timer, the rest of an escape sequence): no periodic wake-ups.
+//
+// A terminal smaller than 80x25 shows a notice that fits it instead of the
+// screen, and drops every key but Ctrl+C and Alt+X, which ask the program to
+// end. An xterm-like terminal is first asked to grow to 80x25, and gets its
+// size back at the end if it still has the size it was given.
 #pragma once
 
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "forms/backend.h"
@@ -23,6 +37,18 @@ class Speaker;
 
 namespace vornix::forms {
 
+// Why the terminal type `term` cannot run a full-screen program, or nothing
+// when it can: not set, unknown to terminfo, or unable to address the
+// cursor (dumb, hard-copy and generic types). Looks the entry up only;
+// nothing is written to the terminal.
+std::optional<std::string> TerminalTypeProblem(const std::string& term);
+
+// Thrown by the constructor for a TerminalTypeProblem; what() says it.
+class TerminalTypeRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class TerminalBackend final : public Backend {
  public:
   struct Options {
@@ -32,8 +58,10 @@ class TerminalBackend final : public Backend {
     bool handleSignals = true;
   };
 
-  // Takes over the terminal. Throws std::runtime_error when curses cannot
-  // start on it, or when another TerminalBackend is alive.
+  // Takes over the terminal. Throws TerminalTypeRefused when the terminal
+  // type has a TerminalTypeProblem (before anything is written), and
+  // std::runtime_error when curses cannot start on it, or when another
+  // TerminalBackend is alive.
   TerminalBackend();
   explicit TerminalBackend(Options options);
   ~TerminalBackend() override;
@@ -55,8 +83,11 @@ class TerminalBackend final : public Backend {
 
  private:
   struct Screen;
+  class DeferredSignals;
 
   void SetUpKeys();
+  void AskToGrow();     // an xterm-like terminal too small for the screen
+  void GiveSizeBack();  // what AskToGrow asked, undone
   void WriteRaw(const std::string& bytes);
   void CheckSize();
   void DrawNotice();
@@ -74,6 +105,9 @@ class TerminalBackend final : public Backend {
   bool modifyOtherKeys_ = false;
   std::string enterExtras_;  // what we send beyond curses' own start-up
   std::string leaveExtras_;
+  std::string clearAtEnd_;  // no alternate screen: the clear sent at the end
+  int grownRows_ = 0, grownCols_ = 0;  // the size AskToGrow asked for
+  std::string giveBack_;               // the request for the size from before
   bool tooSmall_ = false;
   bool fullRepaint_ = true;
   bool havePresented_ = false;

@@ -1,6 +1,6 @@
 #include "forms/terminal_restore.h"
 
-#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,13 +12,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/end_request.h"
+
 namespace vornix::forms {
 namespace {
 
-// The signals handled: those that end the program, then the stop and the
-// continue, which go together.
-constexpr std::array<int, 8> kHandled = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGTSTP, SIGCONT};
-constexpr std::size_t kStop = 6, kContinue = 7;
+// The signals handled: those that ask the program to end, those that end it
+// at once, then the stop and the continue, which go together.
+constexpr std::array<int, 11> kHandled = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,
+                                          SIGFPE,  SIGILL,  SIGABRT, SIGTSTP, SIGCONT};
+constexpr std::size_t kEndRequests = 3;  // the first three
+constexpr std::size_t kStop = 9, kContinue = 10;
 static_assert(kHandled[kStop] == SIGTSTP && kHandled[kContinue] == SIGCONT);
 
 // Written while no handler of ours can run (before they go in, after they
@@ -31,6 +35,10 @@ struct State {
   struct termios modes {};
   char bytes[512] = {};
   std::atomic<std::size_t> length{0};
+  // The size to give back at the end, and the size it is given back from.
+  char sizeBytes[64] = {};
+  std::atomic<std::size_t> sizeLength{0};
+  int grownRows = 0, grownCols = 0;
   TerminalRestore::ExitCallback atExit = nullptr;
   struct sigaction previous[kHandled.size()] = {};
   bool installed[kHandled.size()] = {};
@@ -54,16 +62,25 @@ bool IsOurs(const struct sigaction& sa) { return (sa.sa_flags & SA_SIGINFO) && s
 
 bool IsIgnored(const struct sigaction& sa) { return !(sa.sa_flags & SA_SIGINFO) && sa.sa_handler == SIG_IGN; }
 
-// Async-signal-safe: write(2) and tcsetattr(3) only.
-void Restore() {
-  const std::size_t length = g_state.length.load();
+void WriteAll(const char* bytes, std::size_t length) {
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::write(g_state.outFd, bytes + done, length - done);
+    if (n <= 0 && errno != EINTR) break;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+}
+
+// Async-signal-safe: write(2), ioctl(2) and tcsetattr(3) only. `atEnd`: the
+// program ends, so the terminal gets its size back as well.
+void Restore(bool atEnd) {
   if (g_state.outFd >= 0) {
-    std::size_t done = 0;
-    while (done < length) {
-      const ssize_t n = ::write(g_state.outFd, g_state.bytes + done, length - done);
-      if (n <= 0 && errno != EINTR) break;
-      if (n > 0) done += static_cast<std::size_t>(n);
-    }
+    WriteAll(g_state.bytes, g_state.length.load());
+    const std::size_t sizeLength = g_state.sizeLength.load();
+    struct winsize ws {};
+    if (atEnd && sizeLength > 0 && ::ioctl(g_state.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row == g_state.grownRows &&
+        ws.ws_col == g_state.grownCols)
+      WriteAll(g_state.sizeBytes, sizeLength);
   }
   if (g_state.haveModes) ::tcsetattr(g_state.inFd, TCSANOW, &g_state.modes);
 }
@@ -87,7 +104,7 @@ void HandOn(int sig, std::size_t i, siginfo_t* info, void* context) {
 // Gives the terminal back, stops as the default action would, and on
 // continuing takes the stop signal again and tells the backend.
 void Stop() {
-  Restore();
+  Restore(false);
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -104,14 +121,17 @@ void Stop() {
 
 void OnSignal(int sig, siginfo_t* info, void* context) {
   const int savedErrno = errno;
+  const auto it = std::find(kHandled.begin(), kHandled.end(), sig);
+  const std::size_t i = static_cast<std::size_t>(it - kHandled.begin());
   if (sig == SIGCONT) {
     g_continued = 1;
   } else if (sig == SIGTSTP) {
     Stop();
+  } else if (i < kEndRequests && EndRequested() == 0) {
+    RequestEnd(sig);  // the program ends at its next look
   } else {
-    Restore();
-    const auto it = std::find(kHandled.begin(), kHandled.end(), sig);
-    if (it != kHandled.end()) HandOn(sig, static_cast<std::size_t>(it - kHandled.begin()), info, context);
+    Restore(true);
+    if (it != kHandled.end()) HandOn(sig, i, info, context);
   }
   errno = savedErrno;
 }
@@ -150,7 +170,7 @@ void RemoveHandlers() {
 // the terminal back.
 void AtExit() {
   if (!g_state.armed) return;
-  Restore();
+  Restore(true);
   if (g_state.atExit != nullptr) g_state.atExit();
 }
 
@@ -162,6 +182,7 @@ bool TerminalRestore::Arm(int inFd, int outFd, bool handleSignals, ExitCallback 
   g_state.outFd = outFd;
   g_state.haveModes = ::tcgetattr(inFd, &g_state.modes) == 0;
   g_state.length = 0;
+  g_state.sizeLength = 0;
   g_state.atExit = atExit;
   g_continued = 0;
   static bool exitHookRegistered = false;
@@ -181,10 +202,20 @@ void TerminalRestore::SetRestoreBytes(std::string_view bytes) {
   g_state.length = n;
 }
 
+void TerminalRestore::SetSizeGiveBack(int rows, int cols, std::string_view bytes) {
+  const std::size_t n = std::min(bytes.size(), sizeof g_state.sizeBytes);
+  g_state.sizeLength = 0;
+  g_state.grownRows = rows;
+  g_state.grownCols = cols;
+  std::memcpy(g_state.sizeBytes, bytes.data(), n);
+  g_state.sizeLength = n;
+}
+
 void TerminalRestore::Disarm() {
   if (!g_state.armed) return;
   RemoveHandlers();
   g_state.length = 0;
+  g_state.sizeLength = 0;
   g_state.haveModes = false;
   g_state.inFd = g_state.outFd = -1;
   g_state.atExit = nullptr;
@@ -199,29 +230,8 @@ bool TerminalRestore::TakeContinued() {
   return true;
 }
 
-bool TerminalRestore::InputHungUp() {
-  if (g_state.inFd < 0) return false;
-  struct pollfd p {};
-  p.fd = g_state.inFd;
-  p.events = POLLIN;
-  if (::poll(&p, 1, 0) <= 0) return false;
-  return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
-void TerminalRestore::EndAsHangUp() {
-  ::raise(SIGHUP);
-  // Still here: SIGHUP was ignored (nohup) or handled and returned.
-  Restore();
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  ::sigaction(SIGHUP, &dfl, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGHUP);
-  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  ::raise(SIGHUP);
-  ::_exit(128 + SIGHUP);
+void TerminalRestore::AddDeferredSignals(sigset_t& set) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&set, sig);
 }
 
 }  // namespace vornix::forms

@@ -1,9 +1,18 @@
-// Gives the terminal back when the program leaves it other than through the
-// terminal backend's own shutdown: on a fatal signal (SIGTERM, SIGHUP,
-// SIGINT, SIGQUIT, SIGSEGV, SIGABRT; then handed on to whatever handled the
-// signal before, so the program still ends as it would have), on a stop
-// (SIGTSTP: the terminal goes back, the process stops, and the backend is
-// told once it continues), and at exit().
+// Signals while a terminal is in use, and giving the terminal back when the
+// program leaves it other than through the terminal backend's own shutdown.
+//
+// SIGTERM, SIGHUP and SIGINT (which raw mode never makes from the keyboard:
+// it comes from kill) only ask the program to end (base/end_request.h): the
+// event loop and the link's waits see the request at their next look, and
+// the program then runs its exit steps and gives the terminal back itself. A
+// second one while the first is still pending is taken as fatal, so that a
+// program that never looks can still be ended.
+//
+// A fatal signal (SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) gives
+// the terminal back and is handed on to whatever handled it before, so the
+// program still ends as it would have. A stop (SIGTSTP) gives the terminal
+// back, stops, and the backend is told once the process continues. exit()
+// gives the terminal back too.
 //
 // Signal handling lives here alone: one handler for every signal, one
 // callback for the backend. A signal that was ignored when the handlers went
@@ -15,6 +24,8 @@
 // backend gave (what endwin would send) and puts back the terminal modes the
 // input had when armed.
 #pragma once
+
+#include <signal.h>
 
 #include <string_view>
 
@@ -33,18 +44,22 @@ class TerminalRestore {
   static bool Arm(int inFd, int outFd, bool handleSignals, ExitCallback atExit);
   // What the restore writes (up to 512 bytes; more is cut).
   static void SetRestoreBytes(std::string_view bytes);
+  // At the end of the program (not at a stop), when the terminal is still
+  // `rows` x `cols` (the size the backend asked it to grow to), the restore
+  // also writes `bytes` (up to 64), which ask for the size it had before.
+  // Empty bytes: nothing to give back.
+  static void SetSizeGiveBack(int rows, int cols, std::string_view bytes);
   // Removes the handlers and forgets the terminal.
   static void Disarm();
   static bool Armed();
   // Whether the process was continued after a stop since the last call (the
   // terminal must then be taken again and redrawn).
   static bool TakeContinued();
-  // Whether the armed terminal's input went away (hung up, its emulator
-  // closed): it then reads as the end of input for ever after.
-  static bool InputHungUp();
-  // No key can ever arrive again: end as a hang-up does (the handler gives
-  // the terminal back and hands the signal on), also when SIGHUP is ignored.
-  [[noreturn]] static void EndAsHangUp();
+  // The signals whose handlers only set a flag (the end request, the
+  // continue) and SIGTSTP and SIGWINCH: a wait blocks them, checks the
+  // flags, and unblocks them only inside ppoll(), so that none can slip in
+  // between the check and the wait.
+  static void AddDeferredSignals(sigset_t& set);
 
   TerminalRestore() = delete;
 };

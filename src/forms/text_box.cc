@@ -85,6 +85,7 @@ void TextBox::Draw(const Painter& p, bool) {
     if (k >= static_cast<int>(text_.size())) break;
     bool sel = showSel && k >= selStart_ && k < selStart_ + selLength_;
     p.Put(a.row, a.col + i, text_[static_cast<std::size_t>(k)], sel ? bg : fg, sel ? fg : bg);
+    if (sel) p.Highlight(a.row, a.col + i, 1, 1);
   }
 }
 

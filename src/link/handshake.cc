@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "base/end_request.h"
+
 namespace vornix {
 namespace {
 
@@ -43,7 +45,7 @@ const char* WaitName(Wait w) {
 // (strobe and autofeed low, data lines driven by the host): a stall in the
 // middle of a bidirectional receive would otherwise leave the lines turned
 // round, and every later byte would go out as 0xFF.
-[[noreturn]] void Stalled(LinkPort& link, Wait w) {
+[[noreturn]] void GiveUp(LinkPort& link, const std::string& why) {
   link.controlShadow = static_cast<std::uint16_t>(
       link.controlShadow & ~(kControlStrobe | kControlAutofeed | kControlDirection) & 0xFF);
   try {
@@ -51,16 +53,25 @@ const char* WaitName(Wait w) {
   } catch (const CommunicationFailure&) {
     // The backend lost the port as well; the stall is what gets reported.
   }
-  throw CommunicationFailure(
-      fmt::format("programmer stopped answering (waiting for {})", WaitName(w)));
+  throw CommunicationFailure(why);
 }
+
+[[noreturn]] void Stalled(LinkPort& link, Wait w) {
+  GiveUp(link, fmt::format("programmer stopped answering (waiting for {})", WaitName(w)));
+}
+
+// The program must end (a termination signal): the exchange unwinds as a
+// stalled one does, so that the exit steps run at once rather than after a
+// long programming run.
+[[noreturn]] void Ending(LinkPort& link) { GiveUp(link, "the program is ending"); }
 
 // Polls the status register until (status & mask) == want and puts that
 // reading in *reading. The first poll costs no clock read; after it the clock
 // is read once to start the no-progress bound and then once every
 // kPollsPerClockCheck polls. Past kBackOffAfter each round of polls ends with
-// a short pause (link_clock.h). Returns false instead of throwing when the
-// caller handles the stall itself.
+// a short pause (link_clock.h). An end request (base/end_request.h) ends the
+// wait at its next clock check like a stall. Returns false instead of
+// throwing when the caller handles the stall itself.
 template <bool kThrow>
 [[gnu::noinline]] bool PollStatusOn(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wait what,
                                     std::uint8_t* reading);
@@ -98,6 +109,10 @@ bool PollStatusOn(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wait wha
     const LinkTimePoint now = clock.Now();
     if (now >= deadline) {
       if constexpr (kThrow) Stalled(link, what);
+      return false;
+    }
+    if (EndRequested() != 0) {
+      if constexpr (kThrow) Ending(link);
       return false;
     }
     if (now >= backOff) {

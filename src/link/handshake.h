@@ -4,8 +4,11 @@
 //
 // SendWord and ReceiveWord wait without a count limit but never for ever: a
 // wait that sees no progress for kNoProgressTimeout on the link's clock throws
-// CommunicationFailure (communication_failure.h). ProbeProgrammer and
-// ExitTransfer give up by poll count and report through state.
+// CommunicationFailure (communication_failure.h). So does a wait that is
+// still waiting when the program is asked to end (base/end_request.h): a long
+// run unwinds at once and the exit steps follow. ProbeProgrammer and
+// ExitTransfer give up by poll count and report through state; the exit
+// transfer never looks at the end request, since it is one of the exit steps.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "ui/app.h"
 
+#include "base/end_request.h"
 #include "core/recent_files.h"
 #include "platform/files.h"
 
@@ -17,12 +18,18 @@ VornixApp::VornixApp(forms::Backend& backend)
   startUpScreen.loadRecentFiles = [this] {
     fileCommands.LoadRecentFiles();
     fileCommands.RefreshRecentMenu();
+    recentFilesLoaded = true;
   };
   startUpScreen.loadHexFile = [this] { fileCommands.LoadHexFile(); };
 }
 
 int VornixApp::StartUp(const StartUpInput& input) {
-  return ExitCodeOf(vornix::StartUp(state, input, startUpScreen));
+  try {
+    return ExitCodeOf(vornix::StartUp(state, input, startUpScreen));
+  } catch (const forms::EndOfProgram& end) {
+    endNotes = programCommands.EndOnRequest(recentFilesLoaded);
+    return ExitCodeForEnd(end.reason);
+  }
 }
 
 void VornixApp::StartUp() {
@@ -34,6 +41,7 @@ void VornixApp::StartUp() {
   state.startDirectory = cwd.ok() ? *cwd : "/";
   mf.fileCommands().LoadRecentFiles();
   mf.fileCommands().RefreshRecentMenu();
+  recentFilesLoaded = true;
   de.MarkChosen(state.session.deviceIndex);
   mf.HomeFocus();
 }

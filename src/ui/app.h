@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/program_state.h"
 #include "core/start_up.h"
@@ -24,7 +25,10 @@ class VornixApp {
 
   // The program's start-up, every step with its forms, then MF modally
   // until the program ends. Returns the exit code: 0 after the main window
-  // closed, 1 when start-up ended the program.
+  // closed, 1 when start-up ended the program. Asked to end from outside
+  // (base/end_request.h) at any point of it, it runs the exit steps of
+  // EndOnRequest and returns 128 + the signal (0 when the person asked);
+  // endNotes then holds what to tell once the terminal is given back.
   int StartUp(const StartUpInput& input);
 
   // For tests that begin at the main window: the forms loaded, the device
@@ -42,6 +46,10 @@ class VornixApp {
   MainFileCommands fileCommands{mf};
   VornixProgramCommands programCommands;
   WindowStartUp startUpScreen;
+  // Whether the recent files were read from the start directory (saving
+  // them before would empty the file).
+  bool recentFilesLoaded = false;
+  std::vector<std::string> endNotes;
 };
 
 }  // namespace vornix::ui

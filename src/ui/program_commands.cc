@@ -1,5 +1,7 @@
 #include "ui/program_commands.h"
 
+#include <fmt/format.h>
+
 #include "core/dos_shell.h"
 #include "core/exit_program.h"
 #include "operations/texts.h"
@@ -52,6 +54,20 @@ void VornixProgramCommands::ExitProgram() {
     app.MessageBox(PowerDownFailureText(mf_.session.newline), forms::MsgButtons::Ok, kPowerDownFailureTitle);
     RestoreScreen(app);
   }
+}
+
+std::vector<std::string> VornixProgramCommands::EndOnRequest(bool recentFilesLoaded) {
+  std::vector<std::string> notes;
+  if (recentFilesLoaded && saveRecentFiles)
+    if (const std::optional<RunTimeError> error = saveRecentFiles())
+      notes.push_back(fmt::format("the recent files could not be saved: {} {}", RunTimeErrorTitle(*error), error->text));
+  // The link may be out of step (an exchange the request cut short): the
+  // power-down pulses the select line first. A link that never reached a
+  // port (start-up ended before) has nobody to tell.
+  Session& session = mf_.session;
+  if (!session.DemoMode && session.link.attached() && !PowerDownAtExit(session))
+    notes.push_back("the programmer did not take the power-down command (is its cable or its power disconnected?)");
+  return notes;
 }
 
 }  // namespace vornix::ui

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "base/runtime_error.h"
 #include "base/result.h"
@@ -28,6 +30,16 @@ class VornixProgramCommands final : public ProgramCommands {
   // restores the screen and powers the programmer down (unless DemoMode),
   // with the failure message when it does not take the command.
   void ExitProgram() override;
+
+  // The exit steps when the program was asked to end from outside (a
+  // termination signal, the person leaving from a screen too small for the
+  // window): no question and no message, since nobody may be there to
+  // answer. The recent files are saved (when start-up got as far as reading
+  // them: otherwise the file would lose its list), then the programmer is
+  // powered down through the count-limited exit transfer (unless DemoMode).
+  // What went wrong comes back as lines to print once the terminal is given
+  // back.
+  std::vector<std::string> EndOnRequest(bool recentFilesLoaded);
 
   // SaveRecentFiles for the exit: the error when the file could not be
   // written. Unset, the exit writes no recent-files file.

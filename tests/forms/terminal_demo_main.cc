@@ -3,12 +3,15 @@
 // test driving it through a pseudo-terminal can read back what arrived.
 //   q  quits normally    !  throws through the backend    s  suspends and resumes
 //   b  beeps
+// Asked to end (SIGTERM, SIGHUP, SIGINT, the terminal gone, Ctrl+C or Alt+X
+// on the small-screen notice), it leaves with 128 + the signal (0 for a key).
 #include <fmt/format.h>
 
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 
+#include "base/end_request.h"
 #include "forms/terminal_backend.h"
 
 using namespace vornix::forms;
@@ -71,6 +74,7 @@ int Run() {
   int n = 0;
   while (true) {
     auto ev = backend.WaitEvent(std::nullopt);
+    if (const int reason = vornix::EndRequested()) return vornix::ExitCodeForEnd(reason);
     if (!ev) continue;
     ++n;
     const int row = 5 + (n - 1) % 18;

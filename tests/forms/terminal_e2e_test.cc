@@ -282,14 +282,29 @@ class TerminalEndToEnd : public ::testing::Test {
     if (rows >= 25 && cols >= 80) WaitForFullScreen();
   }
 
-  void StartFormDemo() {
+  void StartFormDemo(std::string term = "xterm-256color") {
     term_ = std::make_unique<PtyTerminal>(FORMS_TERMINAL_FORM_DEMO, 25, 80,
                                           std::vector<std::pair<std::string, std::string>>{{"LC_ALL", "C.UTF-8"}},
-                                          "xterm-256color");
+                                          term);
     ASSERT_TRUE(term_->Started());
     ASSERT_TRUE(term_->WaitFor([&] {
       return term_->Find("WAITING").first >= 0 && term_->Find("PRESS").first >= 0 && term_->CharAt(24, 79) == U'╝';
     })) << term_->ScreenText();
+  }
+
+  // Whether every cell of `text` where it first shows is in reverse video.
+  bool Reversed(const std::string& text) const {
+    const auto [row, col] = term_->Find(text);
+    if (row < 0) return false;
+    for (int i = 0; i < static_cast<int>(text.size()); ++i)
+      if (!term_->CellAt(row, col + i).attrs.reverse) return false;
+    return true;
+  }
+  bool AnyReversed(const std::string& text) const {
+    const auto [row, col] = term_->Find(text);
+    for (int i = 0; row >= 0 && i < static_cast<int>(text.size()); ++i)
+      if (term_->CellAt(row, col + i).attrs.reverse) return true;
+    return false;
   }
 
   void Click(int row, int col) {
@@ -470,6 +485,65 @@ TEST_F(TerminalEndToEnd, SmallTerminalShowsANoticeUntilResized) {
   ASSERT_TRUE(term_->WaitForText(3, "READY")) << term_->ScreenText();
 }
 
+// Too small for the screen, and the terminal does not grow: the notice fits
+// it, keys are dropped (q would quit), and Ctrl+C or Alt+X leave cleanly.
+TEST_F(TerminalEndToEnd, FromTheNoticeOnlyCtrlCAndAltXLeave) {
+  for (const bool altX : {false, true}) {
+    SCOPED_TRACE(altX);
+    Start(12, 40);
+    ASSERT_TRUE(term_->WaitForText(0, "Please make the terminal at least")) << term_->ScreenText();
+    EXPECT_TRUE(term_->WaitForScreenText("Ctrl+C or Alt+X leaves")) << term_->ScreenText();
+    const std::size_t mark = term_->Output().size();
+    term_->Send("q");
+    term_->Key(FunctionKey(5));
+    term_->Pump(100);
+    int status = 0;
+    EXPECT_NE(waitpid(term_->Pid(), &status, WNOHANG), term_->Pid()) << "a key typed blind reached the program";
+    if (altX) {
+      term_->Char('x', VTERM_MOD_ALT);
+    } else {
+      term_->Char('c', VTERM_MOD_CTRL);
+    }
+    ASSERT_TRUE(term_->WaitStatus(status));
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ExpectRestored(mark);
+  }
+}
+
+// A terminal without colours shows the focus and the menu item under the
+// bar in reverse video, and nothing else.
+TEST_F(TerminalEndToEnd, WithoutColoursTheFocusAndTheMenuItemAreReversed) {
+  StartFormDemo("vt100");
+  EXPECT_TRUE(Reversed("PRESS")) << "the focused button";
+  EXPECT_FALSE(AnyReversed("WAITING"));
+  EXPECT_FALSE(AnyReversed("FORM DEMO"));
+  term_->Char('f', VTERM_MOD_ALT);
+  ASSERT_TRUE(term_->WaitForScreenText("Hello")) << term_->ScreenText();
+  EXPECT_TRUE(term_->WaitFor([&] { return Reversed("Hello"); })) << "the menu item under the bar";
+  EXPECT_FALSE(AnyReversed("Edit ID"));
+  term_->Key(VTERM_KEY_DOWN);
+  EXPECT_TRUE(term_->WaitFor([&] { return Reversed("Edit ID"); }));
+  EXPECT_FALSE(AnyReversed("Hello"));
+  term_->Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(term_->WaitFor([&] { return term_->Find("Edit ID").first < 0; })) << term_->ScreenText();
+}
+
+// Without an alternate screen (the Linux console, a VT100) the last frame is
+// cleared at the end, so that the shell does not write over it.
+TEST_F(TerminalEndToEnd, WithoutAnAlternateScreenTheScreenIsClearedAtTheEnd) {
+  for (const char* type : {"linux", "vt100"}) {
+    SCOPED_TRACE(type);
+    Start(25, 80, "C.UTF-8", type);
+    term_->Send("q");
+    int status = 0;
+    ASSERT_TRUE(term_->WaitStatus(status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(term_->WaitFor([&] { return term_->ScreenText().find_first_not_of(" \n") == std::string::npos; }))
+        << term_->ScreenText();
+  }
+}
+
 TEST_F(TerminalEndToEnd, NormalExitRestoresTheTerminal) {
   Start();
   const std::size_t mark = term_->Output().size();
@@ -493,17 +567,30 @@ TEST_F(TerminalEndToEnd, ExceptionRestoresTheTerminal) {
   ExpectRestored(mark);
 }
 
-TEST_F(TerminalEndToEnd, SignalsRestoreTheTerminalAndStillEndTheProgram) {
-  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT}) {
-    SCOPED_TRACE(sig);
+// SIGTERM, SIGHUP and SIGINT ask the program to end: the idle wait wakes at
+// once, the program ends by itself (128 + the signal) and gives the terminal
+// back. SIGQUIT and SIGABRT still kill it, with the terminal given back.
+TEST_F(TerminalEndToEnd, SignalsRestoreTheTerminalAndEndTheProgram) {
+  struct Case {
+    int sig;
+    bool endsItself;
+  };
+  for (const Case c : {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGHUP, true}, Case{SIGQUIT, false},
+                       Case{SIGABRT, false}}) {
+    SCOPED_TRACE(c.sig);
     events_ = 0;
     Start();
     const std::size_t mark = term_->Output().size();
-    kill(term_->Pid(), sig);
+    kill(term_->Pid(), c.sig);
     int status = 0;
     ASSERT_TRUE(term_->WaitStatus(status));
-    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-    EXPECT_EQ(WTERMSIG(status), sig);
+    if (c.endsItself) {
+      ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+      EXPECT_EQ(WEXITSTATUS(status), 128 + c.sig);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+      EXPECT_EQ(WTERMSIG(status), c.sig);
+    }
     ExpectRestored(mark);
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "base/end_request.h"
 #include "forms/controls.h"
 #include "forms/forms.h"
 #include "forms/terminal_backend.h"
@@ -36,6 +37,8 @@ int main() {
 
     form.ShowModal();
     return 0;
+  } catch (const EndOfProgram& end) {
+    return vornix::ExitCodeForEnd(end.reason);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "form demo: %s\n", e.what());
     return 3;

@@ -1,16 +1,22 @@
 // The terminal restore in this process: what a signal writes, whom it hands
-// the signal on to, and which actions go back when the handlers come out.
-// (The end-to-end tests stop, continue and kill a real program on a
-// pseudo-terminal.)
+// the signal on to, which signals only ask the program to end, and which
+// actions go back when the handlers come out. (The end-to-end tests stop,
+// continue and kill a real program on a pseudo-terminal.)
 #include "forms/terminal_restore.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <string>
+
+#include "base/end_request.h"
 
 namespace vornix::forms {
 namespace {
@@ -44,18 +50,21 @@ void SetPlainHandler(int sig, void (*h)(int)) {
 // what they were.
 class TerminalRestoreTest : public ::testing::Test {
  protected:
-  static constexpr int kTouched[] = {SIGHUP, SIGTERM, SIGQUIT, SIGCONT};
+  static constexpr int kTouched[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGCONT};
+  static constexpr int kCount = 5;
   void SetUp() override {
     ASSERT_EQ(pipe(fds_), 0);
     fcntl(fds_[0], F_SETFL, O_NONBLOCK);
-    for (int i = 0; i < 4; ++i) saved_[i] = ActionOf(kTouched[i]);
+    for (int i = 0; i < kCount; ++i) saved_[i] = ActionOf(kTouched[i]);
     g_seen = 0;
+    ClearEndRequest();
   }
   void TearDown() override {
     TerminalRestore::Disarm();
-    for (int i = 0; i < 4; ++i) sigaction(kTouched[i], &saved_[i], nullptr);
+    for (int i = 0; i < kCount; ++i) sigaction(kTouched[i], &saved_[i], nullptr);
     close(fds_[0]);
     close(fds_[1]);
+    ClearEndRequest();
   }
   bool Arm(bool handleSignals) { return TerminalRestore::Arm(fds_[0], fds_[1], handleSignals, nullptr); }
   std::string Written() {
@@ -67,7 +76,7 @@ class TerminalRestoreTest : public ::testing::Test {
   }
 
   int fds_[2] = {-1, -1};
-  struct sigaction saved_[4];
+  struct sigaction saved_[kCount];
 };
 
 TEST_F(TerminalRestoreTest, OneTerminalAtATime) {
@@ -80,15 +89,81 @@ TEST_F(TerminalRestoreTest, OneTerminalAtATime) {
 }
 
 TEST_F(TerminalRestoreTest, AFatalSignalGivesTheTerminalBackAndHandsOnToThePreviousHandler) {
+  SetInfoHandler(SIGQUIT, Record);
+  ASSERT_TRUE(Arm(true));
+  EXPECT_NE(ActionOf(SIGQUIT).sa_sigaction, Record) << "ours is not in";
+  TerminalRestore::SetRestoreBytes("\x1b[?1049l");
+  raise(SIGQUIT);
+  EXPECT_EQ(g_seen, SIGQUIT) << "not handed on";
+  EXPECT_EQ(Written(), "\x1b[?1049l");
+  EXPECT_EQ(EndRequested(), 0);
+  const struct sigaction after = ActionOf(SIGQUIT);
+  EXPECT_TRUE((after.sa_flags & SA_SIGINFO) && after.sa_sigaction == Record) << "the previous handler is not back";
+}
+
+// SIGTERM, SIGHUP and SIGINT leave the terminal alone and only ask the
+// program to end: it gives the terminal back itself, after its exit steps.
+TEST_F(TerminalRestoreTest, AnEndSignalOnlyAsksTheProgramToEnd) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    ClearEndRequest();
+    SetInfoHandler(sig, Record);
+    ASSERT_TRUE(Arm(true));
+    TerminalRestore::SetRestoreBytes("[given back]");
+    raise(sig);
+    EXPECT_EQ(EndRequested(), sig);
+    EXPECT_EQ(g_seen, 0) << "handed on: the program would end without its exit steps";
+    EXPECT_EQ(Written(), "") << "the terminal went back under the program's feet";
+    EXPECT_TRUE(ActionOf(sig).sa_flags & SA_SIGINFO) << "ours is still in";
+    TerminalRestore::Disarm();
+  }
+}
+
+// A program that never looks at the request can still be ended: the second
+// signal is taken as fatal.
+TEST_F(TerminalRestoreTest, ASecondEndSignalWhileTheFirstIsPendingIsFatal) {
   SetInfoHandler(SIGHUP, Record);
   ASSERT_TRUE(Arm(true));
-  EXPECT_NE(ActionOf(SIGHUP).sa_sigaction, Record) << "ours is not in";
-  TerminalRestore::SetRestoreBytes("\x1b[?1049l");
-  raise(SIGHUP);
+  TerminalRestore::SetRestoreBytes("[given back]");
+  raise(SIGTERM);
+  EXPECT_EQ(g_seen, 0);
+  EXPECT_EQ(Written(), "");
+  raise(SIGHUP);  // the terminal went away while the program was ending
   EXPECT_EQ(g_seen, SIGHUP) << "not handed on";
-  EXPECT_EQ(Written(), "\x1b[?1049l");
-  const struct sigaction after = ActionOf(SIGHUP);
-  EXPECT_TRUE((after.sa_flags & SA_SIGINFO) && after.sa_sigaction == Record) << "the previous handler is not back";
+  EXPECT_EQ(Written(), "[given back]");
+  EXPECT_EQ(EndRequested(), SIGTERM) << "the first request stands";
+}
+
+// The size a terminal was asked to grow to is given back at the end, when it
+// still has it; a size the person chose meanwhile stays.
+TEST_F(TerminalRestoreTest, TheGrownSizeIsGivenBackAtAFatalEndOnly) {
+  for (const bool resizedMeanwhile : {false, true}) {
+    SCOPED_TRACE(resizedMeanwhile);
+    int master = -1, slave = -1;
+    struct winsize ws {};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    if (resizedMeanwhile) {
+      ws.ws_row = 40;
+      ws.ws_col = 100;
+      ioctl(master, TIOCSWINSZ, &ws);
+    }
+    SetInfoHandler(SIGQUIT, Record);
+    ASSERT_TRUE(TerminalRestore::Arm(slave, slave, true, nullptr));
+    TerminalRestore::SetRestoreBytes("[modes]");
+    TerminalRestore::SetSizeGiveBack(25, 80, "[size]");
+    raise(SIGQUIT);
+    TerminalRestore::Disarm();
+    std::string written;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(master, buf, sizeof buf)) > 0) written.append(buf, static_cast<std::size_t>(n));
+    EXPECT_EQ(written, resizedMeanwhile ? "[modes]" : "[modes][size]");
+    close(master);
+    close(slave);
+  }
 }
 
 TEST_F(TerminalRestoreTest, TakingTheHandlersOutRestoresOnlyWhereOursIsStillInstalled) {
@@ -144,12 +219,27 @@ TEST(TerminalRestoreDeathTest, ExitGivesTheTerminalBackThenRunsTheCallback) {
 TEST(TerminalRestoreDeathTest, AFatalSignalStillEndsTheProgram) {
   EXPECT_EXIT(
       {
+        struct rlimit noCore {};  // no core file
+        setrlimit(RLIMIT_CORE, &noCore);
+        signal(SIGQUIT, SIG_DFL);
+        TerminalRestore::Arm(0, 2, true, nullptr);
+        TerminalRestore::SetRestoreBytes("[given back]");
+        raise(SIGQUIT);
+      },
+      ::testing::KilledBySignal(SIGQUIT), "\\[given back\\]");
+}
+
+TEST(TerminalRestoreDeathTest, TwoTerminationSignalsEndAProgramThatNeverLooks) {
+  EXPECT_EXIT(
+      {
         signal(SIGTERM, SIG_DFL);
         TerminalRestore::Arm(0, 2, true, nullptr);
         TerminalRestore::SetRestoreBytes("[given back]");
         raise(SIGTERM);
+        if (EndRequested() != SIGTERM) std::_Exit(3);
+        raise(SIGTERM);
       },
-      ::testing::KilledBySignal(SIGTERM), "\\[given back\\]");
+      ::testing::KilledBySignal(SIGTERM), "^\\[given back\\]$");
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+#include <regex>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -60,17 +64,22 @@ class TempDir {
 
 class TmuxPane {
  public:
-  // Runs `program` in `directory` (where it keeps TOPFILES.INI).
-  TmuxPane(const std::string& program, const std::string& directory)
+  // Runs `program` in `directory` (where it keeps TOPFILES.INI) in a pane
+  // of `rows` lines; the shell then runs `after`.
+  TmuxPane(const std::string& program, const std::string& directory, int rows = 25, const std::string& after = "")
       : socket_(fmt::format("vornix-ui-e2e-{}-{}", getpid(), ++panes_)) {
     // The shell reports how the program ended and keeps the pane open.
-    const std::string inner = fmt::format("{}; echo \"EXIT CODE $?\"; sleep 60", program);
-    Tmux(fmt::format("-f /dev/null new-session -d -x 80 -y 25 -s main -c {} {}", Quote(directory), Quote(inner)));
+    const std::string inner =
+        fmt::format("{}; echo \"EXIT CODE $?\"; {}{}sleep 60", program, after, after.empty() ? "" : "; ");
+    Tmux(fmt::format("-f /dev/null new-session -d -x 80 -y {} -s main -c {} {}", rows, Quote(directory),
+                     Quote(inner)));
   }
   ~TmuxPane() { Tmux("kill-server"); }
 
   std::string Tmux(const std::string& args) const { return Shell(fmt::format("env -u TMUX tmux -L {} {}", socket_, args)); }
   std::string Screen() const { return Tmux("capture-pane -p -t main"); }
+  // With the attributes and the character-set shifts, as escape sequences.
+  std::string ScreenWithAttributes() const { return Tmux("capture-pane -p -e -t main"); }
   std::string Row(int row) const {
     const std::string s = Screen();
     std::size_t start = 0;
@@ -341,6 +350,286 @@ TEST(TerminalEndToEnd, ATerminalThatHangsUpEndsTheProgram) {
   while (Clock::now() < deadline && ::kill(pid, 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
   EXPECT_NE(::kill(pid, 0), 0) << "vornix is still running after its terminal went away";
   if (::kill(pid, 0) == 0) ::kill(pid, SIGKILL);  // not left spinning after a failure
+}
+
+// After the program: whether the terminal is back in line mode with echo and
+// the keyboard's signals ("isig icanon echo"), then a marker.
+const char* const kTtyModes =
+    "stty -a | tr ' ;' '\\n\\n' | grep -x -e isig -e icanon -e echo | tr '\\n' ' '; echo TTY-MODES";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+// The power-down at the end of a wire log: <0xAA> then the status option
+// byte as the last two pairs. The index of the first, or -1.
+int PowerDownAtTheEnd(const std::vector<std::string>& log) {
+  const int n = static_cast<int>(log.size());
+  if (n < 2 || log[n - 2].rfind("S(AA,", 0) != 0 || log[n - 1].rfind("S(5A,", 0) != 0) return -1;
+  return n - 2;
+}
+
+// SIGTERM and SIGHUP, with the window idle and in the middle of programming
+// a part: the program ends by itself with 128 + the signal, after saving the
+// recent files and powering the programmer down through the exit transfer
+// (pulsed back into step first when the signal cut an exchange short), and
+// gives the terminal back.
+TEST(TerminalEndToEnd, TerminationSignalsRunTheExitStepsIdleAndWhileProgramming) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    int sig;
+    bool programming;
+  };
+  for (const Case c : {Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGTERM, true}, Case{SIGHUP, true}}) {
+    SCOPED_TRACE(fmt::format("{} {}", sigabbrev_np(c.sig), c.programming ? "while programming" : "idle"));
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string log = dir.path() + "/wire.log", pidFile = dir.path() + "/pid";
+    // Slow enough that programming the 4K words of a 16C74 takes a second.
+    TmuxPane pane(fmt::format("sh -c 'echo $$ > {}; exec {} --simulate=part=16C74,erased,slow=4000,log={} P74 BYPASS'",
+                              pidFile, Binary(), log),
+                  dir.path(), 25, kTtyModes);
+    ASSERT_TRUE(pane.WaitForText("Checksum:")) << pane.Screen();
+    const pid_t pid = std::stoi(ReadFile(pidFile));
+    ASSERT_GT(pid, 0);
+    if (c.programming) {
+      pane.Keys("F5");
+      ASSERT_TRUE(pane.WaitFor([&](const std::string&) { return pane.Row(0).find("PROGRAM ") != std::string::npos; }))
+          << pane.Screen();
+    }
+    ASSERT_EQ(::kill(pid, c.sig), 0);
+    ASSERT_TRUE(pane.WaitForText(fmt::format("EXIT CODE {}", 128 + c.sig))) << pane.Screen();
+    ASSERT_TRUE(pane.WaitForText("TTY-MODES")) << pane.Screen();
+    const std::string screen = pane.Screen();
+    EXPECT_EQ(screen.find("Checksum:"), std::string::npos) << "the window is still on the screen:\n" << screen;
+    EXPECT_NE(screen.find(fmt::format("vornix: ended by SIG{}", sigabbrev_np(c.sig))), std::string::npos) << screen;
+    EXPECT_NE(screen.find("isig icanon echo TTY-MODES"), std::string::npos) << "the terminal is still raw:\n" << screen;
+    EXPECT_EQ(screen.find("power-down"), std::string::npos) << screen;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/TOPFILES.INI")) << "the recent files were not saved";
+
+    const std::vector<std::string> wire = Lines(ReadFile(log));
+    const int powerDown = PowerDownAtTheEnd(wire);
+    ASSERT_GE(powerDown, 1) << "no power-down at the end of the wire log";
+    const auto programmed = std::count(wire.begin(), wire.end(), "S(FF,3F)");
+    if (c.programming) {
+      EXPECT_EQ(wire[static_cast<std::size_t>(powerDown) - 1], "RESET") << "not brought back into step first";
+      EXPECT_GT(programmed, 0);
+      EXPECT_LT(programmed, 4096) << "programming ran to its end";
+    } else {
+      EXPECT_EQ(programmed, 0);
+    }
+  }
+}
+
+// A modal dialog, the terminal made smaller than 80x25 and back: the notice
+// while it is small, then the dialog exactly as it was.
+TEST(TerminalEndToEnd, AResizeBelow80x25DuringAModalDialogAndBack) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  TmuxPane pane(Binary() + " --simulate BYPASS", dir.path());
+  ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
+  pane.Keys("F1");
+  ASSERT_TRUE(pane.WaitForText("PIC Microcontrollers")) << pane.Screen();
+  const std::string before = pane.Screen();
+  pane.Tmux("resize-window -t main -x 70 -y 20");
+  ASSERT_TRUE(pane.WaitForText("Please make the terminal at least 80x25 (it is 70x20).")) << pane.Screen();
+  EXPECT_EQ(pane.Screen().find("PIC Microcontrollers"), std::string::npos) << pane.Screen();
+  pane.Keys("Escape");  // dropped: the dialog stays open
+  pane.Tmux("resize-window -t main -x 80 -y 25");
+  ASSERT_TRUE(pane.WaitFor([&](const std::string& s) { return s == before; })) << pane.Screen();
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitForNoText("PIC Microcontrollers")) << pane.Screen();
+  pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
+}
+
+// A terminal of 80x24 that cannot be made larger (tmux ignores the request
+// an xterm-like TERM makes): the notice, every key dropped but Ctrl+C and
+// Alt+X, which leave through the exit steps.
+TEST(TerminalEndToEnd, TooSmallOnlyCtrlCOrAltXLeaveAndTheyLeaveCleanly) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* key;
+    const char* term;  // nullptr: the pane's own
+  };
+  for (const Case c : {Case{"C-c", "xterm-256color"}, Case{"M-x", nullptr}}) {
+    SCOPED_TRACE(c.key);
+    TempDir dir;
+    const std::string log = dir.path() + "/wire.log";
+    TmuxPane pane(fmt::format("{}{} --simulate=log={} BYPASS", c.term ? std::string("env TERM=") + c.term + " " : "",
+                              Binary(), log),
+                  dir.path(), 24, kTtyModes);
+    ASSERT_TRUE(pane.WaitForText("Please make the terminal at least 80x25 (it is 80x24).")) << pane.Screen();
+    EXPECT_NE(pane.Screen().find("Ctrl+C or Alt+X leaves"), std::string::npos) << pane.Screen();
+    pane.Keys("F5");
+    pane.Keys("F1");
+    pane.Keys("Enter");
+    pane.Keys(c.key);
+    ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
+    ASSERT_TRUE(pane.WaitForText("isig icanon echo TTY-MODES")) << pane.Screen();
+    EXPECT_EQ(pane.Screen().find("Please make the terminal"), std::string::npos) << pane.Screen();
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/TOPFILES.INI"));
+    const std::vector<std::string> wire = Lines(ReadFile(log));
+    EXPECT_GE(PowerDownAtTheEnd(wire), 0) << ReadFile(log);
+    EXPECT_EQ(std::count_if(wire.begin(), wire.end(), [](const std::string& l) { return l.rfind("S(07,", 0) == 0; }), 0)
+        << "F5 programmed a part behind the notice";
+  }
+}
+
+// A terminal that cannot address the cursor, or a type nobody knows: refused
+// with words that say why, before anything is drawn.
+TEST(TerminalEndToEnd, TerminalTypesThatCannotShowTheWindowAreRefused) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* term;
+    const char* says;
+  };
+  for (const Case c : {Case{"dumb", "vornix: the terminal type 'dumb' cannot move the cursor"},
+                       Case{"no-such-term", "vornix: the terminal type 'no-such-term' is unknown here"}}) {
+    SCOPED_TRACE(c.term);
+    TempDir dir;
+    TmuxPane pane(fmt::format("env TERM={} {} --simulate BYPASS", c.term, Binary()), dir.path());
+    ASSERT_TRUE(pane.WaitForText("EXIT CODE 2")) << pane.Screen();
+    const std::string screen = pane.Screen();
+    EXPECT_EQ(screen.rfind(c.says, 0), 0u) << "the first thing on the screen is the message:\n" << screen;
+    EXPECT_EQ(screen.find("Checksum"), std::string::npos) << screen;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/TOPFILES.INI")) << "it started";
+  }
+}
+
+// Whether reverse video goes on (SGR 7) right before `text` in a capture
+// with attributes.
+bool ReversedBefore(const std::string& capture, const std::string& text) {
+  const std::regex reversed("\\x1b\\[([0-9]+;)*7(;[0-9]+)*m(\\x1b\\[[0-9;]*m)*" + text);
+  return std::regex_search(capture, reversed);
+}
+
+int ReverseRuns(const std::string& capture) {
+  static const std::regex on("\\x1b\\[([0-9]+;)*7(;[0-9]+)*m");
+  return static_cast<int>(std::distance(std::sregex_iterator(capture.begin(), capture.end(), on), std::sregex_iterator()));
+}
+
+// A terminal without colours (TERM=vt100) shows the focus and the menu item
+// under the bar in reverse video; with colours, nothing is reversed.
+TEST(TerminalEndToEnd, WithoutColoursTheFocusAndTheMenuItemAreInReverseVideo) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  {
+    TmuxPane pane("env TERM=vt100 " + Binary() + " --simulate BYPASS", dir.path());
+    ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
+    pane.Keys("M-f");
+    ASSERT_TRUE(pane.WaitForText("DOS shell")) << pane.Screen();
+    ASSERT_TRUE(pane.WaitFor([&](const std::string&) { return ReversedBefore(pane.ScreenWithAttributes(), " New "); }))
+        << pane.ScreenWithAttributes();
+    EXPECT_TRUE(ReversedBefore(pane.ScreenWithAttributes(), " File ")) << "the open menu's title";
+    EXPECT_EQ(ReverseRuns(pane.ScreenWithAttributes()), 2) << pane.ScreenWithAttributes();
+    pane.Keys("Down");
+    ASSERT_TRUE(pane.WaitFor([&](const std::string&) { return ReversedBefore(pane.ScreenWithAttributes(), " Open"); }))
+        << pane.ScreenWithAttributes();
+    EXPECT_FALSE(ReversedBefore(pane.ScreenWithAttributes(), " New "));
+    pane.Keys("Escape");
+    ASSERT_TRUE(pane.WaitForNoText("DOS shell")) << pane.Screen();
+    pane.Keys("Tab");  // the focus to the EXIT button
+    ASSERT_TRUE(pane.WaitFor([&](const std::string&) { return ReversedBefore(pane.ScreenWithAttributes(), "  EXIT  "); }))
+        << pane.ScreenWithAttributes();
+    EXPECT_EQ(ReverseRuns(pane.ScreenWithAttributes()), 1) << pane.ScreenWithAttributes();
+  }
+  TmuxPane pane("env TERM=xterm-256color " + Binary() + " --simulate BYPASS", dir.path());
+  ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
+  pane.Keys("M-f");
+  ASSERT_TRUE(pane.WaitForText("DOS shell")) << pane.Screen();
+  EXPECT_EQ(ReverseRuns(pane.ScreenWithAttributes()), 0) << pane.ScreenWithAttributes();
+}
+
+// Without an alternate screen (the Linux console, a VT100) the last frame is
+// cleared at the end, so that the shell does not write over it.
+TEST(TerminalEndToEnd, WithoutAnAlternateScreenTheLastFrameIsClearedAtTheEnd) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  for (const char* term : {"linux", "vt100"}) {
+    SCOPED_TRACE(term);
+    TempDir dir;
+    TmuxPane pane(fmt::format("env TERM={} {} --simulate BYPASS", term, Binary()), dir.path());
+    ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
+    pane.Keys("M-x");
+    ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
+    std::string rest = pane.Screen();
+    rest.erase(std::remove(rest.begin(), rest.end(), '\n'), rest.end());
+    EXPECT_EQ(TrimRight(rest), "EXIT CODE 0") << pane.Screen();
+  }
+}
+
+// One screen line as cells: UTF-8 decoded, or (with `acs`) a capture with
+// attributes whose escape sequences are skipped and whose shifted-out
+// letters are the VT100 line-drawing glyphs they show.
+std::vector<std::u32string> Cells(const std::string& capture, bool acs) {
+  static const std::u32string kDec = U"◆▒␉␌␍␊°±␤␋┘┐┌└┼⎺⎻─⎼⎽├┤┴┬│≤≥π≠£·";  // '`' to '~'
+  std::vector<std::u32string> rows(1);
+  bool shifted = false;
+  for (std::size_t i = 0; i < capture.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(capture[i]);
+    if (b == '\n') {
+      rows.emplace_back();
+    } else if (b == 0x1b && i + 1 < capture.size() && capture[i + 1] == '[') {
+      i += 2;
+      while (i < capture.size() && !(capture[i] >= 0x40 && capture[i] <= 0x7e)) ++i;
+    } else if (b == 0x1b && i + 2 < capture.size() && (capture[i + 1] == '(' || capture[i + 1] == ')')) {
+      i += 2;
+    } else if (b == 0x0e) {
+      shifted = true;
+    } else if (b == 0x0f) {
+      shifted = false;
+    } else if (!acs && b >= 0x80) {
+      const int n = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : 2;
+      char32_t c = b & (0x3f >> (n - 1));
+      for (int k = 1; k < n && i + 1 < capture.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(capture[++i]) & 0x3f);
+      rows.back().push_back(c);
+    } else if (shifted && b >= '`' && b <= '~') {
+      rows.back().push_back(kDec[b - '`']);
+    } else {
+      rows.back().push_back(b);
+    }
+  }
+  return rows;
+}
+
+// Outside a UTF-8 locale the window keeps readable glyphs: every cell that
+// is ASCII in UTF-8 is the same character, and every other one is the
+// terminal's line drawing or an ASCII stand-in, never a '?' for a glyph that
+// could not be shown.
+TEST(TerminalEndToEnd, OutsideUtf8TheWindowKeepsReadableGlyphs) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  std::string utf8, plain;
+  for (const bool c : {false, true}) {
+    TmuxPane pane(fmt::format("env LANG={0} LC_ALL={0} {1} --simulate BYPASS", c ? "C" : "C.UTF-8", Binary()),
+                  dir.path());
+    ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
+    pane.Keys("M-f");  // a menu too: its frame, separator and the check mark
+    ASSERT_TRUE(pane.WaitForText("DOS shell")) << pane.Screen();
+    (c ? plain : utf8) = c ? pane.ScreenWithAttributes() : pane.Screen();
+    for (unsigned char b : plain) ASSERT_LT(b, 0x80u) << "a byte outside ASCII in the C locale";
+  }
+  const std::vector<std::u32string> want = Cells(utf8, false), got = Cells(plain, true);
+  ASSERT_GE(got.size(), 25u);
+  int glyphs = 0;
+  for (std::size_t r = 0; r < 25; ++r) {
+    for (std::size_t col = 0; col < want[r].size(); ++col) {
+      const char32_t u = want[r][col];
+      const char32_t c = col < got[r].size() ? got[r][col] : U' ';
+      SCOPED_TRACE(fmt::format("row {} column {}", r, col));
+      if (u < 0x80) {
+        EXPECT_EQ(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(u));
+      } else {
+        ++glyphs;
+        EXPECT_NE(c, U'?');
+      }
+    }
+  }
+  EXPECT_GT(glyphs, 200) << "the frames were not there to compare";
 }
 
 TEST(CommandLine, StandardInputThatIsNotATerminalIsRefused) {
