@@ -5,8 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${VORNIX_JOBS:-$(nproc)}
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Full stacks on allocation, so that a leak suppression can name its caller.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 for cfg in plain asan; do
   dir=build-test-$cfg
   extra=()
