@@ -67,7 +67,8 @@ class SmallFileSystem {
       done = true;
       if (::unshare(CLONE_NEWNS) != 0)
         failed = std::string("cannot have mounts of its own: ") + std::strerror(errno);
-      else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      // The kernel ignores source and type here; memcheck wants them readable.
+      else if (::mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) != 0)
         failed = std::string("cannot make its mounts private: ") + std::strerror(errno);
     }
     why_ = failed;
