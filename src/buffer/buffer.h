@@ -17,8 +17,8 @@ inline constexpr std::int16_t kClearedId = 0x3F7F;
 inline constexpr std::uint32_t kErasedConfig = 0x3FFF;
 
 struct Buffer {
-  // Cells hold what was read or typed: 14-bit words, but a HEX file may put
-  // any 16 bits there (kept as read).
+  // Cells hold what was read or typed: 14-bit words (the HEX reader cuts
+  // what a file holds to the 14 bits, data EEPROM cells to 8).
   std::array<std::int16_t, kProgramCells> program;
   std::array<std::int16_t, kEepromCells> eeprom;
   std::array<std::int16_t, 4> id;

@@ -18,11 +18,26 @@ using hexrecord::kEepromWordAddress;
 using hexrecord::kEndRecordType;
 using hexrecord::kIdWordAddress;
 
-// Only these data EEPROM record addresses are taken: one record of eight
-// bytes each, as the writer lays them out.
-bool IsEepromRecordAddress(unsigned wordAddress) {
-  return wordAddress >= kEepromWordAddress && wordAddress <= kEepromWordAddress + 0x38 &&
-         (wordAddress - kEepromWordAddress) % 8 == 0;
+// Byte addresses of the tables in the file. A data EEPROM cell takes the
+// even byte of its pair; the odd byte is the unused high half.
+constexpr unsigned kIdByte = 2 * kIdWordAddress;                   // 0x4000-0x4007
+constexpr unsigned kConfigByte = 2 * kConfigWordAddress;           // 0x400E-0x400F
+constexpr unsigned kEepromByte = 2 * kEepromWordAddress;           // 0x4200 upward
+constexpr unsigned kEepromAreaEnd = kEepromByte + 2 * 64;          // the 64 cells of a part
+constexpr unsigned kEepromTableEnd = kEepromByte + 2 * kEepromCells;
+
+// A record counts as a data EEPROM record when it starts among the 64 cells.
+bool StartsInEeprom(unsigned byteAddress) {
+  return byteAddress >= kEepromByte && byteAddress < kEepromAreaEnd;
+}
+
+// A 14-bit cell with one of its bytes replaced: the byte at an even file
+// address is the low half, at an odd one the high half. Bits 14 and 15 are
+// cut, since no part holds them and a verify could never pass.
+std::int16_t WithByte(std::int16_t cell, unsigned byteAddress, unsigned value) {
+  unsigned word = static_cast<std::uint16_t>(cell);
+  word = (byteAddress & 1) ? (word & 0x00FF) | (value << 8) : (word & 0xFF00) | value;
+  return static_cast<std::int16_t>(word & 0x3FFF);
 }
 
 // Extended address and start address records (types 02 to 05, as INHX32
@@ -35,10 +50,9 @@ struct Record {
   hexrecord::RecordBytes bytes;
 
   unsigned count() const { return bytes.Pair(0); }
-  unsigned wordAddress() const { return hexrecord::Field(line, 3, 4) / 2; }
+  unsigned byteAddress() const { return hexrecord::Field(line, 3, 4); }
+  unsigned wordAddress() const { return byteAddress() / 2; }
   unsigned type() const { return bytes.Pair(3); }
-  // word(i): data byte 2i as high byte, data byte 2i - 1 as low byte.
-  unsigned Word(unsigned i) const { return bytes.DataByte(2 * i) * 256 + bytes.DataByte(2 * i - 1); }
 };
 
 // Reads the file line by line, with CR LF or LF line ends, and keeps the
@@ -101,14 +115,51 @@ std::optional<RunTimeError> StopError(const RecordLines& lines) {
   return std::nullopt;
 }
 
-// Data EEPROM record: cells base to base + count \ 2 - 1. False (error 9)
-// once a cell past the table's end is reached; the cells before it are kept.
-bool StoreEepromRecord(const Record& line, unsigned wordAddress, Buffer& buffer) {
-  unsigned base = wordAddress - kEepromWordAddress;
-  for (unsigned j = 1; j <= line.count() / 2; ++j) {
-    unsigned cell = base + j - 1;
-    if (cell >= static_cast<unsigned>(kEepromCells)) return false;
-    buffer.eeprom[cell] = static_cast<std::int16_t>(line.Word(j));
+// What a record's bytes changed.
+struct Stored {
+  bool id = false;
+  bool config = false;
+  bool eeprom = false;  // a data EEPROM record: it starts among the cells or puts a byte there
+};
+
+// Puts every data byte of the record at its own byte address: program words
+// below 0x4000, the ID at 0x4000-0x4007, the configuration word at
+// 0x400E-0x400F, data EEPROM cells from 0x4200 (only where the device has
+// them, and only those with eepromOnly). Bytes at any other address are
+// ignored. False (error 9) at a byte past the end of a table; the bytes
+// before it are kept.
+bool StoreRecord(const Record& line, Buffer& buffer, bool dataEeprom, bool eepromOnly,
+                 Stored& stored) {
+  const unsigned start = line.byteAddress();
+  const bool eepromRecord = StartsInEeprom(start);
+  if (dataEeprom && eepromRecord) stored.eeprom = true;
+  for (unsigned k = 1; k <= line.count(); ++k) {
+    const unsigned at = start + k - 1, value = line.bytes.DataByte(k);
+    if (at >= kEepromByte) {
+      // A record that starts among the cells and runs past the table is an
+      // error; one that starts past them is not about the data EEPROM.
+      if (!dataEeprom || (at >= kEepromAreaEnd && !eepromRecord)) continue;
+      if (at >= kEepromTableEnd) return false;
+      stored.eeprom = true;
+      if (at & 1) continue;
+      buffer.eeprom[(at - kEepromByte) / 2] = static_cast<std::int16_t>(value);
+    } else if (eepromOnly) {
+      continue;
+    } else if (at < kIdByte) {
+      const unsigned cell = at / 2;
+      if (cell >= static_cast<unsigned>(kProgramCells)) return false;
+      buffer.program[cell] = WithByte(buffer.program[cell], at, value);
+    } else if (at < kIdByte + 8) {
+      const unsigned n = (at - kIdByte) / 2;
+      buffer.id[n] = WithByte(buffer.id[n], at, value);
+      buffer.idText[n] = IdTextOf(static_cast<std::int16_t>(buffer.id[n] & 0x7F));
+      stored.id = true;
+    } else if (at >= kConfigByte && at < kConfigByte + 2) {
+      buffer.config = static_cast<std::uint16_t>(
+          WithByte(static_cast<std::int16_t>(buffer.config), at, value));
+      stored.config = true;
+    }
+    // The reserved words and the gaps between the tables are not loaded.
   }
   return true;
 }
@@ -132,12 +183,18 @@ void LoadDataEeprom(HexSource& source, Buffer& buffer, HexLoadResult& result) {
   RecordLines lines(**in);
   while (const Record* record = lines.Next()) {
     const Record& line = *record;
-    const unsigned count = line.count(), type = line.type(), wordAddress = line.wordAddress();
-    if (IsAddressRecord(type)) continue;
-    if (!IsEepromRecordAddress(wordAddress)) continue;
-    result.eepromRecordFound = true;
-    if (count == 0 || type == kEndRecordType) break;
-    if (!StoreEepromRecord(line, wordAddress, buffer)) {
+    if (IsAddressRecord(line.type())) continue;
+    // A count of 0 or the end type ends this load only at a data EEPROM
+    // address; the end record at address 0 is passed over like any other.
+    if (line.count() == 0 || line.type() == kEndRecordType) {
+      if (!StartsInEeprom(line.byteAddress())) continue;
+      result.eepromRecordFound = true;
+      break;
+    }
+    Stored stored;
+    const bool ok = StoreRecord(line, buffer, true, true, stored);
+    result.eepromRecordFound |= stored.eeprom;
+    if (!ok) {
       result.error = RunTimeErrorFor(runtime_error::kSubscriptOutOfRange);
       return;
     }
@@ -176,37 +233,15 @@ void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device,
       break;
     }
     if (count == 0 || type == kEndRecordType) break;
-    const unsigned words = count / 2;
-    if (words == 0) continue;
-
-    if (wordAddress == kIdWordAddress) {
-      for (unsigned n = 0; n < 4; ++n) {
-        unsigned w = line.Word(n + 1);
-        buffer.id[n] = static_cast<std::int16_t>(w);
-        buffer.idText[n] = IdTextOf(static_cast<std::int16_t>(w & 0x7F));
-      }
-      result.idChanged = true;
-    } else if (wordAddress == kConfigWordAddress) {
-      buffer.config = line.Word(1);
-      result.configLoaded = true;
-    } else if (dataEeprom && IsEepromRecordAddress(wordAddress)) {
-      result.eepromRecordFound = true;
-      if (!StoreEepromRecord(line, wordAddress, buffer)) {
-        result.error = RunTimeErrorFor(runtime_error::kSubscriptOutOfRange);
-        return;
-      }
-    } else if (wordAddress < kIdWordAddress) {
-      for (unsigned i = 1; i <= words; ++i) {
-        unsigned cell = wordAddress + i - 1;
-        if (cell >= static_cast<unsigned>(kProgramCells)) {
-          result.error = RunTimeErrorFor(runtime_error::kSubscriptOutOfRange);
-          return;
-        }
-        buffer.program[cell] = static_cast<std::int16_t>(line.Word(i));
-      }
+    Stored stored;
+    const bool ok = StoreRecord(line, buffer, dataEeprom, false, stored);
+    result.idChanged |= stored.id;
+    result.configLoaded |= stored.config;
+    result.eepromRecordFound |= stored.eeprom;
+    if (!ok) {
+      result.error = RunTimeErrorFor(runtime_error::kSubscriptOutOfRange);
+      return;
     }
-    // Any other address (reserved words, past the data EEPROM, byte
-    // addresses from 0x8000 up) is ignored.
   }
   if (auto error = StopError(lines)) {
     result.error = std::move(error);

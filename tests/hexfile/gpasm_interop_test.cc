@@ -189,8 +189,8 @@ std::string Hex(unsigned v) {
   return s.str();
 }
 
-class GpasmInteropTest
-    : public ::testing::TestWithParam<std::tuple<const Program*, const Format*>> {
+// A temporary directory for the tools' files.
+class ToolDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "vornix-gpasm-XXXXXX").string();
@@ -213,6 +213,10 @@ class GpasmInteropTest
   fs::path dir;
   fs::path log;
 };
+
+class GpasmInteropTest
+    : public ToolDirTest,
+      public ::testing::WithParamInterface<std::tuple<const Program*, const Format*>> {};
 
 TEST_P(GpasmInteropTest, LoadsAsTheSourceSaysAndSavesWhatSrecordReadsBack) {
   const Program& p = *std::get<0>(GetParam());
@@ -301,6 +305,83 @@ TEST_P(GpasmInteropTest, LoadsAsTheSourceSaysAndSavesWhatSrecordReadsBack) {
       ASSERT_EQ(e.eeprom[c], expectedCell) << "EEPROM " << c;
     }
     EXPECT_EQ(e.program[0], kErasedWord);
+  }
+}
+
+// What a load leaves in the buffer, as one comparable text.
+std::string BufferImage(const Buffer& b) {
+  std::ostringstream s;
+  for (int a = 0; a <= b.programTop; ++a) s << Hex(static_cast<std::uint16_t>(b.program[a])) << ' ';
+  s << "\nEEPROM";
+  for (int c = 0; c < 64; ++c) s << ' ' << Hex(static_cast<std::uint16_t>(b.eeprom[c]));
+  s << "\nID";
+  for (int n = 0; n < 4; ++n) s << ' ' << Hex(static_cast<std::uint16_t>(b.id[n])) << '/' << b.idText[n];
+  s << "\nconfig " << Hex(b.config);
+  return s.str();
+}
+
+// The records of a file in reverse order, the end record still last.
+std::string Reversed(const std::string& text, const char* newline) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  std::string out;
+  if (lines.empty()) return out;
+  for (auto it = lines.rbegin() + 1; it != lines.rend(); ++it) out += *it + newline;
+  return out + lines.back() + newline;
+}
+
+// However srecord cuts a gpasm-built file into records (one byte each, odd
+// lengths that put the records after them at odd addresses, eight bytes off
+// the data EEPROM's eight-cell grid, the longest record there is), whatever
+// the line ends and the order of the records, the buffer comes out the same.
+// The filled variant has the ID, the reserved words and the configuration
+// word in single 16-byte records.
+TEST_F(ToolDirTest, EveryRecordLayoutOfOneFileLoadsToTheSameBuffer) {
+  const DeviceInfo& device = Device("16C84");
+  const fs::path source = fs::path(VORNIX_SOURCE_DIR) / "tests/hexfile/asm/blink84.asm";
+  const fs::path original = dir / "prog.hex";
+  ASSERT_NO_FATAL_FAILURE(Tool({"gpasm", "-o", original.string(), source.string()}));
+
+  auto load = [&](const std::string& text, bool eepromPage) {
+    Buffer b = BufferFor(device);
+    b.eeprom.fill(0x22);
+    std::istringstream in(text);
+    HexLoadResult r = LoadHexFile("prog.hex", in, b, device, eepromPage);
+    EXPECT_TRUE(r.finished);
+    EXPECT_FALSE(r.error);
+    EXPECT_FALSE(r.damagedRecord);
+    EXPECT_TRUE(r.messages.empty());
+    return BufferImage(b);
+  };
+  const std::string want = load(ReadAll(original), false);
+  const std::string wantEeprom = load(ReadAll(original), true);
+  ASSERT_NE(want.find("0x2804 "), std::string::npos) << "the program is in the reference";
+
+  for (bool filled : {false, true}) {
+    for (int size : {1, 7, 8, 16, 32, 255}) {
+      for (const char* ending : {"nl", "crlf"}) {
+        SCOPED_TRACE(::testing::Message() << "block size " << size << ", " << ending
+                                          << (filled ? ", reserved words filled" : ""));
+        const fs::path out = dir / "out.hex";
+        std::vector<std::string> args = {"srec_cat", original.string(), "-Intel"};
+        if (filled) args.insert(args.end(), {"-fill", "0xFF", "0x4008", "0x400E"});
+        args.insert(args.end(), {"-o", out.string(), "-Intel",
+                                 "-Output_Block_Size=" + std::to_string(size),
+                                 std::string("-line-termination=") + ending});
+        ASSERT_NO_FATAL_FAILURE(Tool(args));
+        const std::string text = ReadAll(out);
+        ASSERT_EQ(text.find("\r\n") != std::string::npos, std::string(ending) == "crlf");
+        const std::string reversed = Reversed(text, std::string(ending) == "crlf" ? "\r\n" : "\n");
+        EXPECT_EQ(load(text, false), want);
+        EXPECT_EQ(load(reversed, false), want) << "records in reverse order";
+        EXPECT_EQ(load(text, true), wantEeprom) << "data EEPROM page";
+        EXPECT_EQ(load(reversed, true), wantEeprom) << "data EEPROM page, reverse order";
+      }
+    }
   }
 }
 

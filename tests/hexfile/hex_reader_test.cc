@@ -105,19 +105,22 @@ TEST_F(HexReaderTest, DeviceWithoutDataEepromKeepsItsEepromCells) {
   EXPECT_EQ(buffer.program[2047], kErasedWord);
 }
 
-// Program records: where the words go and how their fields read.
-TEST_F(HexReaderTest, ProgramRecordsReadAsThePartLaysThemOut) {
+// Program records: every byte at its own byte address (even the low half of
+// a word, odd the high half), words cut to 14 bits, fields read forgivingly.
+TEST_F(HexReaderTest, ProgramRecordsPutEachByteAtItsAddress) {
   struct Case {
     const char* what;
     std::string line;
     std::vector<std::pair<int, int>> cells;  // cell, expected 16-bit value
   } cases[] = {
       {"word low byte first", ":020000000128D5", {{0, 0x2801}, {1, kErasedWord}}},
-      {"byte address halved", Record(0x0011, 0, {0x34, 0x12}), {{8, 0x1234}, {9, kErasedWord}}},
-      {"odd count drops the last byte", Record(0x0020, 0, {0x01, 0x28, 0x77}),
-       {{0x10, 0x2801}, {0x11, kErasedWord}}},
-      {"16 bits kept as read", Record(0x0002, 0, {0xFF, 0xFF, 0x00, 0xC0}),
-       {{1, static_cast<std::int16_t>(0xFFFF)}, {2, static_cast<std::int16_t>(0xC000)}}},
+      {"byte address halved", Record(0x0010, 0, {0x34, 0x12}), {{8, 0x1234}, {9, kErasedWord}}},
+      {"odd start: high half first", Record(0x0011, 0, {0x34, 0x12, 0x05}),
+       {{8, 0x34FF}, {9, 0x0512}, {10, kErasedWord}}},
+      {"odd count: the last byte is a low half", Record(0x0020, 0, {0x01, 0x28, 0x77}),
+       {{0x10, 0x2801}, {0x11, 0x3F77}}},
+      {"cut to 14 bits", Record(0x0002, 0, {0xFF, 0xFF, 0x00, 0xC0}),
+       {{1, kErasedWord}, {2, 0x0000}}},
       {"lower-case digits", ":02000400ab2d22", {{2, 0x2DAB}}},
       {"wrong checksum still loads", ":020000000128FF", {{0, 0x2801}}},
       {"a field reads up to its first non-hex character", ":02000000G128D5", {{0, 0x2800}}},
@@ -140,28 +143,32 @@ TEST_F(HexReaderTest, ProgramRecordsReadAsThePartLaysThemOut) {
   }
 }
 
-TEST_F(HexReaderTest, IdRecordTakesFullWordsAndBuildsIdTextFromTheLowSevenBits) {
+TEST_F(HexReaderTest, IdLocationsTakeTheBytesTheRecordHoldsAndIdTextTheLowSevenBits) {
   struct Case {
     const char* what;
     std::string line;
     std::array<std::int16_t, 4> id;
     std::array<const char*, 4> text;
+    std::uint32_t config = 0x0123;  // Scribble's, unless the record holds it
   } cases[] = {
       {"plain", ":084000000100020003000400AE", {1, 2, 3, 4}, {"01", "02", "03", "04"}},
-      {"full 16 bits", Record(0x4000, 0, {0x34, 0x12, 0x7F, 0x00, 0xFF, 0x00, 0x80, 0x3F}),
+      {"14 bits", Record(0x4000, 0, {0x34, 0x12, 0x7F, 0x00, 0xFF, 0xC0, 0x80, 0x3F}),
        {0x1234, 0x7F, 0xFF, 0x3F80}, {"34", "7F", "7F", "00"}},
-      {"missing bytes read 0", ":04400000010002", {1, 2, 0, 0}, {"01", "02", "00", "00"}},
-      {"16 bytes set only the ID",
+      {"a short record sets only what it holds; bytes missing from the line read 0",
+       ":04400000010002", {1, 2, 0x13, 0x14}, {"01", "02", "13", "14"}},
+      {"one record with the ID, the reserved words and the configuration word",
        Record(0x4000, 0, {1, 0, 2, 0, 3, 0, 4, 0, 0xFF, 0x3F, 0xFF, 0x3F, 0xFF, 0x3F, 0xF1, 0x3F}),
-       {1, 2, 3, 4}, {"01", "02", "03", "04"}},
+       {1, 2, 3, 4}, {"01", "02", "03", "04"}, 0x3FF1},
+      {"starting at ID2", Record(0x4004, 0, {7, 0, 8, 0}), {0x11, 0x12, 7, 8}, {"11", "12", "07", "08"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Scribble();
     HexLoadResult r = Load(Lines({c.line, kEnd}));
     EXPECT_TRUE(r.idChanged);
-    EXPECT_FALSE(r.configLoaded);
-    EXPECT_EQ(buffer.config, 0x0123u);
+    EXPECT_EQ(r.configLoaded, c.config != 0x0123u);
+    EXPECT_EQ(buffer.config, c.config);
+    EXPECT_EQ(buffer.reserved[0], 0x3FFFu) << "the reserved words are not loaded";
     for (int n = 0; n < 4; ++n) {
       EXPECT_EQ(buffer.id[n], c.id[n]) << "ID" << n;
       EXPECT_EQ(buffer.idText[n], c.text[n]) << "ID" << n;
@@ -169,14 +176,17 @@ TEST_F(HexReaderTest, IdRecordTakesFullWordsAndBuildsIdTextFromTheLowSevenBits) 
   }
 }
 
-TEST_F(HexReaderTest, RecordsTooShortForOneWordDoNothing) {
+// A record of one byte sets that byte; its word's other half stays.
+TEST_F(HexReaderTest, OneByteRecordsSetTheirByte) {
   Scribble();
-  HexLoadResult r = Load(Lines({":0140000001BE", ":01400E0001B0", ":0100000001FE", kEnd}));
-  EXPECT_FALSE(r.idChanged);
-  EXPECT_FALSE(r.configLoaded);
-  EXPECT_EQ(buffer.id[0], 0x11);
-  EXPECT_EQ(buffer.config, 0x0123u);
-  EXPECT_EQ(buffer.program[0], kErasedWord);
+  HexLoadResult r = Load(Lines({":0140000001BE", ":01400F002A86", ":0100000001FE",
+                                ":0100030028D4", kEnd}));
+  EXPECT_TRUE(r.idChanged);
+  EXPECT_TRUE(r.configLoaded);
+  EXPECT_EQ(buffer.id[0], 0x0001);
+  EXPECT_EQ(buffer.config, 0x2A23u) << "the high half replaced";
+  EXPECT_EQ(buffer.program[0], 0x3F01);
+  EXPECT_EQ(buffer.program[1], 0x28FF);
 }
 
 TEST_F(HexReaderTest, ConfigurationRecordAt400E) {
@@ -187,30 +197,36 @@ TEST_F(HexReaderTest, ConfigurationRecordAt400E) {
 
   Scribble();
   r = Load(Lines({Record(0x400E, 0, {0xFF, 0xFF}), kEnd}));
-  EXPECT_EQ(buffer.config, 0xFFFFu) << "the word is taken as read; the writer masks it";
+  EXPECT_EQ(buffer.config, 0x3FFFu) << "cut to the 14 bits a part holds";
 
   Scribble();
   r = Load(Lines({Record(0x400C, 0, {0xFF, 0x3F, 0xF1, 0x3F}), kEnd}));
-  EXPECT_FALSE(r.configLoaded) << "only a record starting at 0x400E sets it";
-  EXPECT_EQ(buffer.config, 0x0123u);
+  EXPECT_TRUE(r.configLoaded) << "a record that starts before it but holds it";
+  EXPECT_EQ(buffer.config, 0x3FF1u);
+  EXPECT_EQ(buffer.reserved[2], 0x3FFFu);
 }
 
-TEST_F(HexReaderTest, DataEepromRecordsOnlyAtTheEightRecordAddresses) {
+// A data EEPROM cell is the even byte at 0x4200 + 2 x cell, wherever the
+// record starts; the odd bytes, the high halves, are not kept.
+TEST_F(HexReaderTest, DataEepromCellsFromAnyRecordStart) {
   Scribble();
   HexLoadResult r = Load(Lines({
       Record(0x4200, 0, {0x01, 0x00, 0x02, 0x00}),
-      Record(0x4210, 0, {0xAB, 0x01}),       // word 0x2108: cell 8, value kept as read
-      Record(0x4202, 0, {0x77, 0x00}),       // word 0x2101: not a record address
-      Record(0x4208, 0, {0x66, 0x00}),       // word 0x2104: nor this
-      Record(0x4270, 0, {0x99, 0x00}),       // word 0x2138: cell 56
-      Record(0x4280, 0, {0x55, 0x00}),       // word 0x2140: past the EEPROM
+      Record(0x4210, 0, {0xAB, 0x01}),       // cell 8; the high byte is cut
+      Record(0x4204, 0, {0x77, 0x00}),       // cell 2, off the eight-cell grid
+      Record(0x4209, 0, {0x34, 0x66}),       // odd start: a high half, then cell 5
+      Record(0x4270, 0, {0x99, 0x00}),       // cell 56
+      Record(0x4280, 0, {0x55, 0x00}),       // past the part's 64 cells
       kEnd}));
   EXPECT_TRUE(r.finished);
+  EXPECT_TRUE(r.eepromRecordFound);
   EXPECT_EQ(buffer.eeprom[0], 1);
   EXPECT_EQ(buffer.eeprom[1], 2);
-  EXPECT_EQ(buffer.eeprom[2], kErasedEepromByte);
-  EXPECT_EQ(buffer.eeprom[8], 0x01AB);
+  EXPECT_EQ(buffer.eeprom[2], 0x77);
+  EXPECT_EQ(buffer.eeprom[5], 0x66);
+  EXPECT_EQ(buffer.eeprom[8], 0xAB);
   EXPECT_EQ(buffer.eeprom[56], 0x99);
+  EXPECT_EQ(buffer.eeprom[64], 0x22);
   for (int cell : {3, 4, 9, 57, 63}) EXPECT_EQ(buffer.eeprom[cell], kErasedEepromByte) << cell;
 }
 
@@ -501,7 +517,8 @@ TEST_F(HexReaderTest, DataEepromPageLoadsOnlyEepromRecordsWithoutErasing) {
   EXPECT_EQ(buffer.eeprom[8], 0xAB) << "the end record does not stop this load";
   EXPECT_EQ(buffer.eeprom[9], 0xCD);
   EXPECT_EQ(buffer.eeprom[5], 0x33) << "cells no record covers keep their values";
-  EXPECT_EQ(buffer.eeprom[1], 0x22);
+  EXPECT_EQ(buffer.eeprom[1], 0x77) << "a record off the eight-cell grid";
+  EXPECT_EQ(buffer.eeprom[2], 0x22);
 }
 
 TEST_F(HexReaderTest, DataEepromPageToneOnlyWhenARecordWasFound) {

@@ -123,7 +123,7 @@ TEST(HexWriterTest, RoundTripThroughTheReader) {
   for (const char* device : {"16C84", "16C64", "16C71", "16C74"}) {
     SCOPED_TRACE(device);
     Buffer b = BufferFor(Device(device));
-    for (auto& w : b.program) w = static_cast<std::int16_t>(rng() & 0xFFFF);
+    for (auto& w : b.program) w = static_cast<std::int16_t>(rng() & 0x3FFF);
     for (auto& e : b.eeprom) e = static_cast<std::int16_t>(rng() & 0xFF);
     for (auto& id : b.id) id = static_cast<std::int16_t>(rng() & 0x7F);
     b.config = rng() & 0x3FFF;
