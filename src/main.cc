@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
   vornix::StartUpInput input;
   input.commandLine = options.commandLine;
   input.currentDirectory = *cwd;
+  input.userDirectories = vornix::UserDirectoriesOfProcess();
   input.ports = (*source)->table();
   input.opener = &(*source)->opener();
   input.clock = (*source)->clock();

@@ -32,7 +32,7 @@ HexInput LoadHexInto(Session& session, const std::string& path) {
   // its own words (and checks the extension first, as the window does).
   const std::string at = found.ok() ? *found : path;
   const HexLoadResult r = LoadHexFileAt(at, path, session.buffer, device, false);
-  in.fileName = r.fileName;
+  in.fileName = found.ok() ? *found : r.fileName;  // the path as it is on disk
   for (const HexMessage& m : r.messages) {
     auto lines = FormatMessage(m.title, m.text);
     in.lines.insert(in.lines.end(), lines.begin(), lines.end());

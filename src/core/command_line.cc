@@ -32,7 +32,8 @@ CommandLineResult ParseCommandLine(std::string_view argumentText) {
   CommandLineResult r;
   // Steps 1 and 2.
   r.config = 0x3FFF;
-  r.commandLine = UpperCase(TrimLeadingBlanks(argumentText));
+  const std::string_view typed = TrimLeadingBlanks(argumentText);
+  r.commandLine = UpperCase(typed);
   const std::string_view line = r.commandLine;
   auto present = [line](std::string_view option) { return Contains(line, option); };
 
@@ -57,7 +58,9 @@ CommandLineResult ParseCommandLine(std::string_view argumentText) {
         break;
       }
     }
-    const std::string name(line.substr(start, p + 4 - start));
+    // Taken in the case it was typed in (upper-casing keeps every position):
+    // of prog.hex and PROG.HEX, the one named is the one loaded.
+    const std::string name(typed.substr(start, p + 4 - start));
     if (name.size() < 5)
       r.illegalFileName = true;
     else

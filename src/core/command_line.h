@@ -20,7 +20,7 @@ struct CommandLineResult {
   // Leading blanks removed, a..z upper-cased; "USE INI" when it held "INI".
   std::string commandLine;
   std::int16_t portChoice = 0;  // 0 auto-detect, 1..3, kNoSuchPort
-  // The name ending in ".HEX" as typed (upper case), "" for none.
+  // The name ending in ".HEX" as typed, in its own case, "" for none.
   std::string hexFileName;
   // A ".HEX" with no name before it: "Illegal file name." on the console,
   // a beep and a one-second pause; no file.

@@ -55,7 +55,7 @@ Result<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args)
   }
   for (std::size_t i = 0; i < rest.size(); ++i) {
     if (i > 0) o.commandLine += ' ';
-    o.commandLine += AsciiUpper(rest[i]);
+    o.commandLine += rest[i];
   }
   return o;
 }

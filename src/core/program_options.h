@@ -16,7 +16,9 @@ struct ProgramOptions {
   bool version = false;
   std::optional<std::string> simulate;  // what follows "--simulate=", "" for a bare --simulate
   PortBackend port = kDefaultPortBackend;  // --port=ppdev|direct
-  std::string commandLine;              // the other arguments joined by blanks, upper case
+  // The other arguments joined by blanks, as typed (the command line is
+  // read upper-cased, but a HEX name keeps its case).
+  std::string commandLine;
 };
 
 // Fails with a message for the user (exit code 2), beginning "vornix: ".

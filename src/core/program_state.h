@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/file_locations.h"
+
 #include "operations/session.h"
 
 namespace vornix {
@@ -43,6 +45,12 @@ struct ProgramState {
   // from a part, cleared since the last load or save): leaving asks first.
   bool bufferDirty = false;
   std::array<RecentFile, 10> recentFiles;
+  // Where the program's own files go when the start directory has none.
+  UserDirectories userDirectories;
+  // Where the recent files were read from and are written at exit; "" when
+  // they have no place. A list that could not be read is never overwritten.
+  std::string recentFilesFile;
+  bool recentFilesUnreadable = false;
 
   // Port.
   std::int16_t portChoice = 0;

@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "base/ascii.h"
+#include "core/start_directory.h"
 #include "platform/files.h"
+#include "platform/input_file.h"
 
 namespace vornix {
 namespace {
@@ -67,8 +69,9 @@ RecentFiles ParseRecentFiles(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(pos, end - pos);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string path = AsciiUpper(line);
-    if (path.find(".HEX") == std::string::npos) path += ".HEX";
+    // The path keeps its case: it names the file that was loaded or saved.
+    std::string path(line);
+    if (AsciiUpper(path).find(".HEX") == std::string::npos) path += ".HEX";
     rows[n++].recentPath = std::move(path);
     pos = end + 1;
   }
@@ -115,15 +118,35 @@ Result<RecentFiles, RunTimeError> LoadRecentFiles(std::string_view path) {
       return RecentFiles{};
     return Fail(found.error());
   }
-  std::error_code ec;
-  if (std::filesystem::is_directory(*found, ec)) return Fail(RunTimeErrorFromErrno(EISDIR));
-  errno = 0;
-  std::ifstream in(*found, std::ios::binary);
-  if (!in.is_open()) return Fail(RunTimeErrorFromErrno(errno != 0 ? errno : EIO));
+  // Only a regular file, opened without blocking: a FIFO of that name must
+  // not hold the start on a blank screen.
+  auto file = InputFile::Open(*found);
+  if (!file) return Fail(file.error());
   std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return Fail(RunTimeErrorFor(runtime_error::kDeviceIoError));
+  text << (*file)->stream().rdbuf();
+  if ((*file)->stream().bad()) return Fail(RunTimeErrorFor(runtime_error::kDeviceIoError));
   return ParseRecentFiles(text.str());
+}
+
+Result<void, RunTimeError> LoadRecentFilesOf(ProgramState& state) {
+  state.recentFilesFile = LocateRecentFiles(state.startDirectory, state.userDirectories);
+  state.recentFilesUnreadable = false;
+  if (state.recentFilesFile.empty()) return Ok();
+  auto rows = LoadRecentFiles(state.recentFilesFile);
+  if (!rows) {
+    state.recentFilesUnreadable = true;
+    return Fail(rows.error());
+  }
+  state.recentFiles = *rows;
+  return Ok();
+}
+
+Result<void, RunTimeError> SaveRecentFilesOf(const ProgramState& state) {
+  if (state.recentFilesUnreadable || state.recentFilesFile.empty()) return Ok();
+  const std::string& dir = state.userDirectories.state;
+  if (!dir.empty() && state.recentFilesFile == JoinStartDirectory(dir, kRecentFilesName))
+    if (auto made = MakeUserDirectory(dir); !made) return made;
+  return SaveRecentFiles(state.recentFilesFile, state.recentFiles);
 }
 
 Result<void, RunTimeError> SaveRecentFiles(std::string_view path, const RecentFiles& rows) {

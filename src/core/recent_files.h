@@ -1,5 +1,5 @@
 // The ten most recent HEX files: the rules of the list and its file
-// TOPFILES.INI in the start directory. Pure functions over the rows and
+// TOPFILES.INI (where it lives: file_locations.h). Pure functions over the rows and
 // texts, and the two that read and write the file; the File menu's items
 // are the window's (ui/file_commands.h).
 #pragma once
@@ -62,6 +62,15 @@ std::string RecentFilesPath(std::string_view startDirectory);
 // rows empty when there is no such file. Other failures (a file that cannot
 // be read) come back as the error.
 Result<RecentFiles, RunTimeError> LoadRecentFiles(std::string_view path);
+
+// Start-up: finds the list (file_locations.h) and reads it into the state.
+// A list that cannot be read is reported, and its file is then never
+// overwritten.
+Result<void, RunTimeError> LoadRecentFilesOf(ProgramState& state);
+
+// Exit: writes the list where start-up found it (making the state directory
+// when the list goes there), unless it could not be read.
+Result<void, RunTimeError> SaveRecentFilesOf(const ProgramState& state);
 
 // SaveRecentFiles: replaces the file at `path` (a file whose name matches
 // case-blind is the one replaced) with the ten rows, never leaving it half

@@ -11,6 +11,7 @@
 #include "core/start_directory.h"
 #include "device/catalogue.h"
 #include "platform/files.h"
+#include "platform/input_file.h"
 
 namespace vornix {
 
@@ -52,7 +53,8 @@ SettingsResult ReadSettingsFile(std::string_view text) {
     if (has("STANDARD MODE=ON")) r.forcedStandard = true;
     if (has("STATUS=OFF")) r.statusEnabled = false;
     if (has("SCREEN=ON")) r.bypassSplash = true;
-    if (has("HEX FILE=")) r.hexFileName = std::string(Columns(line, 10));
+    // The name keeps its case: it names one file, not any of its case-variants.
+    if (has("HEX FILE=")) r.hexFileName = std::string(Columns(raw, 10));
     if (has("DEVICE=")) {
       if (auto index = SettingsDevice(TrimTrailingBlanks(Columns(line, 8, 8)))) requested = *index;
     }
@@ -81,14 +83,13 @@ SettingsResult ReadSettingsFile(std::string_view text) {
   return r;
 }
 
-std::optional<std::string> ReadSettingsText(std::string_view directory) {
-  const Result<std::string, RunTimeError> found = ResolveCaseBlind(JoinStartDirectory(directory, kSettingsFileName));
-  if (!found.ok()) return std::nullopt;
-  struct stat st {};
-  if (::stat(found->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  std::ifstream in(*found, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::optional<std::string> ReadSettingsText(std::string_view path) {
+  if (path.empty()) return std::nullopt;
+  auto file = InputFile::Open(std::string(path));
+  if (!file) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>((*file)->stream())), std::istreambuf_iterator<char>());
+  if ((*file)->stream().bad()) return std::nullopt;
+  return text;
 }
 
 std::optional<DeviceSelection> ApplySettingsFile(ProgramState& state, const SettingsResult& r) {

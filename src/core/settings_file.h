@@ -43,9 +43,10 @@ struct SettingsResult {
 // The file's text, lines ended by CR LF or LF.
 SettingsResult ReadSettingsFile(std::string_view text);
 
-// The file's text from `directory`, the name found case-blind; nullopt when
-// there is no such file or it cannot be read.
-std::optional<std::string> ReadSettingsText(std::string_view directory);
+// The text of the settings file at `path` (file_locations.h finds it);
+// nullopt when there is no such file, it cannot be read, or it is not a
+// regular file (a FIFO would block the start).
+std::optional<std::string> ReadSettingsText(std::string_view path);
 
 // Puts the result into the state, replacing what the command line set for
 // the configuration word, HEX name, status byte and device (the port choice

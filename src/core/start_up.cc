@@ -134,7 +134,8 @@ StartUpEnd StartUp(ProgramState& state, const StartUpInput& input, StartUpScreen
 
   // 12.
   if (ReadsSettingsFile(state.commandLine)) {
-    if (const std::optional<std::string> text = ReadSettingsText(input.currentDirectory)) {
+    if (const std::optional<std::string> text =
+            ReadSettingsText(LocateSettingsFile(input.currentDirectory, input.userDirectories))) {
       const SettingsResult settings = ReadSettingsFile(*text);
       if (const std::optional<DeviceSelection> sel = ApplySettingsFile(state, settings)) screen.ShowDevice(*sel);
       screen.ShowOptions(settings.id.has_value());
@@ -143,6 +144,7 @@ StartUpEnd StartUp(ProgramState& state, const StartUpInput& input, StartUpScreen
 
   // 13.
   state.startDirectory = input.currentDirectory;
+  state.userDirectories = input.userDirectories;
   screen.LoadRecentFiles();
 
   // 14.

@@ -64,7 +64,8 @@ class StartUpScreen {
 
 struct StartUpInput {
   std::string commandLine;       // the classic options as typed, joined by blanks
-  std::string currentDirectory;  // becomes startDirectory; holds the settings file
+  std::string currentDirectory;  // becomes startDirectory; may hold the settings file
+  UserDirectories userDirectories;  // where the program's own files are otherwise
   PortTable ports;               // LPT1..LPT3, the BIOS-table equivalent
   PortOpener* opener = nullptr;  // opens the ports of `ports`
   LinkClock* clock = nullptr;    // the link's clock; nullptr for the system clock

@@ -293,8 +293,10 @@ RunTimeError LineTooLongError(int lineNumber) {
 HexLoadResult LoadHexFile(std::string_view fileName, HexSource& source, Buffer& buffer,
                           const DeviceInfo& device, bool eepromPageShowing) {
   HexLoadResult result;
-  result.fileName = AsciiUpper(fileName);
-  if (result.fileName.find(".HEX") == std::string::npos) {
+  // The name keeps its case (it is the file the person picked); ".HEX" may
+  // be written in any case.
+  result.fileName = std::string(fileName);
+  if (AsciiUpper(fileName).find(".HEX") == std::string::npos) {
     result.messages.push_back(ExtensionWarning());
     return result;
   }

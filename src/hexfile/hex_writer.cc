@@ -88,7 +88,7 @@ HexSaveResult SaveHexFile(std::string_view fileName, HexSink& sink, const Buffer
                           const DeviceInfo& device, bool eepromPageShowing,
                           bool confirmOverwrite, const OverwriteQuestion& ask) {
   HexSaveResult result;
-  result.fileName = AsciiUpper(fileName);
+  result.fileName = std::string(fileName);  // as the person gave it
   result.confirmOverwrite = confirmOverwrite;
   if (result.fileName.empty() || result.fileName == " ") return result;
 

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "base/ascii.h"
+#include "base/printable.h"
 
 namespace vornix {
 namespace {
@@ -95,9 +96,12 @@ bool IsDirectory(const std::string& path) {
 }
 
 // The entry of `dir` that `name` names: the exact name if it exists (and is a
-// directory when one is needed), else the first case-blind match. Sets `err`
-// when the directory cannot be searched; empty when nothing matches.
-std::string FindEntry(const std::string& dir, const std::string& name, bool needDirectory, int& err) {
+// directory when one is needed), else the one case-blind match. Sets `err`
+// when the directory cannot be searched, and `matches` (sorted) when several
+// names match case-blind and none exactly: picking one of them would open a
+// file the person did not name. Empty when nothing matches.
+std::string FindEntry(const std::string& dir, const std::string& name, bool needDirectory, int& err,
+                      std::vector<std::string>* matches = nullptr) {
   err = 0;
   const std::string exact = Join(dir, name);
   struct stat st {};
@@ -112,20 +116,35 @@ std::string FindEntry(const std::string& dir, const std::string& name, bool need
     err = errno;
     return {};
   }
-  // The first match in byte order, without sorting the whole directory.
-  std::string best;
+  std::vector<std::string> found;
   while (const dirent* e = ::readdir(d)) {
     const std::string_view entry = e->d_name;
     if (entry == name || !AsciiEqualsIgnoreCase(entry, name)) continue;
-    if (!best.empty() && entry >= best) continue;
     if (needDirectory && !IsDirectory(Join(dir, entry))) continue;
-    best = entry;
+    found.emplace_back(entry);
   }
   ::closedir(d);
-  return best;
+  if (found.size() == 1) return found.front();
+  if (found.size() > 1 && matches) {
+    std::sort(found.begin(), found.end());
+    *matches = std::move(found);
+  }
+  return {};
 }
 
 Failed<RunTimeError> Failure(int number) { return Fail(RunTimeErrorFor(number)); }
+
+// The entry `name` of `dir` for the resolvers: the error of a directory that
+// cannot be searched or of a name that several entries match case-blind.
+Result<std::string, RunTimeError> Entry(const std::string& dir, const std::string& name,
+                                        bool needDirectory) {
+  int err = 0;
+  std::vector<std::string> matches;
+  std::string found = FindEntry(dir, name, needDirectory, err, &matches);
+  if (err) return Fail(RunTimeErrorFromErrno(err == ENOENT && needDirectory ? ENOTDIR : err));
+  if (!matches.empty()) return Fail(AmbiguousNameError(Join(dir, name), matches));
+  return found;
+}
 
 Failed<RunTimeError> FromErrno(int err) { return Fail(RunTimeErrorFromErrno(err)); }
 
@@ -141,16 +160,25 @@ Result<std::string, RunTimeError> ResolveDirectories(bool absolute,
       dir = Join(dir, part);
       continue;
     }
-    int err = 0;
-    const std::string found = FindEntry(dir, part, true, err);
-    if (err) return FromErrno(err == ENOENT ? ENOTDIR : err);
-    if (found.empty()) return Failure(runtime_error::kPathNotFound);
-    dir = Join(dir, found);
+    const auto found = Entry(dir, part, true);
+    if (!found) return Fail(found.error());
+    if (found->empty()) return Failure(runtime_error::kPathNotFound);
+    dir = Join(dir, *found);
   }
   return dir;
 }
 
 }  // namespace
+
+RunTimeError AmbiguousNameError(std::string_view path, const std::vector<std::string>& matches) {
+  std::string names;
+  for (std::size_t i = 0; i < matches.size() && i < 3; ++i) names += (i ? ", " : "") + matches[i];
+  if (matches.size() > 3) names += ", ...";
+  return {runtime_error::kPathFileAccessError,
+          Printable(std::string(path)) + " does not exist, and " + std::to_string(matches.size()) +
+              " names differ from it only in case (" + Printable(names) +
+              "): give the one you mean as it is written."};
+}
 
 bool MatchesPattern(std::string_view pattern, std::string_view name) {
   std::size_t i = 0;
@@ -179,11 +207,10 @@ Result<std::string, RunTimeError> ResolveCaseBlind(std::string_view path) {
     if (!IsDirectory(p)) return Failure(runtime_error::kPathNotFound);
     return p;
   }
-  int err = 0;
-  const std::string found = FindEntry(*dir, last, false, err);
-  if (err) return FromErrno(err);
-  if (found.empty()) return Failure(runtime_error::kFileNotFound);
-  return Join(*dir, found);
+  const auto found = Entry(*dir, last, false);
+  if (!found) return Fail(found.error());
+  if (found->empty()) return Failure(runtime_error::kFileNotFound);
+  return Join(*dir, *found);
 }
 
 Result<std::string, RunTimeError> ResolveForSaving(std::string_view path) {
@@ -195,10 +222,9 @@ Result<std::string, RunTimeError> ResolveForSaving(std::string_view path) {
   if (last == "." || last == "..") return Failure(kBadFileName);
   const auto dir = ResolveDirectories(absolute, parts, parts.size() - 1);
   if (!dir) return Fail(dir.error());
-  int err = 0;
-  const std::string found = FindEntry(*dir, last, false, err);
-  if (err) return FromErrno(err);
-  return Join(*dir, found.empty() ? last : found);
+  const auto found = Entry(*dir, last, false);
+  if (!found) return Fail(found.error());
+  return Join(*dir, found->empty() ? last : *found);
 }
 
 bool FileExists(std::string_view path) { return ResolveCaseBlind(path).ok(); }

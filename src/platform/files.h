@@ -24,15 +24,21 @@ bool MatchesPattern(std::string_view pattern, std::string_view name);
 
 
 // The existing file or directory that `path` names case-blind. A component
-// that matches exactly wins; among several case-blind matches the first in
-// byte order. A relative path stays relative. A missing last component is
-// "File not found", a missing directory on the way "Path not found".
+// that exists as given is the one used; otherwise the one entry that matches
+// it case-blind. Where several match case-blind and none exactly, no one of
+// them is picked: that is a "Path/File access error" that lists them. A
+// relative path stays relative. A missing last component is "File not
+// found", a missing directory on the way "Path not found".
 Result<std::string, RunTimeError> ResolveCaseBlind(std::string_view path);
 
 // The path to write when saving to `path`: the directories resolved
-// case-blind (they must exist), then the existing file whose name matches
-// case-blind, or else the name as given.
+// case-blind (they must exist), then the file of that name as given, else the
+// one file whose name matches case-blind, or else the name as given (several
+// case-blind matches: the error of ResolveCaseBlind).
 Result<std::string, RunTimeError> ResolveForSaving(std::string_view path);
+
+// The error for a name that several entries match case-blind, none exactly.
+RunTimeError AmbiguousNameError(std::string_view path, const std::vector<std::string>& matches);
 
 // Whether `path` names an existing file or directory, case-blind.
 bool FileExists(std::string_view path);

@@ -11,7 +11,7 @@ VornixApp::VornixApp(forms::Backend& backend)
   mf.deviceDialog = &de;
   mf.InstallCommands(deviceCommands, fileCommands, programCommands);
   programCommands.saveRecentFiles = [this]() -> std::optional<RunTimeError> {
-    auto saved = SaveRecentFiles(RecentFilesPath(state.startDirectory), state.recentFiles);
+    auto saved = SaveRecentFilesOf(state);
     if (!saved) return saved.error();
     return std::nullopt;
   };

@@ -34,14 +34,20 @@ class CaseBlindHexSource final : public HexSource {
     if (!found) return Fail(found.error());
     file_.emplace(*found);
     auto opened = file_->Open();
-    if (opened) opened_ = true;
+    if (opened) {
+      opened_ = true;
+      path_ = *found;
+    }
     return opened;
   }
 
   bool opened() const { return opened_; }
+  // The file opened, as its name is on disk.
+  const std::string& path() const { return path_; }
 
  private:
   std::string name_;
+  std::string path_;
   std::optional<HexFileSource> file_;
   bool opened_ = false;
 };
@@ -63,6 +69,8 @@ class CaseBlindHexSink final : public HexSink {
   }
   Result<void, RunTimeError> Commit() override { return file_->Commit(); }
   RunTimeError Abandon() override { return file_ ? file_->Abandon() : target_.error(); }
+  // The file written, as its name is on disk.
+  std::string path() const { return target_ ? *target_ : std::string(); }
 
  private:
   Result<std::string, RunTimeError> target_;
@@ -123,15 +131,12 @@ void MainFileCommands::PushRecentFile() {
 }
 
 void MainFileCommands::LoadRecentFiles() {
-  auto rows = vornix::LoadRecentFiles(RecentFilesPath(mf_.state.startDirectory));
-  if (rows.ok())
-    mf_.state.recentFiles = *rows;
-  else
-    ShowRunTimeError(mf_.app, rows.error());
+  auto loaded = LoadRecentFilesOf(mf_.state);
+  if (!loaded) ShowRunTimeError(mf_.app, loaded.error());
 }
 
 void MainFileCommands::SaveRecentFiles() {
-  auto saved = vornix::SaveRecentFiles(RecentFilesPath(mf_.state.startDirectory), mf_.state.recentFiles);
+  auto saved = SaveRecentFilesOf(mf_.state);
   if (!saved.ok()) ShowRunTimeError(mf_.app, saved.error());
 }
 
@@ -173,7 +178,8 @@ MainFileCommands::LoadEnd MainFileCommands::RunLoad() {
   CaseBlindHexSource source(mf.state.hexFileName);
   const HexLoadResult r =
       vornix::LoadHexFile(mf.state.hexFileName, source, buffer, mf.Device(), mf.EepromPageShown());
-  mf.state.hexFileName = r.fileName;
+  // From now on the file is named as it is on disk.
+  mf.state.hexFileName = source.opened() ? source.path() : r.fileName;
   if (r.configLoaded) mf.ConfigToControls();
   for (const HexMessage& m : r.messages) {
     if (m.beepBefore) mf.app.Beep();
@@ -227,14 +233,14 @@ MainFileCommands::LoadEnd MainFileCommands::RunLoad() {
 bool MainFileCommands::SaveHexFile() {
   MainWindow& mf = mf_;
   mf.session.deviceName = RefreshDeviceName(mf.session.deviceIndex);
-  CaseBlindHexSink sink(AsciiUpper(mf.state.hexFileName), *writeOps_);
+  CaseBlindHexSink sink(mf.state.hexFileName, *writeOps_);
   const OverwriteQuestion ask = [&mf](const HexMessage& m) {
     if (m.beepBefore) mf.app.Beep();
     return mf.app.MessageBox(m.text, forms::MsgButtons::OkCancel, m.title) == forms::MsgResult::Ok;
   };
   const HexSaveResult r = vornix::SaveHexFile(mf.state.hexFileName, sink, mf.session.buffer, mf.Device(),
                                               mf.EepromPageShown(), mf.state.confirmOverwrite, ask);
-  mf.state.hexFileName = r.fileName;
+  mf.state.hexFileName = r.written ? sink.path() : r.fileName;
   mf.state.confirmOverwrite = r.confirmOverwrite;
   if (r.error) {
     ShowRunTimeError(mf.app, *r.error);

@@ -84,14 +84,16 @@ AcceptDecision DecideAccept(std::string_view nameBox, NameSource source, std::st
       candidate = WithSeparator(directory) + std::string(highlightedFile);
       break;
     case NameSource::NameBox: {
-      candidate = AsciiUpper(nameBox);
+      // The name keeps the case it was typed in: of prog.hex and PROG.HEX in
+      // one directory, the one typed is the one opened.
+      candidate = std::string(nameBox);
       const bool absolute = nameBox.front() == '/';
-      if (!Contains(candidate, ".HEX") && absolute) return {Kind::MoveLists, std::string(nameBox)};
+      if (!Contains(AsciiUpper(candidate), ".HEX") && absolute) return {Kind::MoveLists, std::string(nameBox)};
       if (!absolute) {
         // The name of a directory within the one shown opens it, where the
         // name would otherwise stand for a file that is not there.
         const std::string typed = WithoutSeparator(directory) + "/" + std::string(nameBox);
-        if (!Contains(candidate, ".HEX") && isDirectory && isDirectory(typed)) return {Kind::MoveLists, typed};
+        if (!Contains(AsciiUpper(candidate), ".HEX") && isDirectory && isDirectory(typed)) return {Kind::MoveLists, typed};
         candidate = WithoutSeparator(directory) + "/" + candidate;
       }
       break;
@@ -100,8 +102,7 @@ AcceptDecision DecideAccept(std::string_view nameBox, NameSource source, std::st
       candidate = std::string(hexFileName);
       break;
   }
-  candidate = AsciiUpper(candidate);
-  if (!Contains(candidate, ".HEX")) candidate += ".HEX";
+  if (!Contains(AsciiUpper(candidate), ".HEX")) candidate += ".HEX";
   if (Contains(candidate, "*")) return {Kind::Stop, {}};
   return {Kind::Accept, candidate};
 }

@@ -89,7 +89,7 @@ void LoadHexFileIntoWindow(MainWindow& mf) {
   // A missing file reports as the reader would on opening it.
   const std::string path = found.ok() ? *found : state.hexFileName;
   const HexLoadResult r = LoadHexFileAt(path, state.hexFileName, session.buffer, mf.Device(), mf.EepromPageShown());
-  state.hexFileName = r.fileName;
+  state.hexFileName = found.ok() && r.kind != HexLoadKind::None ? *found : r.fileName;
   if (r.configLoaded) mf.ConfigToControls();
   for (const HexMessage& m : r.messages) {
     if (m.beepBefore) app.Beep();

@@ -39,7 +39,7 @@ TEST_F(Commands, InfoGivesChecksumsIdAndConfigurationWithoutAProgrammer) {
   const std::string file = Hex("fw74.hex", Program74(), Device("16C74"));
   const Ran r = Cli({"--device=16C74", "info", file});
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  EXPECT_TRUE(r.says("File: FW74.HEX\n"));
+  EXPECT_TRUE(r.says("File: fw74.hex\n")) << "the path as it is on disk" << r.out;
   EXPECT_TRUE(r.says("Device: PIC16C74\n"));
   EXPECT_TRUE(r.says("Program memory: 4096 words, 3 not erased\n"));
   EXPECT_TRUE(r.says("ID: 000A050F\n"));
@@ -115,7 +115,7 @@ TEST_F(Commands, ProgramVerifyReadRoundTripThroughAStateFile) {
   // What comes back is what the writer makes of the original buffer, byte for byte.
   EXPECT_EQ(ReadFile(dir / "back.hex"), ReadFile(dir / file));
   const testjson::Value j = rd.json();
-  EXPECT_EQ(j["file"].text, "BACK.HEX");
+  EXPECT_EQ(j["file"].text, "back.hex");
   EXPECT_EQ(j["id"].text, "01020304");
   EXPECT_EQ(j["port"].text, "LPT1");
   EXPECT_EQ(j["port_type"].text, "BIDIRECTIONAL");

@@ -37,9 +37,10 @@ TEST(ParseCommandLine, PortFileAndDevice) {
     int device;
   } cases[] = {
       {"-P84 -LPT2 /WORK/TEST.HEX", 2, "/WORK/TEST.HEX", 12},
-      {"-p84 -lpt2 /work/test.hex", 2, "/WORK/TEST.HEX", 12},
+      // The name keeps the case it was typed in.
+      {"-p84 -lpt2 /work/test.hex", 2, "/work/test.hex", 12},
       // "/" is part of the path, as "\" is on DOS: only "-" and blanks end a name.
-      {"/P84 /home/me/BLINK.HEX", 0, "/HOME/ME/BLINK.HEX", 12},
+      {"/P84 /home/me/BLINK.HEX", 0, "/home/me/BLINK.HEX", 12},
       {"MY-FILE.HEX", 0, "FILE.HEX", 6},
       {"BLINK.HEX", 0, "BLINK.HEX", 6},
       // Everything after ".HEX" is ignored, and only the first ".HEX" counts.
@@ -183,7 +184,7 @@ TEST(ApplyCommandLine, PutsTheDeviceIdAndSwitchesIntoForce) {
   const Session& s = state.session;
   EXPECT_EQ(state.commandLine, "-P84 -LPT3 AUTO STANDARD X.HEX ID:12");
   EXPECT_EQ(state.portChoice, 3);
-  EXPECT_EQ(state.hexFileName, "X.HEX");
+  EXPECT_EQ(state.hexFileName, "x.hex");
   EXPECT_EQ(state.requestedDevice, 12);
   EXPECT_EQ(s.deviceIndex, 12);
   EXPECT_EQ(s.deviceName, "16C84");

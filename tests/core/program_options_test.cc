@@ -25,7 +25,7 @@ TEST(ProgramOptions, OwnOptionsAreTakenOutAndTheRestIsTheCommandLine) {
   const ProgramOptions o = Parsed({"p84", "--simulate", "blink.hex", "osc:xt"});
   ASSERT_TRUE(o.simulate.has_value());
   EXPECT_EQ(*o.simulate, "");
-  EXPECT_EQ(o.commandLine, "P84 BLINK.HEX OSC:XT");
+  EXPECT_EQ(o.commandLine, "p84 blink.hex osc:xt") << "as typed: the classic reading upper-cases it";
   EXPECT_FALSE(o.help);
 }
 
@@ -46,7 +46,7 @@ TEST(ProgramOptions, PortBackend) {
   EXPECT_EQ(Parsed({"--port=direct"}).port, PortBackend::Direct);
   const ProgramOptions ppdev = Parsed({"--port=PPDEV", "p84"});
   EXPECT_EQ(ppdev.port, PortBackend::Ppdev);
-  EXPECT_EQ(ppdev.commandLine, "P84");
+  EXPECT_EQ(ppdev.commandLine, "p84");
   EXPECT_NE(ErrorOf({"--port=lpt1"}).find("--port=lpt1"), std::string::npos);
   EXPECT_FALSE(ErrorOf({"--port="}).empty());
   EXPECT_FALSE(ErrorOf({"--port=direct", "--simulate"}).empty());
@@ -58,7 +58,7 @@ TEST(ProgramOptions, DashHAloneIsHelp) {
   // Among other classic options it is text like any other.
   const ProgramOptions more = Parsed({"-h", "p84"});
   EXPECT_FALSE(more.help);
-  EXPECT_EQ(more.commandLine, "-H P84");
+  EXPECT_EQ(more.commandLine, "-h p84");
   EXPECT_FALSE(Parsed({"-H"}).help);
 }
 

@@ -48,7 +48,7 @@ TEST(RecentFilesText, ParseTakesTenLinesAsTheyAreWithTheExtension) {
       "  /TMP/X.HEX  \r\n"
       "/A/PROG.HEX.BAK\n"  // a line feed alone ends a line too
       "/LAST.HEX");
-  EXPECT_EQ(rows[0].recentPath, "/WORK/BLINK.HEX");
+  EXPECT_EQ(rows[0].recentPath, "/work/blink.HEX") << "the case kept: it names one file";
   EXPECT_EQ(rows[0].recentName, "BLINK");
   EXPECT_EQ(rows[1].recentPath, ".HEX") << "an empty line is the empty-row mark";
   EXPECT_FALSE(RecentRowUsed(rows[1]));
@@ -133,11 +133,11 @@ TEST_F(RecentFilesFile, AFileNamedInOtherCaseIsTheOneReadAndReplaced) {
   Make("topfiles.ini", "/x/old.hex\n");
   auto rows = LoadRecentFiles(RecentFilesPath(root));
   ASSERT_TRUE(rows.ok());
-  EXPECT_EQ((*rows)[0].recentPath, "/X/OLD.HEX");
+  EXPECT_EQ((*rows)[0].recentPath, "/x/old.hex");
   PushRecentFile(*rows, "/NEW.HEX");
   ASSERT_TRUE(SaveRecentFiles(RecentFilesPath(root), *rows).ok());
   EXPECT_FALSE(std::filesystem::exists(Path("TOPFILES.INI")));
-  EXPECT_EQ(Read(Path("topfiles.ini")).substr(0, 22), "/NEW.HEX\r\n/X/OLD.HEX\r\n");
+  EXPECT_EQ(Read(Path("topfiles.ini")).substr(0, 22), "/NEW.HEX\r\n/x/old.hex\r\n");
 }
 
 TEST_F(RecentFilesFile, FailuresComeBackAsRunTimeErrors) {

@@ -1,6 +1,7 @@
 // The settings file: keys found as substrings of the upper-cased line, values
 // from fixed columns, ";" only in column 1, the device in force line by line.
 #include "core/settings_file.h"
+#include "core/file_locations.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ TEST(ReadSettingsFile, LinesAndColumns) {
 }
 
 TEST(ReadSettingsFile, ValuesComeFromFixedColumns) {
-  EXPECT_EQ(ReadSettingsFile("HEX FILE=/work/led.hex  \r\n").hexFileName, "/WORK/LED.HEX  ");
+  EXPECT_EQ(ReadSettingsFile("HEX FILE=/work/led.hex  \r\n").hexFileName, "/work/led.hex  ");
   // Not in column 1: the key is found, the value read from column 10 all the same.
   EXPECT_EQ(ReadSettingsFile(" HEX FILE=X.HEX\r\n").hexFileName, "=X.HEX");
   const SettingsResult id = ReadSettingsFile("ID=12\r\n");
@@ -130,14 +131,14 @@ TEST(ApplySettingsFile, AnEmptyFileDropsTheHexNameAndLeavesTheDeviceInForce) {
 class SettingsTextTest : public testing::TempDirTest {};
 
 TEST_F(SettingsTextTest, TheFileIsFoundCaseBlindInTheDirectory) {
-  EXPECT_FALSE(ReadSettingsText(root).has_value());
+  EXPECT_FALSE(ReadSettingsText(LocateSettingsFile(root, {})).has_value());
   Make("vornixpg.ini", "DEVICE=16C84\r\n");
-  const auto text = ReadSettingsText(root);
+  const auto text = ReadSettingsText(LocateSettingsFile(root, {}));
   ASSERT_TRUE(text.has_value());
   EXPECT_EQ(*text, "DEVICE=16C84\r\n");
   // A directory of that name is no settings file.
   MakeDir("sub/VORNIXPG.INI");
-  EXPECT_FALSE(ReadSettingsText(Path("sub")).has_value());
+  EXPECT_FALSE(ReadSettingsText(LocateSettingsFile(Path("sub"), {})).has_value());
 }
 
 }  // namespace

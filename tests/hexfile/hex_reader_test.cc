@@ -43,20 +43,20 @@ class HexReaderTest : public ::testing::Test {
   Buffer buffer = BufferFor(Device("16C84"));
 };
 
-TEST_F(HexReaderTest, NameNeedsHexExtensionSomewhereAfterUpperCasing) {
+// The name keeps its case (it names the file picked); ".HEX" may be in any.
+TEST_F(HexReaderTest, NameNeedsHexExtensionSomewhereInAnyCase) {
   struct Case {
     const char* name;
     bool loads;
-    const char* upper;
-  } cases[] = {{"prog.hex", true, "PROG.HEX"},
-               {"/home/me/Prog.Hex.bak", true, "/HOME/ME/PROG.HEX.BAK"},
-               {"PROG.TXT", false, "PROG.TXT"},
-               {"hex", false, "HEX"}};
+  } cases[] = {{"prog.hex", true},
+               {"/home/me/Prog.Hex.bak", true},
+               {"PROG.TXT", false},
+               {"hex", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Scribble();
     HexLoadResult r = Load(Lines({Record(0, 0, {0x01, 0x28}), kEnd}), "16C84", false, c.name);
-    EXPECT_EQ(r.fileName, c.upper);
+    EXPECT_EQ(r.fileName, c.name);
     if (c.loads) {
       EXPECT_EQ(r.kind, HexLoadKind::Program);
       EXPECT_TRUE(r.finished);

@@ -212,7 +212,7 @@ TEST(SaveHexFileTest, OverwriteQuestionOnlyForAnExistingFileWithConfirmSet) {
                                     asked.push_back(m);
                                     return c.answer;
                                   });
-    EXPECT_EQ(r.fileName, "OUT.HEX");
+    EXPECT_EQ(r.fileName, "out.hex") << "as the person gave it";
     EXPECT_EQ(asked.size(), c.asked ? 1u : 0u);
     if (c.asked) {
       EXPECT_EQ(asked[0].title, " WARNING: File exists ");

@@ -140,7 +140,7 @@ TEST_F(HexFilesTest, SaveCreatesTheFileAndLeavesNothingElse) {
   HexLoadResult l = LoadHexFileAt(dir / "BLINK.HEX", "blink.hex", back, Device("16C84"), false);
   ASSERT_FALSE(l.error);
   EXPECT_TRUE(l.finished);
-  EXPECT_EQ(l.fileName, "BLINK.HEX");
+  EXPECT_EQ(l.fileName, "blink.hex");
   EXPECT_EQ(back.program[0], 0x2801);
 }
 

@@ -88,8 +88,29 @@ TEST_F(CaseBlindTest, AnExactMatchWinsOverOtherSpellings) {
   Make("dir/data.HEX", "lower");
   EXPECT_EQ(ResolveCaseBlind(Path("dir/Data.hex")).value(), Path("dir/Data.hex"));
   EXPECT_EQ(ResolveCaseBlind(Path("dir/data.HEX")).value(), Path("dir/data.HEX"));
-  // No exact match: the first spelling in byte order.
+  // No exact match and several spellings: none is picked, the error names them.
+  for (const char* name : {"dir/data.hex", "DIR/data.hex"}) {
+    SCOPED_TRACE(name);
+    const auto r = ResolveCaseBlind(Path(name));
+    ASSERT_FALSE(r.ok()) << *r;
+    EXPECT_EQ(r.error().number, 75);
+    EXPECT_NE(r.error().text.find("DATA.HEX, Data.hex, data.HEX"), std::string::npos) << r.error().text;
+    EXPECT_EQ(ResolveForSaving(Path(name)).error().number, 75) << "nor is one of them replaced";
+  }
+  // One spelling alone is the file meant.
+  std::filesystem::remove(Path("dir/Data.hex"));
+  std::filesystem::remove(Path("dir/data.HEX"));
   EXPECT_EQ(ResolveCaseBlind(Path("dir/data.hex")).value(), Path("dir/DATA.HEX"));
+  EXPECT_EQ(ResolveForSaving(Path("dir/data.hex")).value(), Path("dir/DATA.HEX"));
+}
+
+TEST_F(CaseBlindTest, SeveralDirectorySpellingsOnTheWayAreNotGuessed) {
+  Make("Work/a.hex", "x");
+  Make("WORK/a.hex", "y");
+  EXPECT_EQ(ResolveCaseBlind(Path("Work/a.hex")).value(), Path("Work/a.hex"));
+  const auto r = ResolveCaseBlind(Path("work/a.hex"));
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().number, 75);
 }
 
 TEST_F(CaseBlindTest, ADirectoryOnTheWayMustBeADirectory) {

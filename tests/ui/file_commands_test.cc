@@ -41,14 +41,14 @@ TEST_F(FileCommandsTest, SaveAsWritesTheBufferAndMakesTheFileCurrent) {
   session.buffer.program[5] = 0x0123;
   SaveAs("saved", [&] {
     EXPECT_EQ(Active(), &mf.form);
-    EXPECT_EQ(state.hexFileName, Upper(Path("SAVED.HEX")));
+    EXPECT_EQ(state.hexFileName, Path("saved.HEX")) << "a new file: the name as typed";
     EXPECT_EQ(mf.label49->Caption(), "SAVED");
     EXPECT_EQ(Line(2, 2, 8), "SAVED   ");
-    EXPECT_EQ(state.recentFiles[0].recentPath, Upper(Path("SAVED.HEX")));
+    EXPECT_EQ(state.recentFiles[0].recentPath, Path("saved.HEX"));
     EXPECT_TRUE(mf.mnuTopFiles[0]->Visible());
     EXPECT_EQ(hb.Beeps(), 0);
   });
-  EXPECT_EQ(Read(Path("SAVED.HEX")), Records(session, false)) << "a new file gets the name in capitals";
+  EXPECT_EQ(Read(Path("saved.HEX")), Records(session, false)) << "a new file gets the name as typed";
 }
 
 TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAsksOnceAndALaterSaveDoesNot) {
@@ -92,7 +92,7 @@ TEST_F(FileCommandsTest, CancellingTheOverwriteKeepsTheFileAndTheCurrentName) {
       },
       [&] {
         EXPECT_EQ(Read(other), "keep me");
-        EXPECT_EQ(state.hexFileName, Upper(current)) << "the name label49 shows";
+        EXPECT_EQ(state.hexFileName, (current)) << "the name label49 shows";
         EXPECT_EQ(mf.label49->Caption(), "CURRENT");
         hb.PressKey(key::F2);  // Save: the current file, not the one declined
       });
@@ -123,7 +123,7 @@ TEST_F(FileCommandsTest, ASaveIntoAMissingDirectoryIsPathNotFound) {
       },
       [&] {
         EXPECT_EQ(Active(), &mf.form);
-        EXPECT_EQ(state.hexFileName, Upper(current));
+        EXPECT_EQ(state.hexFileName, (current));
         EXPECT_EQ(mf.label49->Caption(), "CURRENT");
         EXPECT_EQ(state.recentFiles[1].recentPath, "") << "the recent files are not changed";
       });
@@ -158,7 +158,7 @@ TEST_F(FileCommandsTest, AFailedSaveShowsItsErrorAndLeavesTheOldFileWhole) {
          }});
   EXPECT_EQ(Read(current), kOneWordHex);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), {}), 1) << "no temporary file is left";
-  EXPECT_EQ(state.hexFileName, Upper(current));
+  EXPECT_EQ(state.hexFileName, (current));
 }
 
 TEST_F(FileCommandsTest, AMissingRecentFileKeepsTheCurrentOne) {
@@ -178,7 +178,7 @@ TEST_F(FileCommandsTest, AMissingRecentFileKeepsTheCurrentOne) {
          }});
   EXPECT_EQ(window.recentSelected, 1);
   EXPECT_EQ(session.buffer.program[0], 0x0AAA) << "the buffer is untouched";
-  EXPECT_EQ(state.hexFileName, Upper(current));
+  EXPECT_EQ(state.hexFileName, (current));
   EXPECT_EQ(mf.label49->Caption(), "CURRENT");
 }
 
@@ -258,14 +258,14 @@ TEST_F(FileCommandsTest, LoadAndSaveOnTheDataEepromPageStayCurrentAfterLeavingIt
            EXPECT_EQ(session.buffer.eeprom[1], 0x42);
            EXPECT_EQ(session.buffer.program[0], 0x2801) << "only the data EEPROM comes in";
            EXPECT_EQ(mf.label49->Caption(), "") << "label49 stays as it was on the page";
-           EXPECT_EQ(state.recentFiles[0].recentPath, Upper(data));
+           EXPECT_EQ(state.recentFiles[0].recentPath, (data));
            EXPECT_EQ(mf.eepromLines[0]->Caption().substr(0, 12), "0000: 41 42 ");
            ClickOn(*mf.Command1, 1, 3);  // EXIT BACK
          },
          [&] {
            EXPECT_FALSE(mf.EepromPageShown());
            EXPECT_EQ(mf.label49->Caption(), "DATA") << "the file last loaded is current";
-           EXPECT_EQ(state.hexFileName, Upper(data));
+           EXPECT_EQ(state.hexFileName, (data));
          }});
 
   // A save on the page writes the data EEPROM only and shows its name at once.
@@ -280,9 +280,9 @@ TEST_F(FileCommandsTest, LoadAndSaveOnTheDataEepromPageStayCurrentAfterLeavingIt
          },
          [&] {
            EXPECT_EQ(mf.label49->Caption(), "EEONLY");
-           EXPECT_EQ(state.hexFileName, Upper(Path("EEONLY.HEX")));
+           EXPECT_EQ(state.hexFileName, Path("eeonly.HEX"));
          }});
-  const std::string saved = Read(Path("EEONLY.HEX"));
+  const std::string saved = Read(Path("eeonly.HEX"));
   EXPECT_EQ(saved.rfind(":1042000041004200", 0), 0u) << saved;
   EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 9) << "eight data EEPROM records and the end";
 }
@@ -292,8 +292,8 @@ TEST_F(FileCommandsTest, RecentFilesInTheFileMenu) {
   LoadFile(a);
   LoadFile(b);
   LoadFile(a);  // already listed: stays second
-  EXPECT_EQ(state.recentFiles[0].recentPath, Upper(b));
-  EXPECT_EQ(state.recentFiles[1].recentPath, Upper(a));
+  EXPECT_EQ(state.recentFiles[0].recentPath, (b));
+  EXPECT_EQ(state.recentFiles[1].recentPath, (a));
   EXPECT_EQ(mf.mnuTopFiles[0]->Caption(), "&1: B&&C.HEX     ");
   EXPECT_EQ(mf.mnuTopFiles[1]->Caption(), "&2: A.HEX       ");
   EXPECT_TRUE(mf.separ67->Visible());
@@ -302,16 +302,16 @@ TEST_F(FileCommandsTest, RecentFilesInTheFileMenu) {
          [&] {
            EXPECT_TRUE(mf.mnuTopFileOptions->Checked());
            EXPECT_EQ(hb.Tones().back(), (std::pair<int, double>{2000, 0.5}));
-           EXPECT_EQ(mf.mnuTopFiles[1]->Caption(), "&2: " + Upper(a));
+           EXPECT_EQ(mf.mnuTopFiles[1]->Caption(), "&2: " + (a));
            hb.PressKey('F', kAlt);
          },
          [&] {
-           EXPECT_NE(Dump().find("1: " + Upper(b).substr(0, 20)), std::string::npos) << Dump();
+           EXPECT_NE(Dump().find("1: " + (b).substr(0, 20)), std::string::npos) << Dump();
            hb.PressKey('1');  // loads B&C.HEX
          },
          [&] { EXPECT_EQ(mf.label49->Caption(), "B&&C"); }});
   EXPECT_EQ(window.recentSelected, 0);
-  EXPECT_EQ(state.hexFileName, Upper(b));
+  EXPECT_EQ(state.hexFileName, (b));
 }
 
 TEST_F(FileCommandsTest, RecentFilesComeFromTheStartDirectoryAndGoBackAtExit) {
@@ -328,7 +328,7 @@ TEST_F(FileCommandsTest, RecentFilesComeFromTheStartDirectoryAndGoBackAtExit) {
   session.DemoMode = true;  // no programmer to power down
   EXPECT_FALSE(Drive({Keys(hb, {{'X', kAlt}})})) << "Alt+X ends the program";
   EXPECT_EQ(Read(Path("sd/topfiles.ini")),
-            Upper(Path("NEW.HEX")) + "\r\n/W/FIRST.HEX\r\n\r\n/W/THIRD.HEX\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+            (Path("NEW.HEX")) + "\r\n/w/first.HEX\r\n\r\n/W/THIRD.HEX\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
 }
 
 }  // namespace

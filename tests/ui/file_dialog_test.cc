@@ -40,28 +40,29 @@ TEST(DecideAccept, CompletesTheNameOrSaysWhyNot) {
       {" ", NameSource::NameBox, "", {Kind::Stop, ""}},
       {"my file", NameSource::NameBox, "", {Kind::IllegalFilename, ""}},
       {"*.HEX", NameSource::NameBox, "", {Kind::Stop, ""}},
-      {"test", NameSource::NameBox, "", {Kind::Accept, "/HOME/ME/TEST.HEX"}},
-      {"sub/blink.hex", NameSource::NameBox, "", {Kind::Accept, "/HOME/ME/SUB/BLINK.HEX"}},
-      {"prog.hex.bak", NameSource::NameBox, "", {Kind::Accept, "/HOME/ME/PROG.HEX.BAK"}},
+      {"test", NameSource::NameBox, "", {Kind::Accept, "/home/me/test.HEX"}},
+      {"sub/blink.hex", NameSource::NameBox, "", {Kind::Accept, "/home/me/sub/blink.hex"}},
+      {"prog.hex.bak", NameSource::NameBox, "", {Kind::Accept, "/home/me/prog.hex.bak"}},
       {"/media/usb", NameSource::NameBox, "", {Kind::MoveLists, "/media/usb"}},
-      {"/media/usb/x.hex", NameSource::NameBox, "", {Kind::Accept, "/MEDIA/USB/X.HEX"}},
+      {"/media/usb/x.hex", NameSource::NameBox, "", {Kind::Accept, "/media/usb/x.hex"}},
       {"*.*", NameSource::NameBox, "", {Kind::Stop, ""}},
-      {"blink.hex", NameSource::FileList, "blink.hex", {Kind::Accept, "/HOME/ME/BLINK.HEX"}},
+      {"blink.hex", NameSource::FileList, "blink.hex", {Kind::Accept, "/home/me/blink.hex"}},
       {"x", NameSource::Directory, "", {Kind::Accept, "/OLD/CURRENT.HEX"}},
   };
+  // The name keeps its case: of prog.hex and PROG.HEX, the one picked is used.
   for (const Case& c : cases)
     EXPECT_EQ(DecideAccept(c.nameBox, c.source, "/home/me", c.highlighted, "/OLD/CURRENT.HEX"), c.expected)
         << c.nameBox;
-  EXPECT_EQ(DecideAccept("x", NameSource::NameBox, "/", "", "").path, "/X.HEX") << "no doubled separator";
+  EXPECT_EQ(DecideAccept("x", NameSource::NameBox, "/", "", "").path, "/x.HEX") << "no doubled separator";
   const auto isDirectory = [](const std::string& p) { return p == "/home/me/sub" || p == "/home/me/.."; };
   EXPECT_EQ(DecideAccept("sub", NameSource::NameBox, "/home/me", "", "", isDirectory),
             (AcceptDecision{Kind::MoveLists, "/home/me/sub"}));
   EXPECT_EQ(DecideAccept("..", NameSource::NameBox, "/home/me", "", "", isDirectory),
             (AcceptDecision{Kind::MoveLists, "/home/me/.."}));
   EXPECT_EQ(DecideAccept("sub.hex", NameSource::NameBox, "/home/me", "", "", isDirectory),
-            (AcceptDecision{Kind::Accept, "/HOME/ME/SUB.HEX"}));
+            (AcceptDecision{Kind::Accept, "/home/me/sub.hex"}));
   EXPECT_EQ(DecideAccept("other", NameSource::NameBox, "/home/me", "", "", isDirectory),
-            (AcceptDecision{Kind::Accept, "/HOME/ME/OTHER.HEX"}));
+            (AcceptDecision{Kind::Accept, "/home/me/other.HEX"}));
 }
 
 class FileDialogTest : public FilesTest {
@@ -143,10 +144,10 @@ TEST_F(FileDialogTest, TypingANameLoadsItFromTheDirectoryShown) {
       },
       [&] {
         EXPECT_EQ(Active(), &mf.form) << "the dialog is gone";
-        EXPECT_EQ(state.hexFileName, Upper(Path("TEST.HEX")));
+        EXPECT_EQ(state.hexFileName, Path("test.hex")) << "as it is on disk";
         EXPECT_EQ(session.buffer.program[0], 0x2801) << "from the directory shown, found case-blind";
         EXPECT_EQ(mf.label49->Caption(), "TEST");
-        EXPECT_EQ(state.recentFiles[0].recentPath, Upper(Path("TEST.HEX")));
+        EXPECT_EQ(state.recentFiles[0].recentPath, Path("test.hex"));
         EXPECT_EQ(hb.Tones().back(), (std::pair<int, double>{2500, 0.5}));
         EXPECT_EQ(hb.Beeps(), 0);
       });
@@ -219,7 +220,7 @@ TEST_F(FileDialogTest, HighlightingShowsTheFileAndCancelKeepsTheCurrentFile) {
              },
              [&] {
                EXPECT_EQ(Active(), &mf.form);
-               EXPECT_EQ(state.hexFileName, Upper(current));
+               EXPECT_EQ(state.hexFileName, (current));
                hb.PressKey(key::F2);  // Save: to the file that was current before
              }}));
   EXPECT_EQ(Read(other), std::string(1234, 'x'));
@@ -296,7 +297,7 @@ TEST_F(FileDialogTest, ADoubleClickOnAFileOpensIt) {
   },
        [&] {
          EXPECT_EQ(Active(), &mf.form);
-         EXPECT_EQ(state.hexFileName, Upper(Path("B.HEX")));
+         EXPECT_EQ(state.hexFileName, Path("B.HEX"));
          EXPECT_EQ(mf.label49->Caption(), "B");
        });
 }

@@ -97,7 +97,7 @@ class FileFaultsTest : public FilesTest {
   Step BackOnTheWindow(const std::string& current) {
     return [this, current] {
       EXPECT_EQ(Active(), &mf.form) << Dump();
-      EXPECT_EQ(state.hexFileName, Upper(current));
+      EXPECT_EQ(state.hexFileName, current);
       EXPECT_EQ(mf.label49->Caption(), ShortFileName(Upper(current)));
     };
   }
@@ -178,7 +178,7 @@ TEST_F(FileFaultsTest, AFullDiskKeepsTheOldFileAndASaveWithRoomWorks) {
       Open("other"), [&] { EXPECT_EQ(session.buffer.program[0], 0x2801) << "opened"; }));
   EXPECT_TRUE(open) << "the window is still there";
   EXPECT_GE(disk.failedWrites, 2);
-  EXPECT_EQ(state.hexFileName, Upper(other));
+  EXPECT_EQ(state.hexFileName, other);
 }
 
 TEST_F(FileFaultsTest, AFullFileSystemKeepsTheOldFileAndASaveWithRoomWorks) {
@@ -240,7 +240,7 @@ TEST_F(FileFaultsTest, AReadOnlyDirectoryRefusesTheSaveAndAnotherTakesIt) {
                               [&] {
                                 EXPECT_EQ(Active(), &mf.form) << Dump();
                                 EXPECT_EQ(hb.Beeps(), 0);
-                                EXPECT_EQ(state.hexFileName, Upper(Path("rw/NEW.HEX")));
+                                EXPECT_EQ(state.hexFileName, Path("rw/NEW.HEX"));
                                 EXPECT_EQ(mf.label49->Caption(), "NEW");
                               }));
   EXPECT_TRUE(open);
@@ -402,7 +402,7 @@ TEST_F(FileFaultsTest, ADirectoryRemovedWhileTheDialogShowsItIsPathNotFound) {
       },
       [&] {
         EXPECT_EQ(Active(), &mf.form) << Dump();
-        EXPECT_EQ(state.hexFileName, Upper(Path("NEW.HEX")));
+        EXPECT_EQ(state.hexFileName, Path("NEW.HEX"));
       }));
   EXPECT_TRUE(open);
   EXPECT_EQ(Read(Path("NEW.HEX")), Records());

@@ -73,6 +73,8 @@ class ProgramTest : public vornix::testing::TempDirTest {
     StartUpInput input;
     input.commandLine = commandLine;
     input.currentDirectory = root;
+    // The program's own files stay in the test's directory.
+    input.userDirectories = {root, root};
     input.ports = ports;
     input.opener = &opener;
     return program.StartUp(input);

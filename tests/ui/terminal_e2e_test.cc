@@ -62,15 +62,23 @@ class TempDir {
   std::string path_;
 };
 
+// Where a program run in a pane on `directory` keeps its recent files.
+std::string RecentFilesIn(const std::string& directory) {
+  return directory + "/.home/.local/state/vornix/TOPFILES.INI";
+}
+
 class TmuxPane {
  public:
-  // Runs `program` in `directory` (where it keeps TOPFILES.INI) in a pane
-  // of `rows` lines; the shell then runs `after`.
-  TmuxPane(const std::string& program, const std::string& directory, int rows = 25, const std::string& after = "")
+  // Runs `program` in `directory` in a pane of `rows` lines, with HOME at
+  // `directory`/.home (where it keeps TOPFILES.INI, RecentFilesIn) unless
+  // `home` is given; the shell then runs `after`.
+  TmuxPane(const std::string& program, const std::string& directory, int rows = 25, const std::string& after = "",
+           const std::string& home = "")
       : socket_(fmt::format("vornix-ui-e2e-{}-{}", getpid(), ++panes_)) {
     // The shell reports how the program ended and keeps the pane open.
     const std::string inner =
-        fmt::format("{}; echo \"EXIT CODE $?\"; {}{}sleep 60", program, after, after.empty() ? "" : "; ");
+        fmt::format("env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME={} {}; echo \"EXIT CODE $?\"; {}{}sleep 60",
+                    Quote(home.empty() ? directory + "/.home" : home), program, after, after.empty() ? "" : "; ");
     Tmux(fmt::format("-f /dev/null new-session -d -x 80 -y {} -s main -c {} {}", rows, Quote(directory),
                      Quote(inner)));
   }
@@ -238,14 +246,14 @@ TEST(TerminalEndToEnd, OpenEditSaveAsAndTheNewNameInTheMenuAfterARestart) {
     pane.Keys("M-x");
     ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
   }
-  const std::string saved = dir.path() + "/EDITED.HEX";
-  ASSERT_TRUE(std::filesystem::exists(saved)) << "a new file gets the name in capitals";
+  const std::string saved = dir.path() + "/edited.HEX";
+  ASSERT_TRUE(std::filesystem::exists(saved)) << "a new file gets the name as typed";
 
   {
     TmuxPane pane(binary + " --simulate", dir.path());
     ASSERT_TRUE(pane.WaitForText("16C64")) << pane.Screen();
     pane.Keys("M-f");
-    ASSERT_TRUE(pane.WaitForText("1: EDITED.HEX")) << pane.Screen();
+    ASSERT_TRUE(pane.WaitForText("1: EDITED.HEX")) << pane.Screen();  // short names in capitals
     EXPECT_NE(pane.Screen().find("2: TIMER.HEX"), std::string::npos) << pane.Screen();
     pane.Keys("Escape");
     pane.Keys("M-x");
@@ -409,7 +417,7 @@ TEST(TerminalEndToEnd, TerminationSignalsRunTheExitStepsIdleAndWhileProgramming)
     EXPECT_NE(screen.find(fmt::format("vornix: ended by SIG{}", sigabbrev_np(c.sig))), std::string::npos) << screen;
     EXPECT_NE(screen.find("isig icanon echo TTY-MODES"), std::string::npos) << "the terminal is still raw:\n" << screen;
     EXPECT_EQ(screen.find("power-down"), std::string::npos) << screen;
-    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/TOPFILES.INI")) << "the recent files were not saved";
+    EXPECT_TRUE(std::filesystem::exists(RecentFilesIn(dir.path()))) << "the recent files were not saved";
 
     const std::vector<std::string> wire = Lines(ReadFile(log));
     const int powerDown = PowerDownAtTheEnd(wire);
@@ -472,7 +480,7 @@ TEST(TerminalEndToEnd, TooSmallOnlyCtrlCOrAltXLeaveAndTheyLeaveCleanly) {
     ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
     ASSERT_TRUE(pane.WaitForText("isig icanon echo TTY-MODES")) << pane.Screen();
     EXPECT_EQ(pane.Screen().find("Please make the terminal"), std::string::npos) << pane.Screen();
-    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/TOPFILES.INI"));
+    EXPECT_TRUE(std::filesystem::exists(RecentFilesIn(dir.path())));
     const std::vector<std::string> wire = Lines(ReadFile(log));
     EXPECT_GE(PowerDownAtTheEnd(wire), 0) << ReadFile(log);
     EXPECT_EQ(std::count_if(wire.begin(), wire.end(), [](const std::string& l) { return l.rfind("S(07,", 0) == 0; }), 0)
@@ -497,7 +505,7 @@ TEST(TerminalEndToEnd, TerminalTypesThatCannotShowTheWindowAreRefused) {
     const std::string screen = pane.Screen();
     EXPECT_EQ(screen.rfind(c.says, 0), 0u) << "the first thing on the screen is the message:\n" << screen;
     EXPECT_EQ(screen.find("Checksum"), std::string::npos) << screen;
-    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/TOPFILES.INI")) << "it started";
+    EXPECT_FALSE(std::filesystem::exists(RecentFilesIn(dir.path()))) << "it started";
   }
 }
 
