@@ -174,10 +174,11 @@ RunTimeError AmbiguousNameError(std::string_view path, const std::vector<std::st
   std::string names;
   for (std::size_t i = 0; i < matches.size() && i < 3; ++i) names += (i ? ", " : "") + matches[i];
   if (matches.size() > 3) names += ", ...";
+  // Lines joined by CR LF, as every message of the program.
   return {runtime_error::kPathFileAccessError,
-          Printable(std::string(path)) + " does not exist, and " + std::to_string(matches.size()) +
-              " names differ from it only in case (" + Printable(names) +
-              "): give the one you mean as it is written."};
+          Printable(std::string(path)) + " does not exist." + "\r\n" + std::to_string(matches.size()) +
+              " names differ from it only in case: " + Printable(names) + "\r\n" +
+              "Give the one you mean as it is written."};
 }
 
 bool MatchesPattern(std::string_view pattern, std::string_view name) {

@@ -333,3 +333,54 @@ TEST_F(FileCommandsTest, RecentFilesComeFromTheStartDirectoryAndGoBackAtExit) {
 
 }  // namespace
 }  // namespace vornix::ui::testing
+
+namespace vornix::ui::testing {
+namespace {
+
+// Of prog.hex and PROG.HEX in one directory, the one picked is the one
+// opened and the one replaced; the other is left as it was.
+class CaseVariantsTest : public FileCommandsTest {
+ protected:
+  const std::string lower = Make("prog.hex", kOneWordHex);                          // 0x2801
+  const std::string upper = Make("PROG.HEX", ":020000000228D4\r\n:00000001FF\r\n");  // 0x2802
+};
+
+TEST_F(CaseVariantsTest, TheFileDialogsPickIsTheFileOpenedAndReplaced) {
+  auto* file1 = static_cast<forms::FileListBox*>(nullptr);
+  Drive({Keys(hb, {{key::F3, 0}}),
+         [&] {
+           file1 = Find<forms::FileListBox>("File1");
+           ASSERT_NE(file1, nullptr);
+           const auto r = file1->ScreenRect();
+           ASSERT_NE(Line(r.row + 2, r.col + 1, 8).find("prog.hex"), std::string::npos) << Dump();
+           hb.DoubleClick(r.row + 2, r.col + 2);  // the second row: prog.hex
+         },
+         [&] {
+           EXPECT_EQ(state.hexFileName, lower);
+           EXPECT_EQ(session.buffer.program[0], 0x2801);
+         }});
+  session.buffer.program[0] = 0x0005;
+  SaveAs("prog.hex", [&] { hb.PressKey(key::Enter); },  // OK to overwrite
+         [&] { EXPECT_EQ(state.hexFileName, lower); });
+  EXPECT_EQ(Read(lower), Records(session, false));
+  EXPECT_EQ(Read(upper), ":020000000228D4\r\n:00000001FF\r\n") << "the other spelling is untouched";
+}
+
+TEST_F(CaseVariantsTest, SeveralSpellingsAndNoneExactSayWhichInsteadOfPicking) {
+  Make("Prog.hex", kOneWordHex);
+  session.buffer.program[0] = 0x0005;
+  Drive({Keys(hb, {{key::F3, 0}}),
+         [&] {
+           hb.TypeText("PROG.hex");
+           hb.PressKey(key::Enter);
+         },
+         [&] {
+           EXPECT_TRUE(MessageShows("ERROR 75")) << Dump();
+           EXPECT_TRUE(MessageShows("PROG.HEX, Prog.hex, prog.hex")) << Dump();
+           hb.PressKey(key::Enter);
+         }});
+  EXPECT_EQ(session.buffer.program[0], 0x0005) << "nothing was loaded";
+}
+
+}  // namespace
+}  // namespace vornix::ui::testing

@@ -213,6 +213,29 @@ TEST_F(StartUpFormsTest, TheStartUpHexFileIsWhatTheWindowOpensOn) {
   EXPECT_EQ(hb.Tones().size(), 1u) << "the load's success tone";
 }
 
+// Of prog.hex and PROG.HEX, the one named on the command line is loaded,
+// whichever case it is in.
+class StartUpSpelling : public StartUpFormsTest,
+                        public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(StartUpSpelling, TheStartUpHexFileIsTheSpellingNamed) {
+  const auto [name, word] = GetParam();
+  Make("prog.hex", ":020000000528D1\r\n:00000001FF\r\n");
+  Make("PROG.HEX", ":020000000628D0\r\n:00000001FF\r\n");
+  int loaded = 0;
+  std::string named;
+  onMainWindow = [&] {
+    loaded = program.state.session.buffer.program[0];
+    named = program.state.hexFileName;
+  };
+  EXPECT_EQ(Run("", std::string("P84 BYPASS ") + name), 0);
+  EXPECT_EQ(loaded, word);
+  EXPECT_EQ(named, root + "/" + name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StartUpSpelling,
+                         ::testing::Values(std::pair{"prog.hex", 0x2805}, std::pair{"PROG.HEX", 0x2806}));
+
 TEST_F(StartUpFormsTest, AnIllegalNameIsPrintedOnTheConsole) {
   Then([&] {
     EXPECT_EQ(forms::ScreenLine(hb.Grid(), 0, 0, 18), "Illegal file name.");
