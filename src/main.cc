@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
   input.commandLine = options.commandLine;
   input.currentDirectory = *cwd;
   input.userDirectories = vornix::UserDirectoriesOfProcess();
+  input.hexFile = options.file;
   input.ports = (*source)->table();
   input.opener = &(*source)->opener();
   input.clock = (*source)->clock();

@@ -67,7 +67,7 @@ Result<void, RunTimeError> MakeUserDirectory(std::string_view directory) {
 }
 
 std::string FileLocationsHelp() {
-  return "Files of the program's own:\n"
+  return "The program's own files:\n"
          "  VORNIXPG.INI  the settings file, read (never written) from the start\n"
          "                directory when it is there, else from\n"
          "                $XDG_CONFIG_HOME/vornix/ (~/.config/vornix/).\n"

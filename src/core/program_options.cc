@@ -7,6 +7,7 @@
 
 #include "base/ascii.h"
 #include "base/printable.h"
+#include "core/file_locations.h"
 #include "sim/sim_options.h"
 
 namespace vornix {
@@ -32,6 +33,9 @@ Result<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args)
         return Fail(fmt::format("vornix: {}", Printable(parsed.error())));
       }
       o.simulate = text;
+    } else if (a.rfind("--file=", 0) == 0) {
+      if (a.size() == 7) return Fail(std::string("vornix: --file= needs the path of a HEX file (try --help)"));
+      o.file = a.substr(7);
     } else if (a.rfind("--port=", 0) == 0) {
       const auto backend = ParsePortBackend(a.substr(7));
       if (!backend) {
@@ -73,6 +77,11 @@ std::string UsageText() {
       "      --port=ppdev      reach the parallel port through the ppdev driver,\n"
       "                        /dev/parport0 for LPT1 and so on (the default)\n"
       "      --port=direct     reach it by direct port I/O (x86 only, needs root)\n"
+      "      --file=PATH       load this HEX file at start, the path taken as it\n"
+      "                        stands: use it for a name with a - or a blank in it\n"
+      "                        (/home/me/my-proj/led.hex), which the command line\n"
+      "                        below would cut at the -; it replaces a HEX file the\n"
+      "                        command line or the settings file names\n"
       "{}"
       "\n"
       "COMMAND LINE is the rest of the arguments, read as one text in upper case in\n"
@@ -81,7 +90,8 @@ std::string UsageText() {
       "  LPT1, LPT2, LPT3      the programmer's port (default: the first that answers)\n"
       "  P61 ... PR84          the device: P64, P71, P74 or P84 (any other gives 16C64)\n"
       "  NAME.HEX              load this HEX file at start (relative to the current\n"
-      "                        directory unless it begins with /)\n"
+      "                        directory unless it begins with /); a - or a blank\n"
+      "                        ends the name, see --file\n"
       "  OSC:LP, OSC:XT, OSC:HS, OSC:RC\n"
       "                        the oscillator (default RC)\n"
       "  WDT:ON, WDT:OFF       the watchdog (default on)\n"
@@ -97,7 +107,7 @@ std::string UsageText() {
       "  TOP10                 the File menu shows the recent files' full paths\n"
       "  INI                   read the settings file as well\n"
       "\n"
-      "The settings file VORNIXPG.INI in the current directory is read when the\n"
+      "The settings file VORNIXPG.INI (see Files below) is read when the\n"
       "command line is empty or holds INI; it then replaces the command line's\n"
       "device, configuration, HEX file and status option. One setting a line, in\n"
       "upper or lower case; a line beginning with ; is a comment; a key with a value\n"
@@ -114,6 +124,8 @@ std::string UsageText() {
       "  EE DATA=ON, ALGORITHM=ON, CHECKSUM=ON, 10 FILES=ON\n"
       "                        as AUTO, SMART, TRACK and TOP10 above\n"
       "\n"
+      "{}"
+      "\n"
       "Exit status:\n"
       "  0  the program was left normally\n"
       "  1  start-up ended it (no parallel port and EXIT, a port that does not\n"
@@ -125,7 +137,7 @@ std::string UsageText() {
       "\n"
       "Without a programmer that answers, the program runs in demonstration mode:\n"
       "the buffer and files work, device commands send nothing.\n",
-      sim::SimHelpText());
+      sim::SimHelpText(), FileLocationsHelp());
 }
 
 }  // namespace vornix

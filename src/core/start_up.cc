@@ -142,6 +142,8 @@ StartUpEnd StartUp(ProgramState& state, const StartUpInput& input, StartUpScreen
     }
   }
 
+  if (input.hexFile) state.hexFileName = *input.hexFile;
+
   // 13.
   state.startDirectory = input.currentDirectory;
   state.userDirectories = input.userDirectories;

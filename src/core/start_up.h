@@ -66,6 +66,9 @@ struct StartUpInput {
   std::string commandLine;       // the classic options as typed, joined by blanks
   std::string currentDirectory;  // becomes startDirectory; may hold the settings file
   UserDirectories userDirectories;  // where the program's own files are otherwise
+  // --file=PATH: the start-up HEX file whatever the command line and the
+  // settings file name, the path as it stands (a "-" does not end it).
+  std::optional<std::string> hexFile;
   PortTable ports;               // LPT1..LPT3, the BIOS-table equivalent
   PortOpener* opener = nullptr;  // opens the ports of `ports`
   LinkClock* clock = nullptr;    // the link's clock; nullptr for the system clock

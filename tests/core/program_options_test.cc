@@ -52,6 +52,18 @@ TEST(ProgramOptions, PortBackend) {
   EXPECT_FALSE(ErrorOf({"--port=direct", "--simulate"}).empty());
 }
 
+// --file takes a path as it stands: a "-" in it does not end it, nor is it
+// upper-cased or read for options.
+TEST(ProgramOptions, FileTakesAnyPath) {
+  const ProgramOptions o = Parsed({"--file=/home/me/my-proj/led.hex", "p84"});
+  EXPECT_EQ(o.file, "/home/me/my-proj/led.hex");
+  EXPECT_EQ(o.commandLine, "p84");
+  EXPECT_EQ(Parsed({"--file=-lpt2 smart.hex"}).file, "-lpt2 smart.hex");
+  EXPECT_EQ(Parsed({"--file=-lpt2 smart.hex"}).commandLine, "");
+  EXPECT_FALSE(Parsed({}).file.has_value());
+  EXPECT_NE(ErrorOf({"--file="}).find("--file"), std::string::npos);
+}
+
 TEST(ProgramOptions, DashHAloneIsHelp) {
   EXPECT_TRUE(Parsed({"-h"}).help);
   EXPECT_TRUE(Parsed({"--simulate", "-h"}).help);
@@ -98,6 +110,9 @@ TEST(ProgramOptions, UsageNamesEveryOptionKeyAndExitStatus) {
         "VORNIXPG.INI", "DEVICE=16C84", "HEX FILE=", "ID=hhhh", "OSC=LP, OSC=XT, OSC=HS",
         "WDT=OFF, PUT=OFF, PUT=ON, BOD=OFF", "STANDARD MODE=ON", "STATUS=OFF", "SCREEN=ON", "EE DATA=ON",
         "ALGORITHM=ON", "CHECKSUM=ON", "10 FILES=ON",
+        // Where the program's own files are, and the option for any path.
+        "--file=PATH", "my-proj", "$XDG_CONFIG_HOME/vornix/", "~/.config/vornix/", "$XDG_STATE_HOME/vornix/",
+        "~/.local/state/vornix/", "TOPFILES.INI", "0700",
         // The exit status.
         "Exit status:", "  0  ", "  1  ", "  2  "})
     EXPECT_NE(usage.find(word), std::string::npos) << word;

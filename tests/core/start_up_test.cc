@@ -306,6 +306,29 @@ TEST_F(StartUpTest, TheStartUpFileIsLoadedAfterTheEraseFromTheStartDirectory) {
   EXPECT_TRUE(rooted.Called("LoadHexFile /LED.HEX"));
 }
 
+// The classic line ends a name at a "-" ("Path not found" for the rest);
+// --file gives the whole path, over what the line or the settings file name.
+TEST_F(StartUpTest, TheFileOptionNamesThePathAsItStands) {
+  source = Source({"--simulate"});
+  ASSERT_TRUE(source);
+  StartUpInput input;
+  input.commandLine = "BYPASS /home/me/my-proj/led.hex";
+  input.currentDirectory = "/";
+  input.ports = source->table();
+  input.opener = &source->opener();
+  input.clock = source->clock();
+  input.hexFile = "/home/me/my-proj/led.hex";
+  EXPECT_EQ(StartUp(state, input, screen), StartUpEnd::WindowClosed);
+  EXPECT_TRUE(screen.Called("LoadHexFile /home/me/my-proj/led.hex")) << ::testing::PrintToString(screen.calls);
+
+  ProgramState classic;
+  RecordingScreen without(classic);
+  input.hexFile.reset();
+  state.session.link.Detach();
+  EXPECT_EQ(StartUp(classic, input, without), StartUpEnd::WindowClosed);
+  EXPECT_TRUE(without.Called("LoadHexFile /proj/led.hex")) << "cut at the -";
+}
+
 TEST_F(StartUpTest, AnIllegalNameIsReportedAndStartUpGoesOn) {
   EXPECT_EQ(Run("", "-.HEX BYPASS"), StartUpEnd::WindowClosed);
   EXPECT_EQ(screen.calls[2], "IllegalFileName");
