@@ -135,7 +135,7 @@ Result<void, RunTimeError> LoadRecentFilesOf(ProgramState& state) {
   auto rows = LoadRecentFiles(state.recentFilesFile);
   if (!rows) {
     state.recentFilesUnreadable = true;
-    return Fail(rows.error());
+    return Fail(NamingFile(rows.error(), state.recentFilesFile));
   }
   state.recentFiles = *rows;
   return Ok();
@@ -145,8 +145,10 @@ Result<void, RunTimeError> SaveRecentFilesOf(const ProgramState& state) {
   if (state.recentFilesUnreadable || state.recentFilesFile.empty()) return Ok();
   const std::string& dir = state.userDirectories.state;
   if (!dir.empty() && state.recentFilesFile == JoinStartDirectory(dir, kRecentFilesName))
-    if (auto made = MakeUserDirectory(dir); !made) return made;
-  return SaveRecentFiles(state.recentFilesFile, state.recentFiles);
+    if (auto made = MakeUserDirectory(dir); !made) return Fail(NamingFile(made.error(), dir));
+  auto saved = SaveRecentFiles(state.recentFilesFile, state.recentFiles);
+  if (!saved) return Fail(NamingFile(saved.error(), state.recentFilesFile));
+  return saved;
 }
 
 Result<void, RunTimeError> SaveRecentFiles(std::string_view path, const RecentFiles& rows) {

@@ -170,6 +170,17 @@ Result<std::string, RunTimeError> ResolveDirectories(bool absolute,
 
 }  // namespace
 
+RunTimeError NamingFile(RunTimeError error, std::string_view path) {
+  std::string_view trimmed = path;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.remove_suffix(1);
+  if (trimmed.empty()) return error;
+  const std::size_t slash = trimmed.find_last_of('/');
+  const std::string_view name = slash == std::string_view::npos ? trimmed : trimmed.substr(slash + 1);
+  if (!name.empty() && error.text.find(Printable(std::string(name))) != std::string::npos) return error;
+  error.text += "\r\n" + Printable(std::string(path));
+  return error;
+}
+
 RunTimeError AmbiguousNameError(std::string_view path, const std::vector<std::string>& matches) {
   std::string names;
   for (std::size_t i = 0; i < matches.size() && i < 3; ++i) names += (i ? ", " : "") + matches[i];

@@ -37,6 +37,10 @@ Result<std::string, RunTimeError> ResolveCaseBlind(std::string_view path);
 // case-blind matches: the error of ResolveCaseBlind).
 Result<std::string, RunTimeError> ResolveForSaving(std::string_view path);
 
+// The error with the file it is about on a line of its own after its text
+// ("File not found", then the path), unless the text names it already.
+RunTimeError NamingFile(RunTimeError error, std::string_view path);
+
 // The error for a name that several entries match case-blind, none exactly.
 RunTimeError AmbiguousNameError(std::string_view path, const std::vector<std::string>& matches);
 

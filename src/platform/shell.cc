@@ -1,5 +1,7 @@
 #include "platform/shell.h"
 
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -113,7 +115,8 @@ Result<int, RunTimeError> RunShell(const std::string& shell) {
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
   }
-  if (startErr) return Fail(RunTimeErrorFromErrno(startErr));
+  // "File not found" alone would not say that it is the shell that is missing.
+  if (startErr) return Fail(NamingFile(RunTimeErrorFromErrno(startErr), shell));
   return exitStatus;
 }
 

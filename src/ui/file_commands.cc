@@ -186,7 +186,9 @@ MainFileCommands::LoadEnd MainFileCommands::RunLoad() {
     mf.app.MessageBox(m.text, forms::MsgButtons::Ok, m.title);
   }
   if (r.error) {
-    ShowRunTimeError(mf.app, *r.error);
+    // The message names the file: a recent file or a typed name may not be
+    // the one the person thinks of.
+    ShowRunTimeError(mf.app, NamingFile(*r.error, mf.state.hexFileName));
     if (!source.opened()) return LoadEnd::NotLoaded;
     // Part of the file is in the buffer: show what it holds.
     if (r.kind == HexLoadKind::DataEeprom) {
@@ -243,7 +245,7 @@ bool MainFileCommands::SaveHexFile() {
   mf.state.hexFileName = r.written ? sink.path() : r.fileName;
   mf.state.confirmOverwrite = r.confirmOverwrite;
   if (r.error) {
-    ShowRunTimeError(mf.app, *r.error);
+    ShowRunTimeError(mf.app, NamingFile(*r.error, mf.state.hexFileName));
     return false;
   }
   if (!r.becameCurrent) return false;

@@ -96,7 +96,7 @@ void LoadHexFileIntoWindow(MainWindow& mf) {
     app.MessageBox(m.text, forms::MsgButtons::Ok, m.title);
   }
   if (r.error) {
-    ShowRunTimeError(app, *r.error);
+    ShowRunTimeError(app, NamingFile(*r.error, state.hexFileName));
     return;
   }
   if (r.finished) {

@@ -117,5 +117,20 @@ TEST_F(FileLocationsTest, AListThatCannotBeReadIsReportedAndNeverOverwritten) {
   EXPECT_FALSE(ReadSettingsText(LocateSettingsFile(Path("start"), Dirs())).has_value());
 }
 
+// A TOPFILES.INI that became a directory during the run: the exit's
+// message says so by name.
+TEST_F(FileLocationsTest, AnExitThatCannotWriteTheListNamesIt) {
+  ProgramState state;
+  Start(state);
+  Make("start/TOPFILES.INI");
+  ASSERT_TRUE(LoadRecentFilesOf(state).ok());
+  std::filesystem::remove(Path("start/TOPFILES.INI"));
+  MakeDir("start/TOPFILES.INI");
+  const auto saved = SaveRecentFilesOf(state);
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error().number, 75);
+  EXPECT_NE(saved.error().text.find("TOPFILES.INI is a directory."), std::string::npos) << saved.error().text;
+}
+
 }  // namespace
 }  // namespace vornix

@@ -104,6 +104,20 @@ TEST_F(CaseBlindTest, AnExactMatchWinsOverOtherSpellings) {
   EXPECT_EQ(ResolveForSaving(Path("dir/data.hex")).value(), Path("dir/DATA.HEX"));
 }
 
+TEST(NamingFileTest, TheFileGoesOnALineOfItsOwnUnlessTheTextNamesIt) {
+  struct Case {
+    const char* text;
+    const char* path;
+    const char* want;
+  } cases[] = {
+      {"File not found", "/w/BLINK.HEX", "File not found\r\n/w/BLINK.HEX"},
+      {"D.HEX is a directory.", "/w/D.HEX/", "D.HEX is a directory."},
+      {"Permission denied", "", "Permission denied"},
+      {"Disk full", "/w/\x1b[2J.hex", "Disk full\r\n/w/^[[2J.hex"},  // shown, not obeyed
+  };
+  for (const Case& c : cases) EXPECT_EQ(NamingFile({61, c.text}, c.path).text, c.want) << c.path;
+}
+
 TEST_F(CaseBlindTest, SeveralDirectorySpellingsOnTheWayAreNotGuessed) {
   Make("Work/a.hex", "x");
   Make("WORK/a.hex", "y");

@@ -71,11 +71,13 @@ TEST_F(ShellTest, AShellThatCannotStartIsARunTimeError) {
   const auto missing = RunShell(Path("no-such-shell"));
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error().number, 53);
+  EXPECT_EQ(missing.error().text, "File not found\r\n" + Path("no-such-shell")) << "it names the shell";
 
   Make("not-executable", "#!/bin/sh\n");
   const auto denied = RunShell(Path("not-executable"));
   ASSERT_FALSE(denied.ok());
   EXPECT_EQ(denied.error().number, 70);
+  EXPECT_NE(denied.error().text.find(Path("not-executable")), std::string::npos);
 }
 
 }  // namespace

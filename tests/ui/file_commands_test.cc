@@ -174,6 +174,7 @@ TEST_F(FileCommandsTest, AMissingRecentFileKeepsTheCurrentOne) {
          [&] {
            EXPECT_TRUE(MessageShows("ERROR 53")) << Dump();
            EXPECT_TRUE(MessageShows("File not found"));
+           EXPECT_TRUE(MessageShows(Upper(Path("GONE.HEX")))) << "which file: " << Dump();
            hb.PressKey(key::Enter);
          }});
   EXPECT_EQ(window.recentSelected, 1);

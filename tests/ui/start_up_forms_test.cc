@@ -236,6 +236,20 @@ TEST_P(StartUpSpelling, TheStartUpHexFileIsTheSpellingNamed) {
 INSTANTIATE_TEST_SUITE_P(Names, StartUpSpelling,
                          ::testing::Values(std::pair{"prog.hex", 0x2805}, std::pair{"PROG.HEX", 0x2806}));
 
+// A start-up file that is not there: the message says which.
+TEST_F(StartUpFormsTest, AMissingStartUpFileIsNamed) {
+  bool shown = false;
+  Then([&] {
+    const std::string screen = Dump();
+    shown = screen.find("ERROR 53") != std::string::npos && screen.find("File not found") != std::string::npos &&
+            screen.find(root + "/gone.hex") != std::string::npos;
+    EXPECT_TRUE(shown) << screen;
+    hb.PressKey(key::Enter);
+  });
+  EXPECT_EQ(Run("", "P84 BYPASS gone.hex"), 0);
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(StartUpFormsTest, AnIllegalNameIsPrintedOnTheConsole) {
   Then([&] {
     EXPECT_EQ(forms::ScreenLine(hb.Grid(), 0, 0, 18), "Illegal file name.");
