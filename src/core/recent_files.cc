@@ -97,9 +97,16 @@ bool PushRecentFile(RecentFiles& rows, std::string_view fileName) {
   return true;
 }
 
+std::string ShownRecentPath(std::string_view path) {
+  std::size_t characters = 0;
+  for (unsigned char c : path) characters += (c & 0xC0) != 0x80;
+  if (characters <= kShownPathColumns) return std::string(path);
+  return "..." + std::string(path.substr(LastCharacters(path, kShownPathColumns - 3)));
+}
+
 std::string RecentMenuCaption(std::string_view prefix, const RecentFile& row, bool showPaths) {
   const std::string text =
-      showPaths ? row.recentPath : FirstCharacters(row.recentName + ".HEX" + std::string(7, ' '), 12);
+      showPaths ? ShownRecentPath(row.recentPath) : FirstCharacters(row.recentName + ".HEX" + std::string(7, ' '), 12);
   return FirstCharacters(prefix, 3) + " " + DoubleAmpersands(text);
 }
 

@@ -48,10 +48,18 @@ std::string FormatRecentFiles(const RecentFiles& rows);
 // whether the list changed.
 bool PushRecentFile(RecentFiles& rows, std::string_view fileName);
 
+// The most characters of a path the File menu shows: its 80 columns less
+// the frame, the check-mark column, the blank at the right and "1: ".
+inline constexpr std::size_t kShownPathColumns = 73;
+
+// A path as the menu shows it: whole when it fits, else "..." and its end,
+// which holds the file's name.
+std::string ShownRecentPath(std::string_view path);
+
 // The caption of menu item i: `prefix` (its access text "&1:" and so on)
-// and a blank, then the full path when `showPaths`, else the short name
-// with ".HEX" padded to 12 characters. Ampersands in the name are doubled
-// so that the menu shows them.
+// and a blank, then the path when `showPaths` (ShownRecentPath), else the
+// short name with ".HEX" padded to 12 characters. Ampersands in the name
+// are doubled so that the menu shows them.
 std::string RecentMenuCaption(std::string_view prefix, const RecentFile& row, bool showPaths);
 
 // Where TOPFILES.INI lives: in `startDirectory`, no separator doubled when

@@ -114,7 +114,10 @@ void ListBox::Draw(const Painter& p, bool focused) {
     int tfg = sel ? (focused ? roles.selectedMenuItemText : bg) : fg;
     int tbg = sel ? (focused ? roles.selectedMenuItemBackground : fg) : bg;
     p.Fill(a.row + r, a.col, 1, a.width, U' ', tfg, tbg);
-    p.Text(a.row + r, a.col, items_[static_cast<std::size_t>(i)], tfg, tbg);
+    // A long item is cut at the list's edge, not drawn over its border.
+    p.Text(a.row + r, a.col,
+           std::u32string_view(items_[static_cast<std::size_t>(i)]).substr(0, static_cast<std::size_t>(std::max(0, a.width))),
+           tfg, tbg);
     if (sel && focused) p.Highlight(a.row + r, a.col, 1, a.width);
   }
   // Marks that more lines lie above or below.

@@ -103,6 +103,25 @@ TEST(RecentMenuCaption, ShortNamesPaddedOrFullPaths) {
   EXPECT_EQ(RecentMenuCaption("&2:", amp, true), "&2: /W/A&&B.HEX");
 }
 
+// A path too long for the File menu's 80 columns keeps its end, where the
+// file's name is; one that fits is whole. Characters, not bytes, count.
+TEST(RecentMenuCaption, LongPathsAreShortenedKeepingTheirEnd) {
+  const std::string fits = "/" + std::string(62, 'd') + "/BLINK.HEX";   // 73 characters
+  EXPECT_EQ(ShownRecentPath(fits), fits);
+  const std::string longer = "/" + std::string(63, 'd') + "/BLINK.HEX";  // 74
+  EXPECT_EQ(ShownRecentPath(longer), "..." + longer.substr(4));
+  EXPECT_EQ(ShownRecentPath(longer).size(), 73u);
+  std::string wide = "/";
+  for (int i = 0; i < 80; ++i) wide += "\u00e9";  // two bytes each
+  wide += "/A&B.HEX";
+  const std::string shown = ShownRecentPath(wide);
+  EXPECT_EQ(shown.substr(0, 3), "...");
+  EXPECT_TRUE(shown.ends_with("\u00e9/A&B.HEX")) << "cut between characters, the end kept";
+  EXPECT_EQ(shown.size(), 3 + (73 - 3 - 8) * 2 + 8u);
+  const RecentFile row{wide, "A&B"};
+  EXPECT_EQ(RecentMenuCaption("&3:", row, true), "&3: " + shown.substr(0, shown.size() - 7) + "A&&B.HEX");
+}
+
 TEST(RecentFilesPath, NoDoubledSeparatorAtTheRoot) {
   EXPECT_EQ(RecentFilesPath("/"), "/TOPFILES.INI");
   EXPECT_EQ(RecentFilesPath("/home/me"), "/home/me/TOPFILES.INI");

@@ -315,6 +315,25 @@ TEST_F(FileCommandsTest, RecentFilesInTheFileMenu) {
   EXPECT_EQ(state.hexFileName, (b));
 }
 
+// Full paths too long for the screen are shortened in the File menu,
+// keeping their end: the menu stays inside the 80 columns, its border and
+// shortcuts whole.
+TEST_F(FileCommandsTest, LongRecentPathsKeepTheFileMenuOnTheScreen) {
+  const std::string path = "/" + std::string(90, 'd') + "/LONG.HEX";
+  state.recentFiles[0] = {path, "LONG"};
+  files.RefreshRecentMenu();
+  Drive({Keys(hb, {{'F', kCtrl}}), [&] { hb.PressKey('F', kAlt); },
+         [&] {
+           const auto [row, col] = forms::FindText(hb.Grid(), "1: ...");
+           ASSERT_GE(row, 0) << Dump();
+           EXPECT_EQ(Line(row, col + 3, static_cast<int>(ShownRecentPath(path).size())), ShownRecentPath(path)) << Dump();
+           EXPECT_TRUE(ShownRecentPath(path).ends_with("dd/LONG.HEX"));
+           EXPECT_EQ(Line(row, 79, 1), "│") << Dump();
+           EXPECT_TRUE(MessageShows("F3")) << "the shortcuts are still shown: " << Dump();
+           hb.PressKey(key::Escape);
+         }});
+}
+
 TEST_F(FileCommandsTest, RecentFilesComeFromTheStartDirectoryAndGoBackAtExit) {
   Make("sd/topfiles.ini", "/w/first\r\n\r\n/W/THIRD.HEX\r\n");
   state.startDirectory = Path("sd");

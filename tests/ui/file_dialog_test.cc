@@ -94,6 +94,22 @@ TEST_F(FileDialogTest, OpensWithItsControlsWhereTheListWasLast) {
   });
 }
 
+// Names longer than the Files list is wide are cut at its border, which
+// stays whole.
+TEST_F(FileDialogTest, LongFileNamesStayInsideTheFilesList) {
+  Make("abcdefghijk.hex", kOneWordHex);           // 15 characters
+  Make("b-a-rather-long-name.hex", kOneWordHex);  // 24
+  Make("c.hex", kOneWordHex);
+  Open([&] {
+    const auto r = Find<forms::FileListBox>("File1")->ScreenRect();
+    ASSERT_EQ(r.width, 16);
+    EXPECT_EQ(Line(r.row + 1, r.col, 16), "│abcdefghijk.he│") << Dump();
+    EXPECT_EQ(Line(r.row + 2, r.col, 16), "│b-a-rather-lon│") << Dump();
+    EXPECT_EQ(Line(r.row + 3, r.col, 16), "│c.hex         │") << Dump();
+    hb.PressKey(key::Escape);
+  });
+}
+
 TEST_F(FileDialogTest, TypingADirectoryMovesTheListsAndKeepsTheDialogOpen) {
   MakeDir("Sub/Deeper");
   Make("Sub/B.HEX", kOneWordHex);
