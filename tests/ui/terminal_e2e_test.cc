@@ -3,6 +3,7 @@
 // expected, with a deadline on every wait.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -305,6 +306,47 @@ TEST(TerminalEndToEnd, TheSplashShowsThePortTypeThenTheMainWindow) {
   EXPECT_EQ(pane.Screen().find("Parallel port type detected:"), std::string::npos);
   pane.Keys("M-x");
   ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
+}
+
+// A first run from an empty directory, by someone who never ran the
+// program: the directory stays empty, and the recent files go to the state
+// directory, made private.
+TEST(TerminalEndToEnd, ANewcomersRunLeavesTheStartDirectoryEmpty) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir, home;
+  ASSERT_FALSE(dir.path().empty() || home.path().empty());
+  {
+    TmuxPane pane(Binary() + " --simulate BYPASS", dir.path(), 25, "", home.path());
+    ASSERT_TRUE(pane.WaitForText("Checksum:")) << pane.Screen();
+    pane.Keys("M-x");
+    ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "something was written into the start directory";
+  const std::string state = home.path() + "/.local/state/vornix";
+  EXPECT_TRUE(std::filesystem::is_regular_file(state + "/TOPFILES.INI"));
+  EXPECT_EQ(std::filesystem::status(state).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+}
+
+// The settings file is found in the config directory when the start
+// directory has none; a FIFO named TOPFILES.INI there is reported, not
+// waited on, and left as it is.
+TEST(TerminalEndToEnd, SettingsFromTheConfigDirectoryAndAFifoListDoesNotBlock) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir, home;
+  ASSERT_FALSE(dir.path().empty() || home.path().empty());
+  Shell("mkdir -p " + Quote(home.path() + "/.config/vornix") + " && printf 'SCREEN=ON\r\nOSC=HS\r\n' > " +
+        Quote(home.path() + "/.config/vornix/VORNIXPG.INI") + " && mkfifo " + Quote(dir.path() + "/TOPFILES.INI"));
+  TmuxPane pane(Binary() + " --simulate", dir.path(), 25, "", home.path());
+  ASSERT_TRUE(pane.WaitForText("ERROR 75")) << pane.Screen();
+  EXPECT_NE(pane.Screen().find("TOPFILES.INI is not a regular file."), std::string::npos) << pane.Screen();
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitForText("(•) HS")) << "the settings file was read: " << pane.Screen();
+  pane.Keys("M-x");
+  ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
+  struct stat st {};
+  ASSERT_EQ(::lstat((dir.path() + "/TOPFILES.INI").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the list that could not be read was not replaced";
 }
 
 TEST(TerminalEndToEnd, ASettingsFileInTheStartDirectoryTakesEffect) {
