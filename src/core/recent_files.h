@@ -34,8 +34,9 @@ std::string ShortFileName(std::string_view path);
 // Whether a row is shown in the menu.
 inline bool RecentRowUsed(const RecentFile& row) { return !row.recentName.empty(); }
 
-// The rows the text of TOPFILES.INI gives: each line upper-cased, ".HEX"
-// appended when it holds none (so an empty line is an empty row), not
+// The rows the text of TOPFILES.INI gives: each line in its own case (it
+// names one file of several that differ only in case), ".HEX" appended when
+// it holds none in any case (so an empty line is an empty row), not
 // trimmed; CR LF and LF both end a line. Lines after the tenth are not
 // taken: the list has ten rows and the program only ever writes ten.
 RecentFiles ParseRecentFiles(std::string_view text);

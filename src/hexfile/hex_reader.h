@@ -1,10 +1,14 @@
 // LoadHexFile: fills the buffer from an Intel HEX file (8-bit merged form,
-// 16-bit words low byte first, byte address = 2 x word address).
+// 16-bit words low byte first, byte address = 2 x word address). Every data
+// byte of a record goes to its own byte address, whatever the record's
+// length or start; values are cut to what a part holds (program, ID and
+// configuration words 14 bits, data EEPROM cells 8 bits).
 //
 // The reader is pure: it works on the buffer and a stream and describes what
 // the main window has to do in a HexLoadResult. The caller applies a result in
 // this order:
-//   1. hexFileName := result.fileName (upper-cased in place, whatever the outcome).
+//   1. hexFileName := result.fileName (the name as given, whatever the
+//      outcome; the caller may put the path as it is on disk in its place).
 //   2. If configLoaded: ConfigToControls. (It belongs to the moment the
 //      configuration record was read, so before any message of the read.)
 //   3. Each of result.messages in turn (beep first where beepBefore): the
@@ -50,7 +54,7 @@ enum class HexLoadKind {
 // Not a Result: an abandoned load still has its name, its messages and what
 // it read before the error to show, so the error is one member among them.
 struct HexLoadResult {
-  std::string fileName;                  // the name, upper-cased
+  std::string fileName;                  // the name as given (its case kept)
   HexLoadKind kind = HexLoadKind::None;
   std::vector<HexMessage> messages;      // shown during the read, in order
   std::optional<RunTimeError> error;     // the load was abandoned

@@ -9,8 +9,9 @@
 //
 // Before the call the caller runs RefreshDeviceName; device is CurrentDevice.
 // The caller applies a HexSaveResult in this order:
-//   1. hexFileName := result.fileName (upper-cased in place, whatever the
-//      outcome); confirmOverwrite := result.confirmOverwrite.
+//   1. hexFileName := result.fileName (the name as given, whatever the
+//      outcome; after a write the caller may put the path as it is on disk
+//      in its place); confirmOverwrite := result.confirmOverwrite.
 //   2. (The overwrite question has already been asked through the callback,
 //      beep first, when the file existed and confirmOverwrite was set.)
 //   3. If error: ShowRunTimeError with it; the current file and the
@@ -36,7 +37,7 @@ namespace vornix {
 // Not a Result: a failed save still changes the name and the overwrite
 // flag, so the error is one member among what the caller applies.
 struct HexSaveResult {
-  std::string fileName;              // the name, upper-cased
+  std::string fileName;              // the name as given (its case kept)
   bool confirmOverwrite = false;     // the flag after the save (cleared by OK)
   bool cancelled = false;            // the person chose Cancel
   bool written = false;              // the records were written and the file is in place
