@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the program twice (plain, and with AddressSanitizer and
+# Checks that every source file's includes keep to the layering, builds the
+# program twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test in both builds, then runs
 # the plain build's test binaries again under valgrind memcheck.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+echo "== layering: the sources' includes =="
+python3 scripts/check_includes.py
 jobs=${VORNIX_JOBS:-$(nproc)}
 # Full stacks on allocation, so that a leak suppression can name its caller.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0
