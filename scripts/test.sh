@@ -16,7 +16,8 @@ for cfg in plain asan; do
   dir=build-test-$cfg
   extra=()
   [ "$cfg" = asan ] && extra=(-DVORNIX_SANITIZE=ON -DVORNIX_BENCHMARKS=OFF)
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
+  # A warning fails CI: both builds treat warnings as errors.
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNIX_WERROR=ON "${extra[@]}"
   cmake --build "$dir" -j "$jobs"
   echo "== tests: $cfg build =="
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
