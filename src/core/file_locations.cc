@@ -20,8 +20,7 @@ std::string BaseDirectory(const char* xdg, const char* home, std::string_view fa
 
 std::string Under(const std::string& base) { return base.empty() ? base : JoinStartDirectory(base, "vornix"); }
 
-std::string Locate(std::string_view startDirectory, const std::string& userDirectory,
-                   const char* name) {
+std::string Locate(std::string_view startDirectory, const std::string& userDirectory, const char* name) {
   const std::string classic = JoinStartDirectory(startDirectory, name);
   if (auto found = ResolveCaseBlind(classic)) return *found;
   if (userDirectory.empty()) return {};
@@ -30,15 +29,13 @@ std::string Locate(std::string_view startDirectory, const std::string& userDirec
 
 }  // namespace
 
-UserDirectories UserDirectoriesFrom(const char* home, const char* xdgConfigHome,
-                                    const char* xdgStateHome) {
+UserDirectories UserDirectoriesFrom(const char* home, const char* xdgConfigHome, const char* xdgStateHome) {
   return {Under(BaseDirectory(xdgConfigHome, home, ".config")),
           Under(BaseDirectory(xdgStateHome, home, ".local/state"))};
 }
 
 UserDirectories UserDirectoriesOfProcess() {
-  return UserDirectoriesFrom(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"),
-                             std::getenv("XDG_STATE_HOME"));
+  return UserDirectoriesFrom(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"), std::getenv("XDG_STATE_HOME"));
 }
 
 std::string LocateSettingsFile(std::string_view startDirectory, const UserDirectories& dirs) {

@@ -26,8 +26,7 @@ struct UserDirectories {
 
 // From the values of HOME, XDG_CONFIG_HOME and XDG_STATE_HOME (nullptr when
 // unset). As the XDG specification says, a relative value is ignored.
-UserDirectories UserDirectoriesFrom(const char* home, const char* xdgConfigHome,
-                                    const char* xdgStateHome);
+UserDirectories UserDirectoriesFrom(const char* home, const char* xdgConfigHome, const char* xdgStateHome);
 UserDirectories UserDirectoriesOfProcess();
 
 // The settings file to read: the start directory's when it has one (found

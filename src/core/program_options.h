@@ -16,7 +16,7 @@ struct ProgramOptions {
   bool version = false;
   std::optional<std::string> simulate;  // what follows "--simulate=", "" for a bare --simulate
   PortBackend port = kDefaultPortBackend;  // --port=ppdev|direct
-  std::optional<std::string> file;      // --file=PATH: the start-up HEX file, as it stands
+  std::optional<std::string> file;         // --file=PATH: the start-up HEX file, as it stands
   // The other arguments joined by blanks, as typed (the command line is
   // read upper-cased, but a HEX name keeps its case).
   std::string commandLine;

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "core/file_locations.h"
-
 #include "operations/session.h"
 
 namespace vornix {

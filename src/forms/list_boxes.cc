@@ -116,7 +116,8 @@ void ListBox::Draw(const Painter& p, bool focused) {
     p.Fill(a.row + r, a.col, 1, a.width, U' ', tfg, tbg);
     // A long item is cut at the list's edge, not drawn over its border.
     p.Text(a.row + r, a.col,
-           std::u32string_view(items_[static_cast<std::size_t>(i)]).substr(0, static_cast<std::size_t>(std::max(0, a.width))),
+           std::u32string_view(items_[static_cast<std::size_t>(i)])
+               .substr(0, static_cast<std::size_t>(std::max(0, a.width))),
            tfg, tbg);
     if (sel && focused) p.Highlight(a.row + r, a.col, 1, a.width);
   }

@@ -20,16 +20,14 @@ using hexrecord::kIdWordAddress;
 
 // Byte addresses of the tables in the file. A data EEPROM cell takes the
 // even byte of its pair; the odd byte is the unused high half.
-constexpr unsigned kIdByte = 2 * kIdWordAddress;                   // 0x4000-0x4007
-constexpr unsigned kConfigByte = 2 * kConfigWordAddress;           // 0x400E-0x400F
-constexpr unsigned kEepromByte = 2 * kEepromWordAddress;           // 0x4200 upward
-constexpr unsigned kEepromAreaEnd = kEepromByte + 2 * 64;          // the 64 cells of a part
+constexpr unsigned kIdByte = 2 * kIdWordAddress;           // 0x4000-0x4007
+constexpr unsigned kConfigByte = 2 * kConfigWordAddress;   // 0x400E-0x400F
+constexpr unsigned kEepromByte = 2 * kEepromWordAddress;   // 0x4200 upward
+constexpr unsigned kEepromAreaEnd = kEepromByte + 2 * 64;  // the 64 cells of a part
 constexpr unsigned kEepromTableEnd = kEepromByte + 2 * kEepromCells;
 
 // A record counts as a data EEPROM record when it starts among the 64 cells.
-bool StartsInEeprom(unsigned byteAddress) {
-  return byteAddress >= kEepromByte && byteAddress < kEepromAreaEnd;
-}
+bool StartsInEeprom(unsigned byteAddress) { return byteAddress >= kEepromByte && byteAddress < kEepromAreaEnd; }
 
 // A 14-bit cell with one of its bytes replaced: the byte at an even file
 // address is the low half, at an odd one the high half. Bits 14 and 15 are
@@ -128,8 +126,7 @@ struct Stored {
 // them, and only those with eepromOnly). Bytes at any other address are
 // ignored. False (error 9) at a byte past the end of a table; the bytes
 // before it are kept.
-bool StoreRecord(const Record& line, Buffer& buffer, bool dataEeprom, bool eepromOnly,
-                 Stored& stored) {
+bool StoreRecord(const Record& line, Buffer& buffer, bool dataEeprom, bool eepromOnly, Stored& stored) {
   const unsigned start = line.byteAddress();
   const bool eepromRecord = StartsInEeprom(start);
   if (dataEeprom && eepromRecord) stored.eeprom = true;
@@ -155,8 +152,7 @@ bool StoreRecord(const Record& line, Buffer& buffer, bool dataEeprom, bool eepro
       buffer.idText[n] = IdTextOf(static_cast<std::int16_t>(buffer.id[n] & 0x7F));
       stored.id = true;
     } else if (at >= kConfigByte && at < kConfigByte + 2) {
-      buffer.config = static_cast<std::uint16_t>(
-          WithByte(static_cast<std::int16_t>(buffer.config), at, value));
+      buffer.config = static_cast<std::uint16_t>(WithByte(static_cast<std::int16_t>(buffer.config), at, value));
       stored.config = true;
     }
     // The reserved words and the gaps between the tables are not loaded.

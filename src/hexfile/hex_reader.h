@@ -54,7 +54,7 @@ enum class HexLoadKind {
 // Not a Result: an abandoned load still has its name, its messages and what
 // it read before the error to show, so the error is one member among them.
 struct HexLoadResult {
-  std::string fileName;                  // the name as given (its case kept)
+  std::string fileName;  // the name as given (its case kept)
   HexLoadKind kind = HexLoadKind::None;
   std::vector<HexMessage> messages;      // shown during the read, in order
   std::optional<RunTimeError> error;     // the load was abandoned

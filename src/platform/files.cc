@@ -136,8 +136,7 @@ Failed<RunTimeError> Failure(int number) { return Fail(RunTimeErrorFor(number));
 
 // The entry `name` of `dir` for the resolvers: the error of a directory that
 // cannot be searched or of a name that several entries match case-blind.
-Result<std::string, RunTimeError> Entry(const std::string& dir, const std::string& name,
-                                        bool needDirectory) {
+Result<std::string, RunTimeError> Entry(const std::string& dir, const std::string& name, bool needDirectory) {
   int err = 0;
   std::vector<std::string> matches;
   std::string found = FindEntry(dir, name, needDirectory, err, &matches);
@@ -186,10 +185,10 @@ RunTimeError AmbiguousNameError(std::string_view path, const std::vector<std::st
   for (std::size_t i = 0; i < matches.size() && i < 3; ++i) names += (i ? ", " : "") + matches[i];
   if (matches.size() > 3) names += ", ...";
   // Lines joined by CR LF, as every message of the program.
-  return {runtime_error::kPathFileAccessError,
-          Printable(std::string(path)) + " does not exist." + "\r\n" + std::to_string(matches.size()) +
-              " names differ from it only in case: " + Printable(names) + "\r\n" +
-              "Give the one you mean as it is written."};
+  return {runtime_error::kPathFileAccessError, Printable(std::string(path)) + " does not exist." + "\r\n" +
+                                                   std::to_string(matches.size()) +
+                                                   " names differ from it only in case: " + Printable(names) + "\r\n" +
+                                                   "Give the one you mean as it is written."};
 }
 
 bool MatchesPattern(std::string_view pattern, std::string_view name) {

@@ -22,7 +22,6 @@ namespace vornix {
 // ABC), and "a;b" matches what either alternative matches.
 bool MatchesPattern(std::string_view pattern, std::string_view name);
 
-
 // The existing file or directory that `path` names case-blind. A component
 // that exists as given is the one used; otherwise the one entry that matches
 // it case-blind. Where several match case-blind and none exactly, no one of

@@ -1,7 +1,5 @@
 #include "platform/shell.h"
 
-#include "platform/files.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,6 +8,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+
+#include "platform/files.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <sys/io.h>

@@ -93,7 +93,8 @@ AcceptDecision DecideAccept(std::string_view nameBox, NameSource source, std::st
         // The name of a directory within the one shown opens it, where the
         // name would otherwise stand for a file that is not there.
         const std::string typed = WithoutSeparator(directory) + "/" + std::string(nameBox);
-        if (!Contains(AsciiUpper(candidate), ".HEX") && isDirectory && isDirectory(typed)) return {Kind::MoveLists, typed};
+        if (!Contains(AsciiUpper(candidate), ".HEX") && isDirectory && isDirectory(typed))
+          return {Kind::MoveLists, typed};
         candidate = WithoutSeparator(directory) + "/" + candidate;
       }
       break;

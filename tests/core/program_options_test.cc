@@ -99,22 +99,21 @@ TEST(ProgramOptions, ControlCharactersInAnOptionAreShownNotSentToTheTerminal) {
 
 TEST(ProgramOptions, UsageNamesEveryOptionKeyAndExitStatus) {
   const std::string usage = UsageText();
-  for (const char* word :
-       {"Usage: vornix [OPTION]... [COMMAND LINE]", "-h, --help", "--version", "--port=ppdev", "--port=direct",
-        "--simulate", "Alt-X", "80 columns by 25 lines",
-        // The classic options.
-        "LPT1, LPT2, LPT3", "P61 ... PR84", "NAME.HEX", "OSC:LP, OSC:XT, OSC:HS, OSC:RC", "WDT:ON, WDT:OFF",
-        "PUT:ON, PUT:OFF", "BOD:OFF", "ID:hhhh", "STATUS:OFF", "BYPASS", "STANDARD, SPP", "AUTO", "SMART",
-        "TRACK", "TOP10", "INI",
-        // The settings file's keys.
-        "VORNIXPG.INI", "DEVICE=16C84", "HEX FILE=", "ID=hhhh", "OSC=LP, OSC=XT, OSC=HS",
-        "WDT=OFF, PUT=OFF, PUT=ON, BOD=OFF", "STANDARD MODE=ON", "STATUS=OFF", "SCREEN=ON", "EE DATA=ON",
-        "ALGORITHM=ON", "CHECKSUM=ON", "10 FILES=ON",
-        // Where the program's own files are, and the option for any path.
-        "--file=PATH", "my-proj", "$XDG_CONFIG_HOME/vornix/", "~/.config/vornix/", "$XDG_STATE_HOME/vornix/",
-        "~/.local/state/vornix/", "TOPFILES.INI", "0700",
-        // The exit status.
-        "Exit status:", "  0  ", "  1  ", "  2  "})
+  for (const char* word : {"Usage: vornix [OPTION]... [COMMAND LINE]", "-h, --help", "--version", "--port=ppdev",
+                           "--port=direct", "--simulate", "Alt-X", "80 columns by 25 lines",
+                           // The classic options.
+                           "LPT1, LPT2, LPT3", "P61 ... PR84", "NAME.HEX", "OSC:LP, OSC:XT, OSC:HS, OSC:RC",
+                           "WDT:ON, WDT:OFF", "PUT:ON, PUT:OFF", "BOD:OFF", "ID:hhhh", "STATUS:OFF", "BYPASS",
+                           "STANDARD, SPP", "AUTO", "SMART", "TRACK", "TOP10", "INI",
+                           // The settings file's keys.
+                           "VORNIXPG.INI", "DEVICE=16C84", "HEX FILE=", "ID=hhhh", "OSC=LP, OSC=XT, OSC=HS",
+                           "WDT=OFF, PUT=OFF, PUT=ON, BOD=OFF", "STANDARD MODE=ON", "STATUS=OFF", "SCREEN=ON",
+                           "EE DATA=ON", "ALGORITHM=ON", "CHECKSUM=ON", "10 FILES=ON",
+                           // Where the program's own files are, and the option for any path.
+                           "--file=PATH", "my-proj", "$XDG_CONFIG_HOME/vornix/", "~/.config/vornix/",
+                           "$XDG_STATE_HOME/vornix/", "~/.local/state/vornix/", "TOPFILES.INI", "0700",
+                           // The exit status.
+                           "Exit status:", "  0  ", "  1  ", "  2  "})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   // Nothing wider than a classic terminal.
   std::size_t start = 0;

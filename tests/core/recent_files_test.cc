@@ -106,7 +106,7 @@ TEST(RecentMenuCaption, ShortNamesPaddedOrFullPaths) {
 // A path too long for the File menu's 80 columns keeps its end, where the
 // file's name is; one that fits is whole. Characters, not bytes, count.
 TEST(RecentMenuCaption, LongPathsAreShortenedKeepingTheirEnd) {
-  const std::string fits = "/" + std::string(62, 'd') + "/BLINK.HEX";   // 73 characters
+  const std::string fits = "/" + std::string(62, 'd') + "/BLINK.HEX";  // 73 characters
   EXPECT_EQ(ShownRecentPath(fits), fits);
   const std::string longer = "/" + std::string(63, 'd') + "/BLINK.HEX";  // 74
   EXPECT_EQ(ShownRecentPath(longer), "..." + longer.substr(4));

@@ -1,7 +1,6 @@
 // The settings file: keys found as substrings of the upper-cased line, values
 // from fixed columns, ";" only in column 1, the device in force line by line.
 #include "core/settings_file.h"
-#include "core/file_locations.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "core/command_line.h"
+#include "core/file_locations.h"
 #include "platform/temp_dir.h"
 
 namespace vornix {

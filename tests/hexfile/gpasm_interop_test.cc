@@ -214,9 +214,8 @@ class ToolDirTest : public ::testing::Test {
   fs::path log;
 };
 
-class GpasmInteropTest
-    : public ToolDirTest,
-      public ::testing::WithParamInterface<std::tuple<const Program*, const Format*>> {};
+class GpasmInteropTest : public ToolDirTest,
+                         public ::testing::WithParamInterface<std::tuple<const Program*, const Format*>> {};
 
 TEST_P(GpasmInteropTest, LoadsAsTheSourceSaysAndSavesWhatSrecordReadsBack) {
   const Program& p = *std::get<0>(GetParam());
@@ -364,13 +363,12 @@ TEST_F(ToolDirTest, EveryRecordLayoutOfOneFileLoadsToTheSameBuffer) {
   for (bool filled : {false, true}) {
     for (int size : {1, 7, 8, 16, 32, 255}) {
       for (const char* ending : {"nl", "crlf"}) {
-        SCOPED_TRACE(::testing::Message() << "block size " << size << ", " << ending
-                                          << (filled ? ", reserved words filled" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << "block size " << size << ", " << ending << (filled ? ", reserved words filled" : ""));
         const fs::path out = dir / "out.hex";
         std::vector<std::string> args = {"srec_cat", original.string(), "-Intel"};
         if (filled) args.insert(args.end(), {"-fill", "0xFF", "0x4008", "0x400E"});
-        args.insert(args.end(), {"-o", out.string(), "-Intel",
-                                 "-Output_Block_Size=" + std::to_string(size),
+        args.insert(args.end(), {"-o", out.string(), "-Intel", "-Output_Block_Size=" + std::to_string(size),
                                  std::string("-line-termination=") + ending});
         ASSERT_NO_FATAL_FAILURE(Tool(args));
         const std::string text = ReadAll(out);

@@ -48,10 +48,7 @@ TEST_F(HexReaderTest, NameNeedsHexExtensionSomewhereInAnyCase) {
   struct Case {
     const char* name;
     bool loads;
-  } cases[] = {{"prog.hex", true},
-               {"/home/me/Prog.Hex.bak", true},
-               {"PROG.TXT", false},
-               {"hex", false}};
+  } cases[] = {{"prog.hex", true}, {"/home/me/Prog.Hex.bak", true}, {"PROG.TXT", false}, {"hex", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Scribble();
@@ -115,22 +112,24 @@ TEST_F(HexReaderTest, ProgramRecordsPutEachByteAtItsAddress) {
   } cases[] = {
       {"word low byte first", ":020000000128D5", {{0, 0x2801}, {1, kErasedWord}}},
       {"byte address halved", Record(0x0010, 0, {0x34, 0x12}), {{8, 0x1234}, {9, kErasedWord}}},
-      {"odd start: high half first", Record(0x0011, 0, {0x34, 0x12, 0x05}),
+      {"odd start: high half first",
+       Record(0x0011, 0, {0x34, 0x12, 0x05}),
        {{8, 0x34FF}, {9, 0x0512}, {10, kErasedWord}}},
-      {"odd count: the last byte is a low half", Record(0x0020, 0, {0x01, 0x28, 0x77}),
+      {"odd count: the last byte is a low half",
+       Record(0x0020, 0, {0x01, 0x28, 0x77}),
        {{0x10, 0x2801}, {0x11, 0x3F77}}},
-      {"cut to 14 bits", Record(0x0002, 0, {0xFF, 0xFF, 0x00, 0xC0}),
-       {{1, kErasedWord}, {2, 0x0000}}},
+      {"cut to 14 bits", Record(0x0002, 0, {0xFF, 0xFF, 0x00, 0xC0}), {{1, kErasedWord}, {2, 0x0000}}},
       {"lower-case digits", ":02000400ab2d22", {{2, 0x2DAB}}},
       {"wrong checksum still loads", ":020000000128FF", {{0, 0x2801}}},
       {"a field reads up to its first non-hex character", ":02000000G128D5", {{0, 0x2800}}},
       {"a field's leading digits count", ":020000001G28D5", {{0, 0x2801}}},
       {"bytes missing from the line read 0", ":0400000001", {{0, 0x0001}, {1, 0x0000}}},
-      {"the address field reads up to its first non-hex character", ":02012G000128D5",
+      {"the address field reads up to its first non-hex character",
+       ":02012G000128D5",
        {{9, 0x2801}, {0x81, kErasedWord}}},
-      {"a record at programTop loads", Record(2 * 1023, 0, {0x01, 0x28, 0x02, 0x28}),
-       {{1023, 0x2801}, {1024, 0x2802}}},
-      {"eight words at the top of the 16C84", Record(2 * 1020, 0, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0}),
+      {"a record at programTop loads", Record(2 * 1023, 0, {0x01, 0x28, 0x02, 0x28}), {{1023, 0x2801}, {1024, 0x2802}}},
+      {"eight words at the top of the 16C84",
+       Record(2 * 1020, 0, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0}),
        {{1019, kErasedWord}, {1020, 1}, {1023, 4}, {1024, 5}, {1027, 8}, {1028, 0x1111}}},
   };
   for (const Case& c : cases) {
@@ -152,13 +151,19 @@ TEST_F(HexReaderTest, IdLocationsTakeTheBytesTheRecordHoldsAndIdTextTheLowSevenB
     std::uint32_t config = 0x0123;  // Scribble's, unless the record holds it
   } cases[] = {
       {"plain", ":084000000100020003000400AE", {1, 2, 3, 4}, {"01", "02", "03", "04"}},
-      {"14 bits", Record(0x4000, 0, {0x34, 0x12, 0x7F, 0x00, 0xFF, 0xC0, 0x80, 0x3F}),
-       {0x1234, 0x7F, 0xFF, 0x3F80}, {"34", "7F", "7F", "00"}},
+      {"14 bits",
+       Record(0x4000, 0, {0x34, 0x12, 0x7F, 0x00, 0xFF, 0xC0, 0x80, 0x3F}),
+       {0x1234, 0x7F, 0xFF, 0x3F80},
+       {"34", "7F", "7F", "00"}},
       {"a short record sets only what it holds; bytes missing from the line read 0",
-       ":04400000010002", {1, 2, 0x13, 0x14}, {"01", "02", "13", "14"}},
+       ":04400000010002",
+       {1, 2, 0x13, 0x14},
+       {"01", "02", "13", "14"}},
       {"one record with the ID, the reserved words and the configuration word",
        Record(0x4000, 0, {1, 0, 2, 0, 3, 0, 4, 0, 0xFF, 0x3F, 0xFF, 0x3F, 0xFF, 0x3F, 0xF1, 0x3F}),
-       {1, 2, 3, 4}, {"01", "02", "03", "04"}, 0x3FF1},
+       {1, 2, 3, 4},
+       {"01", "02", "03", "04"},
+       0x3FF1},
       {"starting at ID2", Record(0x4004, 0, {7, 0, 8, 0}), {0x11, 0x12, 7, 8}, {"11", "12", "07", "08"}},
   };
   for (const Case& c : cases) {
@@ -179,8 +184,7 @@ TEST_F(HexReaderTest, IdLocationsTakeTheBytesTheRecordHoldsAndIdTextTheLowSevenB
 // A record of one byte sets that byte; its word's other half stays.
 TEST_F(HexReaderTest, OneByteRecordsSetTheirByte) {
   Scribble();
-  HexLoadResult r = Load(Lines({":0140000001BE", ":01400F002A86", ":0100000001FE",
-                                ":0100030028D4", kEnd}));
+  HexLoadResult r = Load(Lines({":0140000001BE", ":01400F002A86", ":0100000001FE", ":0100030028D4", kEnd}));
   EXPECT_TRUE(r.idChanged);
   EXPECT_TRUE(r.configLoaded);
   EXPECT_EQ(buffer.id[0], 0x0001);
@@ -210,14 +214,13 @@ TEST_F(HexReaderTest, ConfigurationRecordAt400E) {
 // record starts; the odd bytes, the high halves, are not kept.
 TEST_F(HexReaderTest, DataEepromCellsFromAnyRecordStart) {
   Scribble();
-  HexLoadResult r = Load(Lines({
-      Record(0x4200, 0, {0x01, 0x00, 0x02, 0x00}),
-      Record(0x4210, 0, {0xAB, 0x01}),       // cell 8; the high byte is cut
-      Record(0x4204, 0, {0x77, 0x00}),       // cell 2, off the eight-cell grid
-      Record(0x4209, 0, {0x34, 0x66}),       // odd start: a high half, then cell 5
-      Record(0x4270, 0, {0x99, 0x00}),       // cell 56
-      Record(0x4280, 0, {0x55, 0x00}),       // past the part's 64 cells
-      kEnd}));
+  HexLoadResult r = Load(Lines({Record(0x4200, 0, {0x01, 0x00, 0x02, 0x00}),
+                                Record(0x4210, 0, {0xAB, 0x01}),  // cell 8; the high byte is cut
+                                Record(0x4204, 0, {0x77, 0x00}),  // cell 2, off the eight-cell grid
+                                Record(0x4209, 0, {0x34, 0x66}),  // odd start: a high half, then cell 5
+                                Record(0x4270, 0, {0x99, 0x00}),  // cell 56
+                                Record(0x4280, 0, {0x55, 0x00}),  // past the part's 64 cells
+                                kEnd}));
   EXPECT_TRUE(r.finished);
   EXPECT_TRUE(r.eepromRecordFound);
   EXPECT_EQ(buffer.eeprom[0], 1);

@@ -326,7 +326,8 @@ TEST_F(FileCommandsTest, LongRecentPathsKeepTheFileMenuOnTheScreen) {
          [&] {
            const auto [row, col] = forms::FindText(hb.Grid(), "1: ...");
            ASSERT_GE(row, 0) << Dump();
-           EXPECT_EQ(Line(row, col + 3, static_cast<int>(ShownRecentPath(path).size())), ShownRecentPath(path)) << Dump();
+           EXPECT_EQ(Line(row, col + 3, static_cast<int>(ShownRecentPath(path).size())), ShownRecentPath(path))
+               << Dump();
            EXPECT_TRUE(ShownRecentPath(path).ends_with("dd/LONG.HEX"));
            EXPECT_EQ(Line(row, 79, 1), "│") << Dump();
            EXPECT_TRUE(MessageShows("F3")) << "the shortcuts are still shown: " << Dump();
@@ -361,7 +362,7 @@ namespace {
 // opened and the one replaced; the other is left as it was.
 class CaseVariantsTest : public FileCommandsTest {
  protected:
-  const std::string lower = Make("prog.hex", kOneWordHex);                          // 0x2801
+  const std::string lower = Make("prog.hex", kOneWordHex);                           // 0x2801
   const std::string upper = Make("PROG.HEX", ":020000000228D4\r\n:00000001FF\r\n");  // 0x2802
 };
 
@@ -380,8 +381,9 @@ TEST_F(CaseVariantsTest, TheFileDialogsPickIsTheFileOpenedAndReplaced) {
            EXPECT_EQ(session.buffer.program[0], 0x2801);
          }});
   session.buffer.program[0] = 0x0005;
-  SaveAs("prog.hex", [&] { hb.PressKey(key::Enter); },  // OK to overwrite
-         [&] { EXPECT_EQ(state.hexFileName, lower); });
+  SaveAs(
+      "prog.hex", [&] { hb.PressKey(key::Enter); },  // OK to overwrite
+      [&] { EXPECT_EQ(state.hexFileName, lower); });
   EXPECT_EQ(Read(lower), Records(session, false));
   EXPECT_EQ(Read(upper), ":020000000228D4\r\n:00000001FF\r\n") << "the other spelling is untouched";
 }

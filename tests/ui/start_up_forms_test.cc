@@ -216,8 +216,7 @@ TEST_F(StartUpFormsTest, TheStartUpHexFileIsWhatTheWindowOpensOn) {
 
 // Of prog.hex and PROG.HEX, the one named on the command line is loaded,
 // whichever case it is in.
-class StartUpSpelling : public StartUpFormsTest,
-                        public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+class StartUpSpelling : public StartUpFormsTest, public ::testing::WithParamInterface<std::pair<const char*, int>> {};
 
 TEST_P(StartUpSpelling, TheStartUpHexFileIsTheSpellingNamed) {
   const auto [name, word] = GetParam();
