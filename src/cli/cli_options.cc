@@ -154,9 +154,11 @@ Result<void> Apply(const OptionSpec& spec, const std::optional<std::string>& val
     if (!parsed) return Fail(parsed.error());
     o.simulate.push_back(v);
   } else if (n == "port") {
-    const auto backend = ParsePortBackend(v);
-    if (!backend) return Fail(fmt::format("--port={}: the port is reached through ppdev or direct", v));
-    o.port = *backend;
+    const auto spec = ParsePortSpec(v);
+    if (!spec)
+      return Fail(fmt::format("--port={}: the port is reached through ppdev, direct or direct:ADDR[,ADDR...]", v));
+    o.port = spec->backend;
+    o.directBases = spec->bases;
   } else if (n == "lpt") {
     auto lpts = ParseLptList(v);
     if (!lpts) return Fail(lpts.error());
@@ -420,8 +422,9 @@ Options:
       --simulate[=OPTIONS]
                        use a simulated programmer instead of a port; give it
                        once for each simulated programmer (see below)
-      --port=ppdev|direct
-                       how real ports are reached (default ppdev)
+      --port=ppdev|direct|direct:ADDR[,ADDR...]
+                       how real ports are reached (default ppdev); direct:
+                       gives LPT1.. their base addresses (hex) outright
       --lpt=N[,N...]   the programmer's port, LPT1 to LPT3 (default: the first
                        port where a programmer answers); several ports for
                        production only

@@ -4,6 +4,7 @@
 // sentence for the user, and the program then ends with kExitUsage.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +43,7 @@ struct CliOptions {
   // backend reaches real ports.
   std::vector<std::string> simulate;
   std::optional<PortBackend> port;
+  std::array<std::uint16_t, 3> directBases{};  // --port=direct:ADDR,...
   std::vector<int> lpts;  // --lpt; empty: the first port where a programmer answers
   bool standard = false;  // --standard: treat the port as standard, no detection
 

@@ -410,8 +410,16 @@ TEST(PortSource, RealPortsComeFromTheProcTable) {
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(source->machine(), nullptr);
   EXPECT_EQ(source->clock(), nullptr) << "real ports settle in real time";
-  EXPECT_EQ(source->table().lptBase[0], 0);
-  EXPECT_EQ(source->table().lptBase[1], 632);
+  // The only port is LPT1, whatever the kernel's number for it.
+  EXPECT_EQ(source->table().lptBase[0], 632);
+  EXPECT_EQ(source->table().lptBase[1], 0);
+  EXPECT_EQ(source->table().parportIndex(1), 1);
+  EXPECT_EQ(source->NoPortReason(), "");
+  std::filesystem::remove_all(root / "proc/sys/dev/parport/parport1");
+  source = Source({}, root);
+  ASSERT_NE(source, nullptr);
+  EXPECT_FALSE(source->table().any());
+  EXPECT_NE(source->NoPortReason().find("lists none"), std::string::npos) << source->NoPortReason();
   std::filesystem::remove_all(root);
 }
 
