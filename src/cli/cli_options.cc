@@ -62,7 +62,7 @@ struct CommandSpec {
   bool operand;  // takes one operand
 };
 
-constexpr std::array<CommandSpec, 9> kCommands{{
+constexpr std::array<CommandSpec, 10> kCommands{{
     {"info", Command::Info, true},
     {"program", Command::Program, true},
     {"verify", Command::Verify, true},
@@ -72,6 +72,7 @@ constexpr std::array<CommandSpec, 9> kCommands{{
     {"config", Command::Config, false},
     {"serial", Command::Serial, false},
     {"production", Command::Production, true},
+    {"ports", Command::Ports, false},
 }};
 
 std::string Upper(std::string_view s) {
@@ -318,7 +319,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
   // --help wins over everything that follows from the rest of the line.
   if (o.help || o.version) return o;
 
-  if (operands.empty()) return Fail("no command given: info, program, verify, read, blank, erase, config, serial or production (try --help)");
+  if (operands.empty()) return Fail("no command given: info, program, verify, read, blank, erase, config, serial, production or ports (try --help)");
   const CommandSpec* command = FindCommand(operands[0]);
   if (command == nullptr) return Fail(fmt::format("unknown command '{}' (try --help)", operands[0]));
   o.command = command->command;
@@ -368,7 +369,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
     auto device = ResolveDevice(*deviceName, o.forceDevice);
     if (!device) return Fail(device.error());
     o.device = *device;
-  } else if (o.command != Command::Serial) {
+  } else if (o.command != Command::Serial && o.command != Command::Ports) {
     return Fail(fmt::format("{} needs the device: --device=16C84, say (try --help)", command->name));
   }
   if (o.eeprom && o.device && !HasDataEeprom(*o.device))
@@ -413,6 +414,9 @@ Commands:
   serial               the programmer's firmware serial number
   production FILE.HEX --count=N
                        program and verify N parts one after another
+  ports                the parallel ports: LPT number, device, base address,
+                       modes, whether this user can open each (and if not,
+                       why), and where a programmer answers
 
 Options:
   -d, --device=NAME    the device: 16C64, 16C71, 16C74 or 16C84 (a "PIC" in

@@ -22,7 +22,7 @@ inline constexpr int kExitPartFailed = 1;    // verify differences, not blank, p
 inline constexpr int kExitUsage = 2;         // usage or a bad file
 inline constexpr int kExitNoProgrammer = 3;  // no programmer or communication failure
 
-enum class Command : std::uint8_t { Info, Program, Verify, Read, Blank, Erase, Config, Serial, Production };
+enum class Command : std::uint8_t { Info, Program, Verify, Read, Blank, Erase, Config, Serial, Production, Ports };
 
 enum class EraseArea : std::uint8_t { Program, Data, All };
 

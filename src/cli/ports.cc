@@ -137,11 +137,16 @@ LinkOutcome StartSessionLink(Session& session, CliPorts& ports, int lpt, bool st
     case StartUpOutcome::Exit:
       break;
   }
-  std::string why = !r.whyNot.empty() ? r.whyNot
-                    : lpt == 0        ? std::string("The programmer did not answer on any parallel port.")
-                                      : fmt::format("The programmer did not answer on LPT{}.", lpt);
-  if (!why.empty() && why.back() != '.') why += '.';
-  out.why = why + " Check that it is plugged in and powered.";
+  // A port that could not be opened says why and what to do; only where the
+  // port opened and nothing answered is the programmer itself in question.
+  if (!r.whyNot.empty()) {
+    out.why = r.whyNot;
+    if (out.why.back() != '.') out.why += '.';
+    return out;
+  }
+  out.why = (lpt == 0 ? std::string("The programmer did not answer on any parallel port.")
+                      : fmt::format("The programmer did not answer on LPT{}.", lpt)) +
+            " Check that it is plugged in and powered.";
   return out;
 }
 
