@@ -2,10 +2,12 @@
 # Installs the Debian packages that the build and the tests need.
 set -euo pipefail
 # clang and its compiler runtime (libFuzzer) build the fuzz targets; valgrind
-# runs the unit tests under memcheck.
+# runs the unit tests under memcheck; qemu, Debian's kernel and a static
+# busybox run tests/qemu.
 pkgs=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
       libbenchmark-dev libfmt-dev gputils srecord tmux libvterm-dev dialog
-      clang libclang-rt-dev valgrind)
+      clang libclang-rt-dev valgrind
+      qemu-system-x86 linux-image-amd64 busybox-static cpio)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
