@@ -127,6 +127,7 @@ TEST(Privilege, SetUidRootGivesItUpAtOnceUnlessDirectIoIsAskedFor) {
       {{"--simulate=part=16C74", "--port=DIRECT"}, false},
       {{"--port=directly"}, false},
       {{"--port=direct"}, true},
+      {{"--port=direct:378"}, true},
       {{"--port=ppdev", "--port=Direct", "/P84"}, true},
   };
   for (const Case& c : cases) {
