@@ -102,6 +102,20 @@ sim::ProgrammerSettings On(sim::PortType port) {
 }
 
 
+// The start-up's choice of LPT1 (at 0x378) with `port` on its cable.
+PortSelection SelectLpt1(LinkPort& link, PortIo& port) {
+  struct Opener final : PortOpener {
+    PortIo* port;
+    std::unique_ptr<PortIo> Open(int, std::uint16_t, std::string*) override {
+      return std::make_unique<ForwardingPort>(*port);
+    }
+  } opener;
+  opener.port = &port;
+  PortTable table;
+  table.lptBase = {0x378, 0, 0};
+  return SelectPort(link, table, 1, opener);
+}
+
 // An erased part in a simulated programmer, a session linked to it as
 // start-up does it, and a buffer worth programming.
 struct Rig {
@@ -112,16 +126,7 @@ struct Rig {
     programmer.SetWireLogEnabled(false);
     counting.record = startUpRecord;
     s.link.SetClock(clock);
-    struct Opener final : PortOpener {
-      PortIo* port;
-      std::unique_ptr<PortIo> Open(int, std::uint16_t, std::string*) override {
-        return std::make_unique<ForwardingPort>(*port);
-      }
-    } opener;
-    opener.port = &counting;
-    PortTable table;
-    table.lptBase = {0x378, 0, 0};
-    SelectPort(s.link, table, 1, opener);
+    SelectLpt1(s.link, counting);
     DetectPortType(s.link, false, true);
     counting.record = nullptr;
 
@@ -305,17 +310,8 @@ void BM_ProbeWithoutProgrammer(benchmark::State& state) {
   for (auto _ : state) {
     LinkPort link;
     link.SetClock(clock);
-    struct Opener final : PortOpener {
-      PortIo* port;
-      std::unique_ptr<PortIo> Open(int, std::uint16_t, std::string*) override {
-        return std::make_unique<ForwardingPort>(*port);
-      }
-    } opener;
-    opener.port = &counting;
-    PortTable table;
-    table.lptBase = {0x378, 0, 0};
     const std::uint64_t a0 = counting.accesses;
-    if (SelectPort(link, table, 1, opener) != PortSelection::CommunicationError) {
+    if (SelectLpt1(link, counting) != PortSelection::CommunicationError) {
       state.SkipWithError("something answered the probe");
       return;
     }
