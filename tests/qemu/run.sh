@@ -73,10 +73,9 @@ set -e
 elapsed=$(($(date +%s) - start))
 tr -d '\r' <"$log" | sed -n '/GUEST-START/,/GUEST-DONE/p'
 
-if [ "$status" -ne 0 ] && ! grep -q "GUEST-START" "$log"; then
-  if grep -qiE "could not|failed to|cannot" "$log"; then
-    skip "qemu could not start: $(grep -iE 'could not|failed to|cannot' "$log" | head -n 1)"
-  fi
+# qemu's own complaint (no accelerator, no memory, ...) before the guest ran.
+if [ "$status" -ne 0 ] && ! grep -q "GUEST-START" "$log" && grep -q "^qemu-system-x86_64: " "$log"; then
+  skip "qemu could not start: $(grep "^qemu-system-x86_64: " "$log" | head -n 1)"
 fi
 expected="no-parport insmod-parport insmod-parport_pc parport-pc-without-ppdev insmod-ppdev ports-lists-lpt1
   ports-no-programmer ports-json open-and-claim data-reads-back control-reads-back status-read tristate-mode
