@@ -37,12 +37,13 @@ Result<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args)
       if (a.size() == 7) return Fail(std::string("vornix: --file= needs the path of a HEX file (try --help)"));
       o.file = a.substr(7);
     } else if (a.rfind("--port=", 0) == 0) {
-      const auto backend = ParsePortBackend(a.substr(7));
-      if (!backend) {
+      const auto spec = ParsePortSpec(a.substr(7));
+      if (!spec) {
         return Fail(fmt::format("vornix: {}: the port is reached through ppdev or direct (try --help)",
                               Printable(a)));
       }
-      o.port = *backend;
+      o.port = spec->backend;
+      o.directBases = spec->bases;
       portGiven = true;
     } else {
       return Fail(fmt::format("vornix: unknown option {} (try --help)", Printable(a)));
@@ -75,8 +76,12 @@ std::string UsageText() {
       "  -h, --help            print this help and exit (-h only when given alone)\n"
       "      --version         print the version and exit\n"
       "      --port=ppdev      reach the parallel port through the ppdev driver,\n"
-      "                        /dev/parport0 for LPT1 and so on (the default)\n"
-      "      --port=direct     reach it by direct port I/O (x86 only, needs root)\n"
+      "                        /dev/parportN, LPT numbers as the BIOS gives them\n"
+      "                        (the default; vornix-cli ports shows which is which)\n"
+      "      --port=direct     reach it by direct port I/O (x86 only, needs root);\n"
+      "                        the ports are those of the BIOS table\n"
+      "      --port=direct:ADDR[,ADDR[,ADDR]]\n"
+      "                        direct I/O at these base addresses (hex) for LPT1..\n"
       "      --file=PATH       load this HEX file at start, the path taken as it\n"
       "                        stands: use it for a name with a - or a blank in it\n"
       "                        (/home/me/my-proj/led.hex), which the command line\n"

@@ -2,6 +2,8 @@
 // the command line before the rest becomes the classic command tail.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +18,8 @@ struct ProgramOptions {
   bool version = false;
   std::optional<std::string> simulate;  // what follows "--simulate=", "" for a bare --simulate
   PortBackend port = kDefaultPortBackend;  // --port=ppdev|direct
-  std::optional<std::string> file;         // --file=PATH: the start-up HEX file, as it stands
+  std::array<std::uint16_t, 3> directBases{};  // --port=direct:ADDR,...; 0: not given
+  std::optional<std::string> file;             // --file=PATH: the start-up HEX file, as it stands
   // The other arguments joined by blanks, as typed (the command line is
   // read upper-cased, but a HEX name keeps its case).
   std::string commandLine;
