@@ -8,10 +8,13 @@ namespace vornix {
 
 namespace {
 
+// Real time, and real pauses for a backed-off wait (a stalled wait on the
+// simulator sleeps as it does on a port); only the settle delays take none.
 class SimulatorClock final : public LinkClock {
  public:
-  LinkTimePoint Now() override { return std::chrono::steady_clock::now(); }
+  LinkTimePoint Now() override { return SystemLinkClock::Instance().Now(); }
   void Settle() override {}
+  void Pause(std::chrono::microseconds d) override { SystemLinkClock::Instance().Pause(d); }
 };
 
 }  // namespace
