@@ -367,6 +367,19 @@ TEST(PortSource, ABadSimulatorFileIsRefusedWithItsReason) {
   EXPECT_EQ(built.error(), "--simulate: image /nonexistent/X.HEX: File not found");
 }
 
+// The link's clock on the simulator: a backed-off wait gives the processor
+// away as on a port, instead of spinning a core until its bound. Only a
+// lower bound of real time is asserted: a sleep never ends early.
+TEST(PortSource, TheSimulatorsClockPausesForReal) {
+  const auto built = PortSource::Build(ParseProgramOptions({"--simulate"}).value());
+  ASSERT_TRUE(built.ok()) << built.error();
+  LinkClock* clock = (*built)->clock();
+  ASSERT_NE(clock, nullptr);
+  const LinkTimePoint t0 = clock->Now();
+  clock->Pause(std::chrono::milliseconds(5));
+  EXPECT_GE(clock->Now() - t0, std::chrono::milliseconds(5)) << "the pause did not wait";
+}
+
 // The simulator's files: a name that is not a file is refused at once (a
 // FIFO would block the start for ever), and a name or a file's contents
 // with an escape sequence in them reach the terminal shown, not obeyed.
