@@ -117,7 +117,7 @@ std::string UsageText() {
       "Exit status:\n"
       "  0  the program was left normally\n"
       "  1  start-up ended it (no parallel port and EXIT, a port that does not\n"
-      "     exist, EXIT on the communication-error form)\n"
+      "     exist, EXIT on the communication-error form), or a run-time failure\n"
       "  2  a usage error: an unknown option, standard input or standard output\n"
       "     not a terminal, or a terminal type that cannot show the window (dumb,\n"
       "     unknown, TERM unset)\n"
