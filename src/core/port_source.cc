@@ -6,19 +6,6 @@
 
 namespace vornix {
 
-namespace {
-
-// Real time, and real pauses for a backed-off wait (a stalled wait on the
-// simulator sleeps as it does on a port); only the settle delays take none.
-class SimulatorClock final : public LinkClock {
- public:
-  LinkTimePoint Now() override { return SystemLinkClock::Instance().Now(); }
-  void Settle() override {}
-  void Pause(std::chrono::microseconds d) override { SystemLinkClock::Instance().Pause(d); }
-};
-
-}  // namespace
-
 PortSource::~PortSource() = default;
 
 Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& options,
@@ -52,7 +39,7 @@ Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& opti
     source->machine_ = std::move(created).value();
     source->table_ = source->machine_->BiosPortTable();
     source->opener_ = source->machine_.get();
-    source->clock_ = std::make_unique<SimulatorClock>();
+    source->clock_ = std::make_unique<NoSettleClock>();
   } else {
     DirectIoSyscalls& io = source->granted_ ? *source->granted_ : direct;
     source->platform_ = std::make_unique<PlatformPortOpener>(options.port, RealPpdevSyscalls(), io);

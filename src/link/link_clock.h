@@ -85,6 +85,20 @@ class SystemLinkClock final : public LinkClock {
   static SystemLinkClock& Instance();
 };
 
+// A clock whose settle delays take no time, over another for the rest: for
+// lines that need none to settle (the simulated programmer's). A backed-off
+// wait still pauses on `base`, so that a stall there sleeps as on a port.
+class NoSettleClock final : public LinkClock {
+ public:
+  explicit NoSettleClock(LinkClock& base = SystemLinkClock::Instance()) : base_(base) {}
+  LinkTimePoint Now() override { return base_.Now(); }
+  void Settle() override {}
+  void Pause(std::chrono::microseconds d) override { base_.Pause(d); }
+
+ private:
+  LinkClock& base_;
+};
+
 // A clock for tests: every Now() advances time by `step`, Pause() advances it
 // by the pause, and Settle() only counts. Deterministic, no real waiting; a
 // stalled wait ends after about kNoProgressTimeout / (step + kBackOffPause)

@@ -367,17 +367,16 @@ TEST(PortSource, ABadSimulatorFileIsRefusedWithItsReason) {
   EXPECT_EQ(built.error(), "--simulate: image /nonexistent/X.HEX: File not found");
 }
 
-// The link's clock on the simulator: a backed-off wait gives the processor
-// away as on a port, instead of spinning a core until its bound. Only a
-// lower bound of real time is asserted: a sleep never ends early.
-TEST(PortSource, TheSimulatorsClockPausesForReal) {
-  const auto built = PortSource::Build(ParseProgramOptions({"--simulate"}).value());
-  ASSERT_TRUE(built.ok()) << built.error();
-  LinkClock* clock = (*built)->clock();
-  ASSERT_NE(clock, nullptr);
-  const LinkTimePoint t0 = clock->Now();
-  clock->Pause(std::chrono::milliseconds(5));
-  EXPECT_GE(clock->Now() - t0, std::chrono::milliseconds(5)) << "the pause did not wait";
+// The link's clock on the simulator takes no settle delays (NoSettleClock:
+// its pauses are real, link_clock_test.cc); on real ports the link keeps its
+// own.
+TEST(PortSource, TheSimulatorGivesTheLinkAClockWithoutSettleDelays) {
+  const auto simulated = PortSource::Build(ParseProgramOptions({"--simulate"}).value());
+  ASSERT_TRUE(simulated.ok()) << simulated.error();
+  EXPECT_NE(dynamic_cast<NoSettleClock*>((*simulated)->clock()), nullptr);
+  const auto real = PortSource::Build(ProgramOptions{}, "/nonexistent-root");
+  ASSERT_TRUE(real.ok()) << real.error();
+  EXPECT_EQ((*real)->clock(), nullptr);
 }
 
 // The simulator's files: a name that is not a file is refused at once (a

@@ -531,7 +531,9 @@ TEST(TerminalEndToEnd, ClosingTheTerminalRunsTheExitStepsToTheirEnd) {
     const std::vector<std::string> wire = Lines(ReadFile(log));
     const int powerDown = PowerDownAtTheEnd(wire);
     ASSERT_GE(powerDown, 1) << "no power-down at the end of the wire log";
-    if (c.programming) EXPECT_EQ(wire[static_cast<std::size_t>(powerDown) - 1], "RESET");
+    if (c.programming) {
+      EXPECT_EQ(wire[static_cast<std::size_t>(powerDown) - 1], "RESET") << "not brought back into step first";
+    }
   }
 }
 
