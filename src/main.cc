@@ -85,9 +85,10 @@ int main(int argc, char** argv) {
   // Closed, the screen would go into whatever file takes descriptor 1 (the
   // wire log); a pipe or a file would take it where nobody sees it.
   if (!::isatty(STDOUT_FILENO)) {
-    std::fputs("vornix: standard output is not a terminal: vornix is a full-screen program and\n"
-               "draws its window on the terminal (try vornix --help)\n",
-               stderr);
+    std::fputs(
+        "vornix: standard output is not a terminal: vornix is a full-screen program and\n"
+        "draws its window on the terminal (try vornix --help)\n",
+        stderr);
     return kUsageError;
   }
   // A simulator option that cannot be honoured (a missing image, a state

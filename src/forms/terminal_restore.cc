@@ -34,8 +34,8 @@ constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // The other signals whose default action ends the program (the real-time
 // ones join them at run time). Handled only where the action is still the
 // default: a handler someone else set decides what such a signal does.
-constexpr int kOtherFatal[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGIO,
-                               SIGPWR,  SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS};
+constexpr int kOtherFatal[] = {SIGUSR1, SIGUSR2,   SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGIO,
+                               SIGPWR,  SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGTRAP,   SIGSYS};
 
 constexpr int kSignals = NSIG;
 
@@ -138,12 +138,8 @@ void Stop() {
 void OnSignal(int sig, siginfo_t* info, void* context) {
   const int savedErrno = errno;
   switch (sig > 0 && sig < kSignals ? g_state.kind[sig] : Kind::None) {
-    case Kind::Continue:
-      g_continued = 1;
-      break;
-    case Kind::Stop:
-      Stop();
-      break;
+    case Kind::Continue: g_continued = 1; break;
+    case Kind::Stop: Stop(); break;
     case Kind::EndRequest:
       // The first asks; the program is then on its way out, and those that
       // follow (a hang-up brings SIGHUP after the end of input, a closing
@@ -156,8 +152,7 @@ void OnSignal(int sig, siginfo_t* info, void* context) {
       Restore(true);
       HandOn(sig, info, context);
       break;
-    case Kind::None:
-      break;
+    case Kind::None: break;
   }
   errno = savedErrno;
 }

@@ -576,9 +576,9 @@ TEST_F(TerminalEndToEnd, SignalsRestoreTheTerminalAndEndTheProgram) {
     int sig;
     bool endsItself;
   };
-  for (const Case c : {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGHUP, true}, Case{SIGQUIT, true},
-                       Case{SIGABRT, false}, Case{SIGUSR1, false}, Case{SIGUSR2, false}, Case{SIGALRM, false},
-                       Case{SIGPIPE, false}}) {
+  for (const Case c :
+       {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGHUP, true}, Case{SIGQUIT, true}, Case{SIGABRT, false},
+        Case{SIGUSR1, false}, Case{SIGUSR2, false}, Case{SIGALRM, false}, Case{SIGPIPE, false}}) {
     SCOPED_TRACE(c.sig);
     events_ = 0;
     Start();

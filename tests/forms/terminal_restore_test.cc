@@ -253,7 +253,8 @@ TEST(TerminalRestoreDeathTest, ExitGivesTheTerminalBackThenRunsTheCallback) {
 // Every signal whose default ends the program still ends it so, the
 // terminal given back first.
 TEST(TerminalRestoreDeathTest, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
-  for (const int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGXCPU, SIGRTMIN, SIGRTMIN + 1, SIGABRT, SIGSEGV}) {
+  for (const int sig :
+       {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGXCPU, SIGRTMIN, SIGRTMIN + 1, SIGABRT, SIGSEGV}) {
     SCOPED_TRACE(sig);
     EXPECT_EXIT(
         {

@@ -137,7 +137,8 @@ TEST_F(ExitTest, ARequestWhileTheExitShowsAMessageRunsEachStepOnce) {
     forms::HeadlessBackend backend;
     VornixApp run(backend);
     run.programCommands.saveRecentFiles = program.programCommands.saveRecentFiles;
-    std::unique_ptr<PortSource> ports = std::move(PortSource::Build(ParseProgramOptions({std::string("--simulate=") + c.simulate}).value())).value();
+    std::unique_ptr<PortSource> ports =
+        std::move(PortSource::Build(ParseProgramOptions({std::string("--simulate=") + c.simulate}).value())).value();
     sim::SimulatedProgrammer& sim = ports->machine()->programmer();
     sim::AccessCounts atMessage;
     run.mf.form.onActivate = [&] {

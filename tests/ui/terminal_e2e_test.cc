@@ -74,7 +74,8 @@ class TmuxPane {
       : socket_(fmt::format("vornix-ui-e2e-{}-{}", getpid(), ++panes_)) {
     // The shell reports how the program ended and keeps the pane open.
     const std::string inner =
-        bare ? program : fmt::format("{}; echo \"EXIT CODE $?\"; {}{}sleep 60", program, after, after.empty() ? "" : "; ");
+        bare ? program
+             : fmt::format("{}; echo \"EXIT CODE $?\"; {}{}sleep 60", program, after, after.empty() ? "" : "; ");
     Tmux(fmt::format("-f /dev/null new-session -d -x 80 -y {} -s main -c {} {}", rows, Quote(directory),
                      Quote(inner)));
   }
@@ -484,12 +485,9 @@ TEST(TerminalEndToEnd, ClosingTheTerminalRunsTheExitStepsToTheirEnd) {
     bool programming;
   };
   const Case cases[] = {
-      {"idle, the pane's own process", false, false},
-      {"programming, the pane's own process", false, true},
-      {"idle, under a shell", true, false},
-      {"idle, the pane's own process, again", false, false},
-      {"programming, under a shell", true, true},
-      {"idle, the pane's own process, once more", false, false},
+      {"idle, the pane's own process", false, false}, {"programming, the pane's own process", false, true},
+      {"idle, under a shell", true, false},           {"idle, the pane's own process, again", false, false},
+      {"programming, under a shell", true, true},     {"idle, the pane's own process, once more", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -497,8 +495,8 @@ TEST(TerminalEndToEnd, ClosingTheTerminalRunsTheExitStepsToTheirEnd) {
     ASSERT_FALSE(dir.path().empty());
     const std::string log = dir.path() + "/wire.log", pidFile = dir.path() + "/pid", errors = dir.path() + "/stderr",
                       status = dir.path() + "/status";
-    const std::string run = fmt::format("{} --simulate=part=16C74,erased,slow=4000,log={} P74 BYPASS 2>{}", Binary(),
-                                        log, errors);
+    const std::string run =
+        fmt::format("{} --simulate=part=16C74,erased,slow=4000,log={} P74 BYPASS 2>{}", Binary(), log, errors);
     // The shell's trap is a command, not "": an ignored SIGHUP would be
     // ignored by the program too.
     const std::string command =
@@ -522,7 +520,8 @@ TEST(TerminalEndToEnd, ClosingTheTerminalRunsTheExitStepsToTheirEnd) {
     while (Clock::now() < deadline && ::kill(pid, 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
     ASSERT_NE(::kill(pid, 0), 0) << "vornix is still running after its terminal went away";
     if (c.underAShell) {
-      while (Clock::now() < deadline && ReadFile(status).empty()) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      while (Clock::now() < deadline && ReadFile(status).empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
       EXPECT_EQ(ReadFile(status), "129\n");
     }
     EXPECT_NE(ReadFile(errors).find("vornix: ended by SIGHUP"), std::string::npos) << ReadFile(errors);
@@ -759,9 +758,9 @@ TEST(TerminalEndToEnd, StandardOutputThatIsNotATerminalIsRefused) {
     TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     // The status goes to the terminal past the pipe, and so does the message.
-    TmuxPane pane(fmt::format("{{ {} --simulate=log=wire.log BYPASS{}; echo \"rc=$?\" >&2; }}{}", Binary(), c.redirect,
-                              c.pipe),
-                  dir.path());
+    TmuxPane pane(
+        fmt::format("{{ {} --simulate=log=wire.log BYPASS{}; echo \"rc=$?\" >&2; }}{}", Binary(), c.redirect, c.pipe),
+        dir.path());
     ASSERT_TRUE(pane.WaitForText("rc=")) << pane.Screen();
     const std::string screen = pane.Screen();
     EXPECT_NE(screen.find("vornix: standard output is not a terminal"), std::string::npos) << screen;
