@@ -54,7 +54,6 @@ class NoProgressTime {
     if (gap > std::chrono::nanoseconds::zero()) waited_ += std::min<std::chrono::nanoseconds>(gap, kLongestLookGap);
     return waited_;
   }
-  std::chrono::nanoseconds waited() const { return waited_; }
 
  private:
   LinkTimePoint last_;
