@@ -31,6 +31,8 @@ class CliPorts final : public PortOpener {
   // (no settle delays, shared: it has no state), or nullptr for the link's
   // own on real ports.
   LinkClock* clock();
+  // Why the table is empty ("" when it is not, or on simulated ports).
+  const std::string& noPortReason() const { return noPortReason_; }
 
   std::unique_ptr<PortIo> Open(int lptNumber, std::uint16_t base, std::string* whyNot) override;
 
@@ -39,6 +41,7 @@ class CliPorts final : public PortOpener {
   std::vector<std::unique_ptr<PortSource>> sources_;
   PortTable table_;
   bool simulated_ = false;
+  std::string noPortReason_;
 };
 
 // The --simulate option texts, one per simulated programmer: a single one
