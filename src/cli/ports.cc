@@ -96,6 +96,8 @@ Result<std::unique_ptr<CliPorts>> CliPorts::Build(const CliOptions& options) {
   return ports;
 }
 
+LinkClock* CliPorts::clock() { return sources_.empty() ? nullptr : sources_.front()->clock(); }
+
 sim::SimulatedMachine* CliPorts::MachineOn(int lpt) {
   for (auto& s : sources_)
     if (s->machine() != nullptr && s->machine()->options().lpt == lpt) return s->machine();
@@ -122,6 +124,7 @@ LinkOutcome StartSessionLink(Session& session, CliPorts& ports, int lpt, bool st
     return out;
   }
   if (standard) session.link.portMode = PortMode::ForcedStandard;
+  if (LinkClock* clock = ports.clock()) session.link.SetClock(*clock);
   // Nobody is asked: a programmer that does not answer ends the run.
   const StartUpResult r = StartUpLink(session.link, table, static_cast<std::uint16_t>(lpt), ports,
                                       [] { return CommunicationErrorChoice::Exit; }, session.statusEnabled);

@@ -6,16 +6,6 @@
 
 namespace vornix {
 
-namespace {
-
-class SimulatorClock final : public LinkClock {
- public:
-  LinkTimePoint Now() override { return std::chrono::steady_clock::now(); }
-  void Settle() override {}
-};
-
-}  // namespace
-
 PortSource::~PortSource() = default;
 
 Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& options,
@@ -52,7 +42,7 @@ Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& opti
     source->machine_ = std::move(created).value();
     source->table_ = source->machine_->BiosPortTable();
     source->opener_ = source->machine_.get();
-    source->clock_ = std::make_unique<SimulatorClock>();
+    source->clock_ = std::make_unique<NoSettleClock>();
   } else {
     DirectIoSyscalls& io = source->granted_ ? *source->granted_ : direct;
     if (!directIo) {

@@ -124,30 +124,51 @@ TEST_F(Production, TwentyPartsOneWithAStuckCellOnOneProgrammer) {
   EXPECT_EQ(Log().size(), 22u);
 }
 
+// Which programmer takes which part is up to the threads: LPT2's first part
+// has a stuck cell and fails whenever LPT2 takes a part at all (the other
+// two are slowed so that it nearly always does, as a bench's would be by
+// their settle delays), and the run is judged by what was taken, whoever
+// took it.
 TEST_F(Production, TheSameRunOnThreeProgrammersAtOnce) {
-  const Ran r = Cli({"--simulate=lpt=1", "--simulate=lpt=2,stuck=4", "--simulate=lpt=3", "--lpt=1,2,3",
-                     "--device=16C84", "--json", "production", "fw.hex", "--count=20", "--serial=0100",
-                     "--log=parts.csv"});
-  EXPECT_EQ(r.code, 1) << r.out << r.err;
+  const Ran r = Cli({"--simulate=lpt=1,slow=40", "--simulate=lpt=2,stuck=4", "--simulate=lpt=3,slow=40",
+                     "--lpt=1,2,3", "--device=16C84", "--json", "production", "fw.hex", "--count=20",
+                     "--serial=0100", "--log=parts.csv"});
   const auto log = Log();
-  ExpectTwentyPartsOneFailed(log, "LPT2");
-  std::set<std::string> ports;
-  for (const LogEntry& e : log) ports.insert(e.port);
-  for (const std::string& p : ports) EXPECT_TRUE(p == "LPT1" || p == "LPT2" || p == "LPT3") << p;
+  ASSERT_EQ(log.size(), 20u);
+  bool lpt2TookOne = false;
+  std::vector<std::string> serials;
+  int failed = 0;
+  for (const LogEntry& e : log) {
+    EXPECT_TRUE(e.port == "LPT1" || e.port == "LPT2" || e.port == "LPT3") << e.port;
+    EXPECT_EQ(e.checksum, checksum);
+    if (e.port == "LPT2") lpt2TookOne = true;
+    if (e.outcome == "PASS") {
+      serials.push_back(e.serial);
+      continue;
+    }
+    ++failed;
+    EXPECT_EQ(e.port, "LPT2");
+    EXPECT_EQ(e.serial, "");
+    EXPECT_EQ(e.outcome.rfind("FAIL: programming error: program memory; serial ", 0), 0u) << e.outcome;
+  }
+  EXPECT_EQ(failed, lpt2TookOne ? 1 : 0) << "LPT2's first part, and only it";
+  EXPECT_EQ(r.code, failed == 0 ? 0 : 1) << r.out << r.err;
+  // The serials of the parts that passed, each once and none skipped.
+  std::sort(serials.begin(), serials.end());
+  std::vector<std::string> expected;
+  for (int s = 0x100; s < 0x100 + 20 - failed; ++s) expected.push_back(fmt::format("{:04X}", s));
+  EXPECT_EQ(serials, expected);
 
   const testjson::Value j = r.json();
-  EXPECT_EQ(j["passed"].number, 19);
-  EXPECT_EQ(j["failed"].number, 1);
+  EXPECT_EQ(j["passed"].number, 20 - failed);
+  EXPECT_EQ(j["failed"].number, failed);
   ASSERT_EQ(j["parts"].items.size(), 20u);
-  int failedParts = 0;
   for (const auto& p : j["parts"].items) {
     if (p["outcome"].text != "fail") continue;
-    ++failedParts;
     EXPECT_EQ(p["port"].text, "LPT2");
     EXPECT_TRUE(p["serial"].isNull());
     EXPECT_EQ(p["reason"].text, "programming error: program memory");
   }
-  EXPECT_EQ(failedParts, 1);
 }
 
 TEST_F(Production, TheExitCodeIsTheWorstOfTheProgrammers) {

@@ -390,6 +390,18 @@ TEST(PortSource, ABadSimulatorFileIsRefusedWithItsReason) {
   EXPECT_EQ(built.error(), "--simulate: image /nonexistent/X.HEX: File not found");
 }
 
+// The link's clock on the simulator takes no settle delays (NoSettleClock:
+// its pauses are real, link_clock_test.cc); on real ports the link keeps its
+// own.
+TEST(PortSource, TheSimulatorGivesTheLinkAClockWithoutSettleDelays) {
+  const auto simulated = PortSource::Build(ParseProgramOptions({"--simulate"}).value());
+  ASSERT_TRUE(simulated.ok()) << simulated.error();
+  EXPECT_NE(dynamic_cast<NoSettleClock*>((*simulated)->clock()), nullptr);
+  const auto real = PortSource::Build(ProgramOptions{}, "/nonexistent-root");
+  ASSERT_TRUE(real.ok()) << real.error();
+  EXPECT_EQ((*real)->clock(), nullptr);
+}
+
 // The simulator's files: a name that is not a file is refused at once (a
 // FIFO would block the start for ever), and a name or a file's contents
 // with an escape sequence in them reach the terminal shown, not obeyed.
