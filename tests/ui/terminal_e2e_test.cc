@@ -78,14 +78,15 @@ class TmuxPane {
   TmuxPane(const std::string& program, const std::string& directory, int rows = 25, const std::string& after = "",
            bool bare = false, const std::string& home = "")
       : socket_(fmt::format("vornix-ui-e2e-{}-{}", getpid(), ++panes_)) {
-    const std::string withHome = fmt::format("env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME={} {}",
-                                             Quote(home.empty() ? directory + "/.home" : home), program);
     // The shell reports how the program ended and keeps the pane open.
     const std::string inner =
-        bare ? withHome
-             : fmt::format("{}; echo \"EXIT CODE $?\"; {}{}sleep 60", withHome, after, after.empty() ? "" : "; ");
-    Tmux(fmt::format("-f /dev/null new-session -d -x 80 -y {} -s main -c {} {}", rows, Quote(directory),
-                     Quote(inner)));
+        bare ? program
+             : fmt::format("{}; echo \"EXIT CODE $?\"; {}{}sleep 60", program, after, after.empty() ? "" : "; ");
+    // The session's environment: the program's own files go under this HOME
+    // (empty XDG variables count as unset).
+    Tmux(fmt::format("-f /dev/null new-session -d -x 80 -y {} -s main -c {} -e HOME={} -e XDG_CONFIG_HOME= "
+                     "-e XDG_STATE_HOME= {}",
+                     rows, Quote(directory), Quote(home.empty() ? directory + "/.home" : home), Quote(inner)));
   }
   ~TmuxPane() { Tmux("kill-server"); }
 
