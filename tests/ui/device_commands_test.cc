@@ -35,7 +35,7 @@ class SimulatedUiTest : public UiTest {
     std::string whyNot;
     ASSERT_EQ(SelectPort(session.link, source->table(), 0, source->opener(), &whyNot), PortSelection::Linked)
         << whyNot;
-    state.portTypeText = DetectPortType(session.link, false, session.statusEnabled);
+    state.portTypeText = DetectPortType(session.link, false, session.link.statusEnabled);
     mf.InstallCommands(program.deviceCommands, commands, commands);
     mf.ConfirmDevice(FindDeviceByName(device)->index);
     Programmer().ClearWireLog();
