@@ -356,6 +356,14 @@ TEST_F(Commands, NoProgrammerOrALostOneEndsWithExitThree) {
   EXPECT_NE(pulled.err.find("NON-CRITICAL COMMUNICATION FAILURE: UNABLE TO FORCE THE VORNIX INTO POWER-DOWN MODE."),
             std::string::npos)
       << pulled.err;
+
+  // A 16C74 that stops answering half-way through a verify: no programmer,
+  // not a part that failed.
+  Hex("fw74.hex", Program74(), Device("16C74"));
+  const Ran lost = Cli({"--simulate=part=16C74,pull-after=1000", "--device=16C74", "--json", "verify", "fw74.hex"});
+  EXPECT_EQ(lost.code, 3) << lost.out << lost.err;
+  EXPECT_EQ(lost.json()["outcome"].text, "no programmer");
+  EXPECT_FALSE(lost.json().has("areas")) << "nothing was compared";
 }
 
 TEST_F(Commands, UsageErrorsHelpAndVersion) {
