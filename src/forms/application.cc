@@ -41,6 +41,7 @@ Application::~Application() = default;
 void Application::Register(Form* f) { forms_.push_back(f); }
 
 void Application::Unregister(Form* f) {
+  if (drawnOnTop_ == f) drawnOnTop_ = nullptr;
   forms_.erase(std::remove(forms_.begin(), forms_.end(), f), forms_.end());
   menuBar_->Forget(f);
   if (pressed_ && &pressed_->GetForm() == f) pressed_ = nullptr;
@@ -61,6 +62,7 @@ void Application::Draw() {
   desk.Fill(0, 0, kScreenRows, kScreenCols, colours_.desktopFill, colours_.desktopText, colours_.desktopBackground);
   cursor_ = CursorState{};
   Form* active = ActiveForm();
+  drawnOnTop_ = active;
   for (Form* f : shown_) {
     f->Draw(grid_, f == active);
     if (f->HasMenuBar()) menuBar_->DrawBar(grid_, *f);
@@ -80,6 +82,22 @@ void Application::Draw() {
 
 void Application::Refresh() {
   Draw();
+  backend_->Present(grid_, cursor_);
+}
+
+void Application::PaintOver(Form& f) {
+  f.Draw(grid_, false);
+  backend_->Present(grid_, cursor_);
+}
+
+void Application::PaintOver(Control& c) {
+  Form& f = c.GetForm();
+  // The screen must hold the form as the last Refresh drew it on top.
+  if (&f != ActiveForm() || &f != drawnOnTop_ || menuBar_->IsOpen()) {
+    Refresh();
+    return;
+  }
+  f.DrawOne(grid_, c);
   backend_->Present(grid_, cursor_);
 }
 

@@ -498,6 +498,8 @@ class Form {
   Control* NextInTabOrder(const Control* from, bool backwards, bool onlyTabStops) const;
   void EnsureFocus();                   // moves the focus off a control that cannot keep it
   void Draw(ScreenGrid& grid, bool active);
+  // Draws `c` and what it holds in place, as Draw would.
+  void DrawOne(ScreenGrid& grid, Control& c);
   Control* HitTest(int row, int col) const;  // screen coordinates
   void ClearFocusIf(Control* c) { if (focused_ == c) focused_ = nullptr; }
   int NextOrder() { return nextOrder_++; }
@@ -578,6 +580,14 @@ class Application {
 
   // Draws every shown form and presents the screen now.
   void Refresh();
+  // Draws `f` over what the screen holds and presents it: for a form of
+  // which nothing else has changed since the last Refresh drew it there
+  // (it need not be shown), this is what a Refresh would draw.
+  void PaintOver(Form& f);
+  // Draws `c` in place and presents it, for a control of the top form that
+  // nothing covers, of which nothing else has changed since the last
+  // Refresh; anywhere else a Refresh.
+  void PaintOver(Control& c);
   // Hands the terminal back (for the shell: set the desktop roles first,
   // they are drawn by this last Refresh) and takes it again, redrawn.
   void Suspend();
@@ -615,6 +625,7 @@ class Application {
   CursorState cursor_;
   std::vector<Form*> forms_;  // every live form (for timers)
   std::vector<Form*> shown_;  // bottom to top
+  const Form* drawnOnTop_ = nullptr;  // the active form of the last Draw
   // Mouse state.
   Control* pressed_ = nullptr;
   std::weak_ptr<int> pressedAlive_;

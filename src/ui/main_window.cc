@@ -312,8 +312,9 @@ void MainWindow::HighlightKeyHint(KeyHint button, bool on) {
                 : button == KeyHint::Blank  ? lblBlank
                                             : lblRead;
   hint->SetBackColor(on ? 14 : 4);
-  // The window is not repainted while an operation runs: show it now.
-  hint->Refresh();
+  // The window is not repainted while an operation runs: show it now, and
+  // only it.
+  app.PaintOver(*hint);
 }
 
 void MainWindow::HomeFocus() {
