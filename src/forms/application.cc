@@ -101,6 +101,15 @@ void Application::PaintOver(Control& c) {
   backend_->Present(grid_, cursor_);
 }
 
+void Application::PaintMenuBar(Form& f) {
+  if (&f != ActiveForm() || &f != drawnOnTop_ || menuBar_->IsOpen() || !f.HasMenuBar()) {
+    Refresh();
+    return;
+  }
+  menuBar_->DrawBar(grid_, f);
+  backend_->Present(grid_, cursor_);
+}
+
 void Application::Suspend() {
   Refresh();
   backend_->Suspend();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace vornix::forms {
 
@@ -24,8 +25,12 @@ struct Cell {
   // list line. Colours show it already; a terminal without colours shows it
   // in reverse video.
   bool highlight = false;
+  // Fills the cell out to eight bytes without padding, so that rows compare
+  // as memory.
+  std::uint8_t unused = 0;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
+static_assert(std::has_unique_object_representations_v<Cell>);
 
 struct ScreenGrid {
   std::array<std::array<Cell, kScreenCols>, kScreenRows> cells{};

@@ -588,6 +588,10 @@ class Application {
   // nothing covers, of which nothing else has changed since the last
   // Refresh; anywhere else a Refresh.
   void PaintOver(Control& c);
+  // Draws the menu bar row of `f` again and presents it, for the top form
+  // when something drawn over the row alone has gone; anywhere else a
+  // Refresh.
+  void PaintMenuBar(Form& f);
   // Hands the terminal back (for the shell: set the desktop roles first,
   // they are drawn by this last Refresh) and takes it again, redrawn.
   void Suspend();

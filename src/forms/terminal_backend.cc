@@ -474,9 +474,14 @@ void TerminalBackend::Repaint(const ScreenGrid& grid, bool all) {
   if (all) {
     erase();
     for (int row = 0; row < kScreenRows; ++row) WriteRun(grid, row, 0, kScreenCols);
+    last_ = grid;
     return;
   }
-  for (const CellRun& run : ChangedRuns(last_, grid, kJoinGap)) WriteRun(grid, run.row, run.col, run.length);
+  for (const CellRun& run : ChangedRuns(last_, grid, kJoinGap)) {
+    WriteRun(grid, run.row, run.col, run.length);
+    const Cell* from = &grid.at(run.row, run.col);
+    std::copy(from, from + run.length, &last_.at(run.row, run.col));
+  }
 }
 
 void TerminalBackend::Present(const ScreenGrid& grid, const CursorState& cursor) {
@@ -486,8 +491,7 @@ void TerminalBackend::Present(const ScreenGrid& grid, const CursorState& cursor)
     havePresented_ = true;
     return;  // shown on Resume, or once the terminal is large enough
   }
-  Repaint(grid, fullRepaint_ || !havePresented_);
-  last_ = grid;
+  Repaint(grid, fullRepaint_ || !havePresented_);  // and keeps what it wrote
   lastCursor_ = cursor;
   havePresented_ = true;
   fullRepaint_ = false;

@@ -71,7 +71,8 @@ void WindowOperator::ClearProgress() {
 void WindowOperator::EndCommand() {
   if (progressText_.empty()) return;
   ClearProgress();
-  Repaint();
+  // The strip lies on the menu bar row alone.
+  mf_.app.PaintMenuBar(mf_.form);
 }
 
 void WindowOperator::KeyHint(vornix::KeyHint hint, bool on) {
