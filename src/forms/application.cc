@@ -222,10 +222,28 @@ void Application::Dispatch(const InputEvent& ev) {
     case InputEvent::Type::MouseMove:
       if (form) DispatchMouse(*form, ev);
       break;
+    case InputEvent::Type::Wheel:
+      if (form && !menuBar_->IsOpen()) DispatchWheel(*form, ev);
+      break;
     case InputEvent::Type::Resize:
       break;  // the next Present redraws everything
   }
   if (Form* f = ActiveForm()) f->EnsureFocus();
+}
+
+void Application::DispatchWheel(Form& form, const InputEvent& ev) {
+  // Lines a notch of the wheel scrolls, as most programs have it.
+  constexpr int kLinesPerNotch = 3;
+  const int lines = ev.button == 4 ? -kLinesPerNotch : ev.button == 5 ? kLinesPerNotch : 0;
+  if (lines == 0) return;
+  for (Control* c = form.HitTest(ev.row, ev.col); c != nullptr; c = c->Parent()) {
+    if (!c->EffectivelyEnabled()) continue;
+    if (c->onWheel) {
+      Call(c->onWheel, lines);
+      return;
+    }
+    if (c->HandleWheel(lines)) return;
+  }
 }
 
 bool Application::AccessKey(Form& form, char32_t letter) {

@@ -69,6 +69,7 @@ struct InputEvent {
     MouseDown,  // row, col (screen cells), button 1 left, 2 right, 3 middle
     MouseUp,
     MouseMove,  // motion with a button held
+    Wheel,      // row, col; button 4 turned away (up), 5 towards (down)
     Resize,     // the screen must be redrawn in full
   };
   Type type = Type::Key;

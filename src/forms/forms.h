@@ -290,6 +290,10 @@ class Control {
   std::function<void(int& keyCode, int shift)> onKeyDown;
   std::function<void(int& ascii)> onKeyPress;
   std::function<void(int button, int shift, int col, int row)> onMouseDown, onMouseMove, onMouseUp;
+  // The mouse wheel over the control, `lines` lines down (negative: up).
+  // Without a handler, a list or scroll bar scrolls itself, and any other
+  // control passes the wheel to its container.
+  std::function<void(int lines)> onWheel;
 
   // --- used by the facility ---
   Rect ScreenRect() const;          // outer rectangle on the screen
@@ -297,6 +301,7 @@ class Control {
   virtual bool IsContainer() const { return false; }
   virtual void Draw(const Painter& p, bool focused) = 0;
   virtual bool HandleKey(int keyCode, int shift);  // true when the key was used
+  virtual bool HandleWheel(int lines) { (void)lines; return false; }  // true when it scrolled
   virtual void HandleChar(int ascii);
   virtual void HandleMouseDown(int button, int shift, int row, int col);
   virtual void HandleMouseMove(int button, int shift, int row, int col);
@@ -618,6 +623,7 @@ class Application {
   void Dispatch(const InputEvent& ev);
   void DispatchKey(Form& form, const InputEvent& ev);
   void DispatchMouse(Form& form, const InputEvent& ev);
+  void DispatchWheel(Form& form, const InputEvent& ev);
   bool AccessKey(Form& form, char32_t letter);
   void Draw();
   friend class MenuBar;  // its loop waits for events as the modal loop does

@@ -70,6 +70,10 @@ void MainWindow::BuildControls() {
   VScroll1->SetMax(496);
   VScroll1->SetSmallChange(1);
   VScroll1->SetLargeChange(15);
+  // The wheel over the listing scrolls it as over its scroll bar.
+  Picture4->onWheel = [this](int lines) {
+    if (VScroll1->EffectivelyEnabled()) VScroll1->SetValue(VScroll1->Value() + lines * VScroll1->SmallChange());
+  };
 
   // Key hints over the buttons.
   Label2 = &AddColouredLabel(f, "Label2", "Alt-X", 20, 4, 6, 7, 4);

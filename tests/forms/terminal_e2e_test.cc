@@ -428,7 +428,7 @@ TEST_F(TerminalEndToEnd, KeysArriveAsClassicKeyEvents) {
   EXPECT_TRUE(term_->WaitForOutput("\a", mark)) << "no bell";
 }
 
-TEST_F(TerminalEndToEnd, MousePressDragRelease) {
+TEST_F(TerminalEndToEnd, MousePressDragReleaseAndWheel) {
   Start();
   ASSERT_TRUE(term_->WaitForOutput("\x1b[?1002h", 0));
   term_->MouseMove(10, 20);
@@ -445,6 +445,10 @@ TEST_F(TerminalEndToEnd, MousePressDragRelease) {
   ExpectEvent("down r12 c30 b2");
   term_->MouseButton(3, false);
   ExpectEvent("up r12 c30 b2");
+  term_->MouseButton(4, true);
+  ExpectEvent("wheel r12 c30 b4");
+  term_->MouseButton(5, true);
+  ExpectEvent("wheel r12 c30 b5");
 }
 
 TEST_F(TerminalEndToEnd, AsciiLineDrawingOutsideUtf8) {
