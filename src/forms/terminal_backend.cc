@@ -81,8 +81,11 @@ std::string Capability(const char* name) {
   return out;
 }
 
+// xterm, and tmux (whatever TERM its panes have, often "screen"), which
+// passes modified keys on when its extended-keys option is on.
 bool TermHasModifyOtherKeys(std::string_view term) {
-  return term.starts_with("xterm") || term.starts_with("tmux");
+  const char* tmux = std::getenv("TMUX");
+  return term.starts_with("xterm") || term.starts_with("tmux") || (tmux != nullptr && tmux[0] != '\0');
 }
 
 // xterm's window operations (CSI 8 ; rows ; cols t resizes the text area):

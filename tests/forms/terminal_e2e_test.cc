@@ -371,6 +371,18 @@ TEST_F(TerminalEndToEnd, FrameGlyphsAndColours) {
   EXPECT_EQ(frame.fg.indexed.idx, 15);
 }
 
+TEST_F(TerminalEndToEnd, ModifiedKeysAreAskedOfTmuxWhateverItsPanesTermIs) {
+  // tmux panes are usually TERM=screen; tmux says it is there in TMUX.
+  for (const auto& [tmux, asked] : {std::pair{"/tmp/tmux-1000/default,1234,0", true}, std::pair{"", false}}) {
+    term_ = std::make_unique<PtyTerminal>(
+        FORMS_TERMINAL_DEMO, 25, 80,
+        std::vector<std::pair<std::string, std::string>>{{"LC_ALL", "C.UTF-8"}, {"TMUX", tmux}}, "screen");
+    ASSERT_TRUE(term_->Started());
+    WaitForFullScreen();
+    EXPECT_EQ(term_->Output().find("\x1b[>4;2m") != std::string::npos, asked) << "TMUX=" << tmux;
+  }
+}
+
 TEST_F(TerminalEndToEnd, KeysArriveAsClassicKeyEvents) {
   Start();
   EXPECT_NE(term_->Output().find("\x1b[>4;2m"), std::string::npos) << "modifyOtherKeys was not asked for";
