@@ -68,12 +68,25 @@ void Application::Draw() {
     if (f->HasMenuBar()) menuBar_->DrawBar(grid_, *f);
   }
   if (active) {
+    const auto keep = [&](const Rect& r) {
+      if (r.height <= 0) return;
+      const bool none = cursor_.keepBottom < cursor_.keepTop;
+      cursor_.keepTop = none ? r.row : std::min(cursor_.keepTop, r.row);
+      cursor_.keepBottom = none ? r.row + r.height - 1 : std::max(cursor_.keepBottom, r.row + r.height - 1);
+    };
+    // A form over the window; the window itself may lose its last line.
+    if (active != shown_.front()) keep(active->Bounds());
     Control* c = active->ActiveControl();
+    if (c && c->Focusable() && !menuBar_->IsOpen()) keep(c->ScreenRect());
     if (c && c->Focusable() && !menuBar_->IsOpen()) {
       if (auto caret = c->Caret(); caret && caret->visible) {
         Rect r = c->ScreenRect();
         int row = r.row + caret->row, col = r.col + caret->col;
-        if (row >= 0 && row < kScreenRows && col >= 0 && col < kScreenCols) cursor_ = CursorState{true, row, col};
+        if (row >= 0 && row < kScreenRows && col >= 0 && col < kScreenCols) {
+          cursor_.visible = true;
+          cursor_.row = row;
+          cursor_.col = col;
+        }
       }
     }
   }

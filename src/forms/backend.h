@@ -42,6 +42,11 @@ struct CursorState {
   bool visible = false;
   int row = 0;
   int col = 0;
+  // The rows a terminal one line shorter than the screen must show whole
+  // (the focused control, a form over the window); none when keepBottom <
+  // keepTop.
+  int keepTop = 0;
+  int keepBottom = -1;
 };
 
 // Shift state bits of key events, as the classic forms model has them.

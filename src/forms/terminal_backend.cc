@@ -275,7 +275,7 @@ TerminalBackend::TerminalBackend(Options options) : options_(std::move(options))
   cursorShown_ = 0;
   WriteRaw(enterExtras_);
   CheckSize();
-  if (tooSmall_) AskToGrow();
+  if (LINES < kScreenRows || COLS < kScreenCols) AskToGrow();
   if (tooSmall_) DrawNotice();
 }
 
@@ -381,7 +381,18 @@ void TerminalBackend::WriteRaw(const std::string& bytes) {
   }
 }
 
-void TerminalBackend::CheckSize() { tooSmall_ = LINES < kScreenRows || COLS < kScreenCols; }
+void TerminalBackend::CheckSize() {
+  tooSmall_ = LINES < kScreenRows - 1 || COLS < kScreenCols;
+  viewRows_ = std::min(LINES, kScreenRows);
+}
+
+int TerminalBackend::ViewTopFor(const CursorState& cursor) const {
+  if (viewRows_ >= kScreenRows) return 0;
+  // One line short: the view shows lines 1 to 24 unless what must show
+  // whole reaches the last line (and, one line lower, still shows whole).
+  const bool reachesLast = cursor.keepBottom >= cursor.keepTop && cursor.keepBottom >= viewRows_;
+  return reachesLast && cursor.keepTop >= kScreenRows - viewRows_ ? kScreenRows - viewRows_ : 0;
+}
 
 void TerminalBackend::DrawNotice() {
   erase();
@@ -470,18 +481,19 @@ void TerminalBackend::WriteRun(const ScreenGrid& grid, int row, int col, int len
   }
   // The n-string form neither wraps nor moves the cursor, so the bottom-right
   // cell is written like any other.
-  mvwadd_wchnstr(stdscr, row, col, run.data(), length);
+  mvwadd_wchnstr(stdscr, row - viewTop_, col, run.data(), length);
 }
 
 void TerminalBackend::Repaint(const ScreenGrid& grid, bool all) {
   if (all) {
     erase();
-    for (int row = 0; row < kScreenRows; ++row) WriteRun(grid, row, 0, kScreenCols);
+    for (int row = viewTop_; row < viewTop_ + viewRows_; ++row) WriteRun(grid, row, 0, kScreenCols);
     last_ = grid;
     return;
   }
   for (const CellRun& run : ChangedRuns(last_, grid, kJoinGap)) {
-    WriteRun(grid, run.row, run.col, run.length);
+    // A line outside the view is kept all the same: moving the view redraws all.
+    if (run.row >= viewTop_ && run.row < viewTop_ + viewRows_) WriteRun(grid, run.row, run.col, run.length);
     const Cell* from = &grid.at(run.row, run.col);
     std::copy(from, from + run.length, &last_.at(run.row, run.col));
   }
@@ -494,17 +506,22 @@ void TerminalBackend::Present(const ScreenGrid& grid, const CursorState& cursor)
     havePresented_ = true;
     return;  // shown on Resume, or once the terminal is large enough
   }
+  const int top = ViewTopFor(cursor);
+  if (top != viewTop_) {
+    viewTop_ = top;
+    fullRepaint_ = true;
+  }
   Repaint(grid, fullRepaint_ || !havePresented_);  // and keeps what it wrote
   lastCursor_ = cursor;
   havePresented_ = true;
   fullRepaint_ = false;
-  const bool show = cursor.visible && cursor.row >= 0 && cursor.row < kScreenRows && cursor.col >= 0 &&
-                    cursor.col < kScreenCols;
+  const bool show = cursor.visible && cursor.row >= viewTop_ && cursor.row < viewTop_ + viewRows_ &&
+                    cursor.col >= 0 && cursor.col < kScreenCols;
   if ((show ? 1 : 0) != cursorShown_) {
     curs_set(show ? 1 : 0);
     cursorShown_ = show ? 1 : 0;
   }
-  if (show) wmove(stdscr, cursor.row, cursor.col);
+  if (show) wmove(stdscr, cursor.row - viewTop_, cursor.col);
   refresh();
 }
 
@@ -636,7 +653,7 @@ std::optional<InputEvent> TerminalBackend::WaitEvent(std::optional<std::chrono::
       MEVENT m{};
       while (getmouse(&m) == OK) {
         if (tooSmall_) continue;  // only the notice is on the screen
-        const int row = std::clamp(m.y, 0, kScreenRows - 1);
+        const int row = std::clamp(m.y + viewTop_, 0, kScreenRows - 1);
         const int col = std::clamp(m.x, 0, kScreenCols - 1);
         for (const InputEvent& e : mouse_.Decode(row, col, static_cast<unsigned long>(m.bstate))) {
           decoded.push_back(e);

@@ -15,10 +15,12 @@
 // Idle, it sleeps in poll() until a key, a signal or the next deadline (a
 // timer, the rest of an escape sequence): no periodic wake-ups.
 //
-// A terminal smaller than 80x25 shows a notice that fits it instead of the
-// screen, and drops every key but Ctrl+C and Alt+X, which ask the program to
-// end. An xterm-like terminal is first asked to grow to 80x25, and gets its
-// size back at the end if it still has the size it was given.
+// A terminal of 24 lines shows the screen's lines 1 to 24, or 2 to 25 while
+// the focused control or a form over the window would be cut. One smaller
+// than 80x24 shows a notice that fits it instead of the screen, and drops
+// every key but Ctrl+C and Alt+X, which ask the program to end. An
+// xterm-like terminal smaller than 80x25 is first asked to grow to 80x25, and
+// gets its size back at the end if it still has the size it was given.
 #pragma once
 
 #include <cstdio>
@@ -90,6 +92,7 @@ class TerminalBackend final : public Backend {
   void GiveSizeBack();  // what AskToGrow asked, undone
   void WriteRaw(const std::string& bytes);
   void CheckSize();
+  int ViewTopFor(const CursorState& cursor) const;  // the screen line the view starts at
   void DrawNotice();
   void Repaint(const ScreenGrid& grid, bool all);
   void WriteRun(const ScreenGrid& grid, int row, int col, int length);
@@ -109,6 +112,8 @@ class TerminalBackend final : public Backend {
   int grownRows_ = 0, grownCols_ = 0;  // the size AskToGrow asked for
   std::string giveBack_;               // the request for the size from before
   bool tooSmall_ = false;
+  int viewRows_ = kScreenRows;  // lines of the screen the terminal shows
+  int viewTop_ = 0;             // the first of them
   bool fullRepaint_ = true;
   bool havePresented_ = false;
   bool suspended_ = false;

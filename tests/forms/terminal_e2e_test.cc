@@ -487,8 +487,14 @@ TEST_F(TerminalEndToEnd, AsciiLineDrawingOutsideUtf8) {
 }
 
 TEST_F(TerminalEndToEnd, SmallTerminalShowsANoticeUntilResized) {
-  Start(24, 80);
+  Start(23, 80);
   ASSERT_TRUE(term_->WaitForText(0, "at least 80x25")) << term_->ScreenText();
+  // One line more: lines 1 to 24 of the screen.
+  term_->Resize(24, 80);
+  ASSERT_TRUE(term_->WaitFor([&] { return term_->CharAt(0, 0) == U'╔' && term_->Find("at least").first < 0; }))
+      << term_->ScreenText();
+  EXPECT_EQ(term_->CharAt(23, 0), U'║') << "the screen's last line is out of view";
+  ExpectEvent("resize");
   term_->Resize(30, 100);
   WaitForFullScreen();
   EXPECT_EQ(term_->CharAt(0, 0), U'╔');
