@@ -39,6 +39,8 @@ class Speaker;
 
 namespace vornix::forms {
 
+class TerminalWriter;
+
 // Why the terminal type `term` cannot run a full-screen program, or nothing
 // when it can: not set, unknown to terminfo, or unable to address the
 // cursor (dumb, hard-copy and generic types). Looks the entry up only;
@@ -84,7 +86,8 @@ class TerminalBackend final : public Backend {
   bool TooSmall() const { return tooSmall_; }
 
  private:
-  struct Screen;
+  static constexpr int kEscapeDelayMs = 25;
+  struct Screen;  // the curses objects, kept out of this header
   class DeferredSignals;
 
   void SetUpKeys();
@@ -95,14 +98,13 @@ class TerminalBackend final : public Backend {
   int ViewTopFor(const CursorState& cursor) const;  // the screen line the view starts at
   void DrawNotice();
   void Repaint(const ScreenGrid& grid, bool all);
-  void WriteRun(const ScreenGrid& grid, int row, int col, int length);
-  short PairFor(short fg, short bg);
   void TakeBack();  // after Suspend or a stop: curses back on, everything redrawn
   void Shutdown();
 
   Options options_;
   std::unique_ptr<Screen> screen_;
   std::unique_ptr<Speaker> speaker_;
+  std::unique_ptr<TerminalWriter> writer_;
   bool utf8_ = false;
   int colours_ = 0;
   bool modifyOtherKeys_ = false;
@@ -117,11 +119,9 @@ class TerminalBackend final : public Backend {
   bool fullRepaint_ = true;
   bool havePresented_ = false;
   bool suspended_ = false;
-  int cursorShown_ = -1;
+  bool cursesUp_ = false;  // curses has set the terminal up (its first refresh)
   ScreenGrid last_;
   CursorState lastCursor_;
-  short pairs_[16][16];
-  int nextPair_ = 1;
   KeyDecoder keys_;
   MouseDecoder mouse_;
   std::deque<InputEvent> pending_;

@@ -155,7 +155,7 @@ TEST_F(PipedTerminal, TwentyFourLinesShowTheScreenThroughAViewThatMovesDownOneLi
   ScreenGrid g = Screen();
   for (int row = 0; row < kScreenRows; ++row) {
     const std::string label = fmt::format("LINE-{:02}", row + 1);
-    for (std::size_t i = 0; i < label.size(); ++i) g.at(row, 30 + static_cast<int>(i)) = Cell{label[i], 7, 1};
+    for (std::size_t i = 0; i < label.size(); ++i) g.at(row, 30 + static_cast<int>(i)) = Cell{static_cast<char32_t>(label[i]), 7, 1};
   }
   backend_->Present(g, {});
   std::string out = Drain();
