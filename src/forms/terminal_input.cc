@@ -79,9 +79,10 @@ void TerminalBackend::SetUpKeys() {
     keys_.SetKeyCode(code, *e);
     ++code;
   };
-  for (int m = 2; m <= 8; ++m) {
-    for (char c : std::string_view("PQRSABCDHF")) extra(fmt::format("\033[1;{}{}", m, c));
-    for (int n : {2, 3, 5, 6, 15, 17, 18, 19, 20, 21, 23, 24}) extra(fmt::format("\033[{};{}~", n, m));
+  for (char m = '2'; m <= '8'; ++m) {
+    for (char c : std::string_view("PQRSABCDHF")) extra(std::string("\033[1;") + m + c);
+    for (const char* n : {"2", "3", "5", "6", "15", "17", "18", "19", "20", "21", "23", "24"})
+      extra(std::string("\033[") + n + ';' + m + '~');
   }
 }
 

@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 
@@ -25,6 +27,16 @@ std::string Parameterized(const std::string& cap, int a, int b = 0) {
   if (cap.empty()) return {};
   const char* s = tiparm(cap.c_str(), a, b);
   return s != nullptr ? std::string(s) : std::string();
+}
+
+void AppendDecimal(std::string& out, int n) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0 && count < 12);
+  while (count > 0) out += digits[--count];
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -65,6 +77,7 @@ std::string TerminfoString(const char* name) {
 }
 
 TerminalWriter::TerminalWriter(bool utf8, int colours) : utf8_(utf8), colours_(colours) {
+  out_.reserve(16384);  // a full frame of line drawing and colours
   sgr0_ = TerminfoString("sgr0");
   bold_ = TerminfoString("bold");
   rev_ = TerminfoString("rev");
@@ -77,6 +90,7 @@ TerminalWriter::TerminalWriter(bool utf8, int colours) : utf8_(utf8), colours_(c
   rmam_ = TerminfoString("rmam");
   smam_ = TerminfoString("smam");
   sgr0EndsAcs_ = rmacs_.empty() || sgr0_.find(rmacs_) != std::string::npos;
+  ansiCup_ = cup_ == "\033[%i%p1%d;%p2%dH";
   autoMargins_ = tigetflag("am") > 0;
   eatsNewline_ = tigetflag("xenl") > 0;
   if (colours_ > 0) {
@@ -101,13 +115,13 @@ TerminalWriter::TerminalWriter(bool utf8, int colours) : utf8_(utf8), colours_(c
 
 void TerminalWriter::Forget() {
   styleKnown_ = false;
+  currentKey_ = SIZE_MAX;
   line_ = col_ = -1;
   cursorShown_ = -1;
 }
 
-TerminalWriter::Style TerminalWriter::StyleOf(const Cell& cell, bool acs) {
+const TerminalWriter::Style& TerminalWriter::StyleOf(std::size_t key, const Cell& cell, bool acs) {
   const int fg = cell.fg & 15, bg = cell.bg & 15;
-  const std::size_t key = static_cast<std::size_t>(((fg * 16 + bg) * 2 + (cell.highlight ? 1 : 0)) * 2 + (acs ? 1 : 0));
   if (styleReady_[key]) return styles_[key];
   styleReady_[key] = true;
   Style& s = styles_[key];
@@ -128,12 +142,14 @@ TerminalWriter::Style TerminalWriter::StyleOf(const Cell& cell, bool acs) {
 }
 
 void TerminalWriter::SetStyle(const Style& s) {
+  currentKey_ = SIZE_MAX;
   if (styleKnown_ && s == current_) return;
   // Attributes go off only all at once.
   if (!styleKnown_ || (current_.bold && !s.bold) || (current_.reverse && !s.reverse)) {
     out_ += sgr0_;
     if (!sgr0EndsAcs_) out_ += rmacs_;
     current_ = Style{};
+    currentKey_ = SIZE_MAX;
     styleKnown_ = true;
   }
   if (s.bold && !current_.bold) out_ += bold_;
@@ -146,27 +162,42 @@ void TerminalWriter::SetStyle(const Style& s) {
 
 void TerminalWriter::MoveTo(int line, int col) {
   if (line == line_ && col == col_) return;
-  out_ += Parameterized(cup_, line, col);
+  if (ansiCup_) {
+    out_ += "\033[";
+    AppendDecimal(out_, line + 1);
+    out_ += ';';
+    AppendDecimal(out_, col + 1);
+    out_ += 'H';
+  } else {
+    out_ += Parameterized(cup_, line, col);
+  }
   line_ = line;
   col_ = col;
 }
 
 const TerminalWriter::Glyph& TerminalWriter::GlyphOf(char32_t ch) {
   Glyph& g = glyphs_[ch & 0xFF];
-  if (g.ch == ch && !(ch == 0 && g.stand == '?')) return g;
+  if (g.known && g.ch == ch) return g;
   g = Glyph{};
   g.ch = ch;
-  g.plain = (ch >= 0x20 && ch < 0x7F) || (utf8_ && ch >= 0xA0 && ::wcwidth(static_cast<wchar_t>(ch)) == 1);
-  if (!g.plain) {
+  g.known = true;
+  std::string bytes;
+  if (ch >= 0x20 && ch < 0x7F) {
+    bytes = static_cast<char>(ch);
+  } else if (utf8_ && ch >= 0xA0 && ::wcwidth(static_cast<wchar_t>(ch)) == 1) {
+    AppendUtf8(bytes, ch);
+  } else {
     const GlyphFallback fb = FallbackFor(ch);
     const auto letter = static_cast<unsigned char>(fb.acs);
     if (fb.acs != 0 && !utf8_ && letter < acsMap_.size() && acsMap_[letter] != 0) {
       g.acs = true;
-      g.stand = acsMap_[letter];
+      bytes = acsMap_[letter];
     } else {
-      g.stand = fb.ascii;
+      bytes = fb.ascii;
     }
   }
+  g.length = static_cast<std::uint8_t>(std::min<std::size_t>(bytes.size(), sizeof g.bytes));
+  std::copy_n(bytes.data(), g.length, g.bytes);
   return g;
 }
 
@@ -175,6 +206,7 @@ void TerminalWriter::Clear() {
   out_ += sgr0_;
   if (!sgr0EndsAcs_) out_ += rmacs_;
   current_ = Style{};
+  currentKey_ = SIZE_MAX;
   styleKnown_ = true;
   out_ += clear_;
   line_ = col_ = 0;
@@ -184,7 +216,8 @@ void TerminalWriter::Cells(const ScreenGrid& grid, int row, int col, int length,
   for (int i = 0; i < length; ++i) {
     const Cell& cell = grid.at(row, col + i);
     const char32_t ch = cell.ch;
-    const Glyph& g = GlyphOf(ch);
+    const Glyph& cached = glyphs_[ch & 0xFF];
+    const Glyph& g = cached.known && cached.ch == ch ? cached : GlyphOf(ch);
     const int at = col + i;
     // The terminal's last cell: with automatic margins, writing it would
     // scroll the terminal, unless the margins can be turned off meanwhile or
@@ -192,17 +225,14 @@ void TerminalWriter::Cells(const ScreenGrid& grid, int row, int col, int length,
     const bool last = autoMargins_ && line == rows_ - 1 && at == cols_ - 1;
     if (last && rmam_.empty() && !eatsNewline_) continue;
     if (at != col_ || line != line_) MoveTo(line, at);
-    SetStyle(StyleOf(cell, g.acs));
-    if (last && !eatsNewline_) out_ += rmam_;
-    if (g.plain) {
-      if (utf8_) {
-        AppendUtf8(out_, ch);
-      } else {
-        out_ += static_cast<char>(ch);
-      }
-    } else {
-      out_ += g.stand;
+    const std::size_t key =
+        static_cast<std::size_t>((((cell.fg & 15) * 16 + (cell.bg & 15)) * 2 + (cell.highlight ? 1 : 0)) * 2 + (g.acs ? 1 : 0));
+    if (key != currentKey_ || !styleKnown_) {
+      SetStyle(StyleOf(key, cell, g.acs));
+      currentKey_ = key;
     }
+    if (last && !eatsNewline_) out_ += rmam_;
+    out_.append(g.bytes, g.length);
     if (last && !eatsNewline_) out_ += smam_;
     ++col_;
     if (col_ >= cols_) line_ = col_ = -1;  // wrapped, or about to: not known
@@ -223,6 +253,7 @@ void TerminalWriter::Flush(int fd) {
     out_ += sgr0_;
     if (current_.acs && !sgr0EndsAcs_) out_ += rmacs_;
     current_ = Style{};
+    currentKey_ = SIZE_MAX;
   }
   std::size_t done = 0;
   while (done < out_.size()) {
@@ -271,9 +302,10 @@ void TerminalBackend::Present(const ScreenGrid& grid, const CursorState& cursor)
     return;  // shown on Resume, or once the terminal is large enough
   }
   if (!cursesUp_) {
-    // Curses sets the terminal up at its first refresh (the alternate
-    // screen, the keypad); it draws nothing of its own after that.
-    refresh();
+    // Curses sets the terminal up at its first update (the alternate
+    // screen, the keypad); it draws nothing of its own after that, and its
+    // screen is blank, so nothing is copied into the update.
+    doupdate();
     cursesUp_ = true;
     writer_->Forget();
     fullRepaint_ = true;

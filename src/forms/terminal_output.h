@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "forms/backend.h"
@@ -47,16 +48,17 @@ class TerminalWriter {
     bool bold = false, reverse = false, acs = false;
     friend bool operator==(const Style&, const Style&) = default;
   };
-  Style StyleOf(const Cell& cell, bool acs);
+  const Style& StyleOf(std::size_t key, const Cell& cell, bool acs);
   void SetStyle(const Style& s);
   void MoveTo(int line, int col);
   // How a character goes out: as itself, or as a stand-in (a character of
   // the line-drawing set, or ASCII). The last ones are kept by their low byte.
   struct Glyph {
     char32_t ch = 0;
-    bool plain = true;
+    bool known = false;
     bool acs = false;
-    char stand = '?';
+    std::uint8_t length = 0;
+    char bytes[4] = {};  // what goes out
   };
   const Glyph& GlyphOf(char32_t ch);
 
@@ -68,6 +70,7 @@ class TerminalWriter {
   std::array<std::string, 16> setaf_, setab_;
   std::string sgr0_, bold_, rev_, smacs_, rmacs_, civis_, cnorm_, clear_, cup_, rmam_, smam_;
   bool sgr0EndsAcs_ = false;
+  bool ansiCup_ = false;  // cup is CSI line;col H, which is written without tparm
   bool autoMargins_ = false, eatsNewline_ = false;
   std::array<char, 128> acsMap_{};  // VT100 letter -> the terminal's character, 0: none
   std::array<Glyph, 256> glyphs_{};
@@ -77,6 +80,7 @@ class TerminalWriter {
   // What the terminal has now.
   Style current_;
   bool styleKnown_ = false;
+  std::size_t currentKey_ = SIZE_MAX;  // the style cache's key of current_, when it is one
   int line_ = -1, col_ = -1;  // the cursor; -1: not known
   int cursorShown_ = -1;
 };
