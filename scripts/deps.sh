@@ -2,10 +2,11 @@
 # Installs the Debian packages that the build and the tests need.
 set -euo pipefail
 # clang and its compiler runtime (libFuzzer) build the fuzz targets; valgrind
-# runs the unit tests under memcheck.
+# runs the unit tests under memcheck; python3 runs the include check and
+# clang-format the format check.
 pkgs=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
       libbenchmark-dev libfmt-dev gputils srecord tmux libvterm-dev dialog
-      clang libclang-rt-dev valgrind)
+      clang libclang-rt-dev clang-format valgrind python3)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "base/version.h"
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "cli/console.h"
@@ -40,7 +41,7 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
     return kExitSuccess;
   }
   if (options.version) {
-    std::fputs("vornix-cli 2.3\n", streams.out);
+    std::fprintf(streams.out, "vornix-cli %s\n", kVersion);
     return kExitSuccess;
   }
 
