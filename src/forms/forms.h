@@ -301,7 +301,7 @@ class Control {
   virtual bool IsContainer() const { return false; }
   virtual void Draw(const Painter& p, bool focused) = 0;
   virtual bool HandleKey(int keyCode, int shift);  // true when the key was used
-  virtual bool HandleWheel(int lines) { (void)lines; return false; }  // true when it scrolled
+  virtual bool HandleWheel(int /*lines*/) { return false; }  // true when it scrolled
   virtual void HandleChar(int ascii);
   virtual void HandleMouseDown(int button, int shift, int row, int col);
   virtual void HandleMouseMove(int button, int shift, int row, int col);

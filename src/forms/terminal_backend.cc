@@ -1,8 +1,6 @@
 #include "forms/terminal_backend.h"
 
-#include "forms/terminal_curses.h"
-
-#include <fmt/format.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,19 +14,20 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <cwchar>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "base/end_request.h"
+#include "forms/terminal_curses.h"
 #include "forms/terminal_output.h"
 #include "forms/terminal_restore.h"
 #include "platform/speaker.h"
 
 namespace vornix::forms {
-
 
 namespace {
 

@@ -1,11 +1,6 @@
 // The input side of the terminal backend: the keys of the terminal's
 // description taught to the decoder, and the wait for input, signals and
 // deadlines.
-#include "forms/terminal_backend.h"
-
-#include "forms/terminal_curses.h"
-
-#include <fmt/format.h>
 #include <poll.h>
 #include <signal.h>
 
@@ -13,7 +8,11 @@
 #include <string_view>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "base/end_request.h"
+#include "forms/terminal_backend.h"
+#include "forms/terminal_curses.h"
 #include "forms/terminal_restore.h"
 
 namespace vornix::forms {
@@ -42,9 +41,8 @@ void TerminalBackend::SetUpKeys() {
   const int total = entry.num_Strings;
   const int firstExtended = total - entry.ext_Strings;
   for (int i = 0; i < total; ++i) {
-    const char* name = i < firstExtended
-                           ? (i < STRCOUNT ? strnames[i] : nullptr)
-                           : entry.ext_Names[i - firstExtended + entry.ext_Booleans + entry.ext_Numbers];
+    const char* name = i < firstExtended ? (i < STRCOUNT ? strnames[i] : nullptr)
+                                         : entry.ext_Names[i - firstExtended + entry.ext_Booleans + entry.ext_Numbers];
     if (name == nullptr || name[0] != 'k') continue;
     const char* seq = entry.Strings[i];
     if (seq == nullptr || seq == reinterpret_cast<const char*>(-1) || seq[0] == '\0') continue;

@@ -1,7 +1,5 @@
 #include "forms/terminal_output.h"
 
-#include "forms/terminal_curses.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,8 +10,9 @@
 
 #include "forms/cp437.h"
 #include "forms/terminal_backend.h"
-#include "forms/terminal_diff.h"
 #include "forms/terminal_colors.h"
+#include "forms/terminal_curses.h"
+#include "forms/terminal_diff.h"
 
 namespace vornix::forms {
 
@@ -225,8 +224,8 @@ void TerminalWriter::Cells(const ScreenGrid& grid, int row, int col, int length,
     const bool last = autoMargins_ && line == rows_ - 1 && at == cols_ - 1;
     if (last && rmam_.empty() && !eatsNewline_) continue;
     if (at != col_ || line != line_) MoveTo(line, at);
-    const std::size_t key =
-        static_cast<std::size_t>((((cell.fg & 15) * 16 + (cell.bg & 15)) * 2 + (cell.highlight ? 1 : 0)) * 2 + (g.acs ? 1 : 0));
+    const std::size_t key = static_cast<std::size_t>(
+        (((cell.fg & 15) * 16 + (cell.bg & 15)) * 2 + (cell.highlight ? 1 : 0)) * 2 + (g.acs ? 1 : 0));
     if (key != currentKey_ || !styleKnown_) {
       SetStyle(StyleOf(key, cell, g.acs));
       currentKey_ = key;
@@ -319,8 +318,8 @@ void TerminalBackend::Present(const ScreenGrid& grid, const CursorState& cursor)
   lastCursor_ = cursor;
   havePresented_ = true;
   fullRepaint_ = false;
-  const bool show = cursor.visible && cursor.row >= viewTop_ && cursor.row < viewTop_ + viewRows_ &&
-                    cursor.col >= 0 && cursor.col < kScreenCols;
+  const bool show = cursor.visible && cursor.row >= viewTop_ && cursor.row < viewTop_ + viewRows_ && cursor.col >= 0 &&
+                    cursor.col < kScreenCols;
   writer_->Cursor(show, cursor.row - viewTop_, cursor.col);
   writer_->Flush(fileno(options_.out != nullptr ? options_.out : stdout));
 }

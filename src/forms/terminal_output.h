@@ -81,7 +81,7 @@ class TerminalWriter {
   Style current_;
   bool styleKnown_ = false;
   std::size_t currentKey_ = SIZE_MAX;  // the style cache's key of current_, when it is one
-  int line_ = -1, col_ = -1;  // the cursor; -1: not known
+  int line_ = -1, col_ = -1;           // the cursor; -1: not known
   int cursorShown_ = -1;
 };
 

@@ -1,6 +1,5 @@
 #include "ui/memory_pages.h"
 
-
 namespace vornix {
 
 std::string CharacterOfValue(int value) {

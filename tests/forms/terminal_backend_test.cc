@@ -155,7 +155,8 @@ TEST_F(PipedTerminal, TwentyFourLinesShowTheScreenThroughAViewThatMovesDownOneLi
   ScreenGrid g = Screen();
   for (int row = 0; row < kScreenRows; ++row) {
     const std::string label = fmt::format("LINE-{:02}", row + 1);
-    for (std::size_t i = 0; i < label.size(); ++i) g.at(row, 30 + static_cast<int>(i)) = Cell{static_cast<char32_t>(label[i]), 7, 1};
+    for (std::size_t i = 0; i < label.size(); ++i)
+      g.at(row, 30 + static_cast<int>(i)) = Cell{static_cast<char32_t>(label[i]), 7, 1};
   }
   backend_->Present(g, {});
   std::string out = Drain();
@@ -304,8 +305,7 @@ TEST_F(PipedTerminal, TheNoticeFitsTheTerminal) {
   };
   const Case cases[] = {
       {23, 80, {"Please make the terminal at least 80x25 (it is 80x23). Ctrl+C or Alt+X leaves", "the program."}},
-      {10, 30,
-       {"Please make the terminal at", "least 80x25 (it is 30x10).", "Ctrl+C or Alt+X leaves the", "program."}},
+      {10, 30, {"Please make the terminal at", "least 80x25 (it is 30x10).", "Ctrl+C or Alt+X leaves the", "program."}},
       {3, 20, {"Needs 80x25, is", "20x3. Ctrl+C or", "Alt+X: leave."}},
   };
   for (const Case& c : cases) {
