@@ -1,6 +1,8 @@
-// The forms facility on a real terminal, through ncursesw: raw keyboard input
-// (Ctrl+C, Ctrl+S and Ctrl+Q arrive as keys), xterm modifyOtherKeys where the
-// terminal has it, mouse press/release/drag, the DOS palette (reverse video
+// The forms facility on a real terminal: ncursesw for the terminal's
+// description, its modes and its keys (terminal_input.cc), a writer of our
+// own for the screen (terminal_output.h). Raw keyboard input (Ctrl+C, Ctrl+S
+// and Ctrl+Q arrive as keys), xterm modifyOtherKeys where the terminal (or
+// tmux) has it, mouse press/release/drag and the wheel, the DOS palette (reverse video
 // for the highlight where there are no colours), code page 437 glyphs as
 // Unicode (or the line-drawing set and ASCII outside UTF-8), and only the
 // changed cells written. The terminal is given back on destruction, at
