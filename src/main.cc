@@ -126,5 +126,7 @@ int main(int argc, char** argv) {
   if (code > 128)
     if (const char* name = sigabbrev_np(code - 128)) std::fprintf(stderr, "vornix: ended by SIG%s\n", name);
   for (const std::string& note : notes) std::fprintf(stderr, "vornix: %s\n", note.c_str());
+  // The no-ports form can only say that there are none; this says why.
+  if (const std::string why = (*source)->NoPortReason(); !why.empty()) std::fprintf(stderr, "vornix: %s\n", why.c_str());
   return code;
 }

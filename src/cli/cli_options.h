@@ -4,6 +4,7 @@
 // sentence for the user, and the program then ends with kExitUsage.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ inline constexpr int kExitPartFailed = 1;    // verify differences, not blank, p
 inline constexpr int kExitUsage = 2;         // usage or a bad file
 inline constexpr int kExitNoProgrammer = 3;  // no programmer or communication failure
 
-enum class Command : std::uint8_t { Info, Program, Verify, Read, Blank, Erase, Config, Serial, Production };
+enum class Command : std::uint8_t { Info, Program, Verify, Read, Blank, Erase, Config, Serial, Production, Ports };
 
 enum class EraseArea : std::uint8_t { Program, Data, All };
 
@@ -42,6 +43,7 @@ struct CliOptions {
   // backend reaches real ports.
   std::vector<std::string> simulate;
   std::optional<PortBackend> port;
+  std::array<std::uint16_t, 3> directBases{};  // --port=direct:ADDR,...
   std::vector<int> lpts;  // --lpt; empty: the first port where a programmer answers
   bool standard = false;  // --standard: treat the port as standard, no detection
 

@@ -20,6 +20,10 @@ int RunDeviceCommand(const CliOptions& options, Console& console, Json& json);
 // the lines of standard input.
 int RunProduction(const CliOptions& options, Console& console, Json& json, LineSource& enter);
 
+// ports: the machine's parallel ports, who may use them, and where a
+// programmer answers.
+int RunPorts(const CliOptions& options, Console& console, Json& json);
+
 // The outcome word of the JSON object for an exit code.
 std::string_view OutcomeText(int exitCode);
 

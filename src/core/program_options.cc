@@ -33,12 +33,13 @@ Result<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args)
       }
       o.simulate = text;
     } else if (a.rfind("--port=", 0) == 0) {
-      const auto backend = ParsePortBackend(a.substr(7));
-      if (!backend) {
+      const auto spec = ParsePortSpec(a.substr(7));
+      if (!spec) {
         return Fail(fmt::format("vornix: {}: the port is reached through ppdev or direct (try --help)",
                               Printable(a)));
       }
-      o.port = *backend;
+      o.port = spec->backend;
+      o.directBases = spec->bases;
       portGiven = true;
     } else {
       return Fail(fmt::format("vornix: unknown option {} (try --help)", Printable(a)));
@@ -71,8 +72,12 @@ std::string UsageText() {
       "  -h, --help            print this help and exit (-h only when given alone)\n"
       "      --version         print the version and exit\n"
       "      --port=ppdev      reach the parallel port through the ppdev driver,\n"
-      "                        /dev/parport0 for LPT1 and so on (the default)\n"
-      "      --port=direct     reach it by direct port I/O (x86 only, needs root)\n"
+      "                        /dev/parportN, LPT numbers as the BIOS gives them\n"
+      "                        (the default; vornix-cli ports shows which is which)\n"
+      "      --port=direct     reach it by direct port I/O (x86 only, needs root);\n"
+      "                        the ports are those of the BIOS table\n"
+      "      --port=direct:ADDR[,ADDR[,ADDR]]\n"
+      "                        direct I/O at these base addresses (hex) for LPT1..\n"
       "{}"
       "\n"
       "COMMAND LINE is the rest of the arguments, read as one text in upper case in\n"
