@@ -62,4 +62,8 @@ function(vornix_add_fuzz_targets)
   vornix_fuzz_target(settings_file vornix_core)
   vornix_fuzz_target(recent_files vornix_core)
   vornix_fuzz_target(file_dialog_path vornix_ui)
+  # The key decoder turns what the terminal sends into keys.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/src/forms/terminal_keys.cc TARGET_DIRECTORY vornix_forms
+    PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
+  vornix_fuzz_target(key_decoder vornix_forms)
 endfunction()

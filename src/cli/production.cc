@@ -99,6 +99,23 @@ std::string LogLine(const PartOutcome& p) {
                      CsvField(p.checksum), CsvField(Outcome(p)));
 }
 
+std::string SerialNumbersText(const std::vector<PartOutcome>& parts) {
+  std::set<std::uint16_t> used;
+  for (const PartOutcome& p : parts)
+    if (p.serial) used.insert(*p.serial);
+  if (used.empty()) return "";
+  if (used.size() == 1) return fmt::format("; serial number {:04X}", *used.begin());
+  std::string out = "; serial numbers ";
+  for (auto it = used.begin(); it != used.end();) {
+    const std::uint16_t first = *it;
+    std::uint16_t last = first;
+    while (++it != used.end() && *it == last + 1) last = *it;
+    if (out.back() != ' ') out += ", ";
+    out += first == last ? fmt::format("{:04X}", first) : fmt::format("{:04X} to {:04X}", first, last);
+  }
+  return out;
+}
+
 std::string LocalTimeText() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -216,8 +233,7 @@ void Programmer::ProgramOne() {
 
   OperatorAnswers answers;  // a part that is not blank is never patched here
   ConsoleOperator op(sh_.console, slot_, answers);
-  ProgramDevice(session_, op, Memory::Program);
-  const Verdict v = JudgeProgram(op.record(), session_.results);
+  const Verdict v = JudgeProgram(ProgramDevice(session_, op, Memory::Program));
   out.code = v.code;
   out.reason = v.reason;
   out.time = LocalTimeText();
@@ -338,16 +354,8 @@ int RunProduction(const CliOptions& options, Console& console, Json& json, LineS
   for (const PartOutcome& p : parts) code = std::max(code, p.code);
   if (static_cast<int>(parts.size()) < options.count) code = std::max(code, kExitPartFailed);
 
-  std::string serials;
-  std::optional<std::uint16_t> low, high;
-  for (const PartOutcome& p : parts) {
-    if (!p.serial) continue;
-    low = low ? std::min(*low, *p.serial) : *p.serial;
-    high = high ? std::max(*high, *p.serial) : *p.serial;
-  }
-  if (low) serials = fmt::format("; serial numbers {:04X} to {:04X}", *low, *high);
   const std::string summary = fmt::format("PRODUCTION: {} of {} parts passed, {} failed{}", passed, options.count,
-                                          static_cast<long>(parts.size()) - passed, serials);
+                                          static_cast<long>(parts.size()) - passed, SerialNumbersText(parts));
   if (!options.quiet || code != kExitSuccess) console.Out(summary);
 
   Json list = Json::MakeArray();

@@ -41,6 +41,7 @@ Application::~Application() = default;
 void Application::Register(Form* f) { forms_.push_back(f); }
 
 void Application::Unregister(Form* f) {
+  if (drawnOnTop_ == f) drawnOnTop_ = nullptr;
   forms_.erase(std::remove(forms_.begin(), forms_.end(), f), forms_.end());
   menuBar_->Forget(f);
   if (pressed_ && &pressed_->GetForm() == f) pressed_ = nullptr;
@@ -61,17 +62,31 @@ void Application::Draw() {
   desk.Fill(0, 0, kScreenRows, kScreenCols, colours_.desktopFill, colours_.desktopText, colours_.desktopBackground);
   cursor_ = CursorState{};
   Form* active = ActiveForm();
+  drawnOnTop_ = active;
   for (Form* f : shown_) {
     f->Draw(grid_, f == active);
     if (f->HasMenuBar()) menuBar_->DrawBar(grid_, *f);
   }
   if (active) {
+    const auto keep = [&](const Rect& r) {
+      if (r.height <= 0) return;
+      const bool none = cursor_.keepBottom < cursor_.keepTop;
+      cursor_.keepTop = none ? r.row : std::min(cursor_.keepTop, r.row);
+      cursor_.keepBottom = none ? r.row + r.height - 1 : std::max(cursor_.keepBottom, r.row + r.height - 1);
+    };
+    // A form over the window; the window itself may lose its last line.
+    if (active != shown_.front()) keep(active->Bounds());
     Control* c = active->ActiveControl();
+    if (c && c->Focusable() && !menuBar_->IsOpen()) keep(c->ScreenRect());
     if (c && c->Focusable() && !menuBar_->IsOpen()) {
       if (auto caret = c->Caret(); caret && caret->visible) {
         Rect r = c->ScreenRect();
         int row = r.row + caret->row, col = r.col + caret->col;
-        if (row >= 0 && row < kScreenRows && col >= 0 && col < kScreenCols) cursor_ = CursorState{true, row, col};
+        if (row >= 0 && row < kScreenRows && col >= 0 && col < kScreenCols) {
+          cursor_.visible = true;
+          cursor_.row = row;
+          cursor_.col = col;
+        }
       }
     }
   }
@@ -80,6 +95,31 @@ void Application::Draw() {
 
 void Application::Refresh() {
   Draw();
+  backend_->Present(grid_, cursor_);
+}
+
+void Application::PaintOver(Form& f) {
+  f.Draw(grid_, false);
+  backend_->Present(grid_, cursor_);
+}
+
+void Application::PaintOver(Control& c) {
+  Form& f = c.GetForm();
+  // The screen must hold the form as the last Refresh drew it on top.
+  if (&f != ActiveForm() || &f != drawnOnTop_ || menuBar_->IsOpen()) {
+    Refresh();
+    return;
+  }
+  f.DrawOne(grid_, c);
+  backend_->Present(grid_, cursor_);
+}
+
+void Application::PaintMenuBar(Form& f) {
+  if (&f != ActiveForm() || &f != drawnOnTop_ || menuBar_->IsOpen() || !f.HasMenuBar()) {
+    Refresh();
+    return;
+  }
+  menuBar_->DrawBar(grid_, f);
   backend_->Present(grid_, cursor_);
 }
 
@@ -195,10 +235,28 @@ void Application::Dispatch(const InputEvent& ev) {
     case InputEvent::Type::MouseMove:
       if (form) DispatchMouse(*form, ev);
       break;
+    case InputEvent::Type::Wheel:
+      if (form && !menuBar_->IsOpen()) DispatchWheel(*form, ev);
+      break;
     case InputEvent::Type::Resize:
       break;  // the next Present redraws everything
   }
   if (Form* f = ActiveForm()) f->EnsureFocus();
+}
+
+void Application::DispatchWheel(Form& form, const InputEvent& ev) {
+  // Lines a notch of the wheel scrolls, as most programs have it.
+  constexpr int kLinesPerNotch = 3;
+  const int lines = ev.button == 4 ? -kLinesPerNotch : ev.button == 5 ? kLinesPerNotch : 0;
+  if (lines == 0) return;
+  for (Control* c = form.HitTest(ev.row, ev.col); c != nullptr; c = c->Parent()) {
+    if (!c->EffectivelyEnabled()) continue;
+    if (c->onWheel) {
+      Call(c->onWheel, lines);
+      return;
+    }
+    if (c->HandleWheel(lines)) return;
+  }
 }
 
 bool Application::AccessKey(Form& form, char32_t letter) {

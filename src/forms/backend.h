@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace vornix::forms {
 
@@ -24,8 +25,12 @@ struct Cell {
   // list line. Colours show it already; a terminal without colours shows it
   // in reverse video.
   bool highlight = false;
+  // Fills the cell out to eight bytes without padding, so that rows compare
+  // as memory.
+  std::uint8_t unused = 0;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
+static_assert(std::has_unique_object_representations_v<Cell>);
 
 struct ScreenGrid {
   std::array<std::array<Cell, kScreenCols>, kScreenRows> cells{};
@@ -37,6 +42,11 @@ struct CursorState {
   bool visible = false;
   int row = 0;
   int col = 0;
+  // The rows a terminal one line shorter than the screen must show whole
+  // (the focused control, a form over the window); none when keepBottom <
+  // keepTop.
+  int keepTop = 0;
+  int keepBottom = -1;
 };
 
 // Shift state bits of key events, as the classic forms model has them.
@@ -64,6 +74,7 @@ struct InputEvent {
     MouseDown,  // row, col (screen cells), button 1 left, 2 right, 3 middle
     MouseUp,
     MouseMove,  // motion with a button held
+    Wheel,      // row, col; button 4 turned away (up), 5 towards (down)
     Resize,     // the screen must be redrawn in full
   };
   Type type = Type::Key;

@@ -120,8 +120,17 @@ int Painter::Caption(int row, int col, const AccessCaption& c, int fg, int bg, i
 }
 
 void Painter::Fill(int row, int col, int height, int width, char32_t ch, int fg, int bg) const {
-  for (int r = 0; r < height; ++r)
-    for (int c = 0; c < width; ++c) Put(row + r, col + c, ch, fg, bg);
+  // Clipped once, then row by row: every repaint fills the whole screen.
+  const Rect area = clip_.Intersect(Rect{originRow_ + row, originCol_ + col, height, width});
+  if (area.height <= 0 || area.width <= 0) return;
+  Cell cell;
+  cell.ch = ch;
+  cell.fg = static_cast<std::uint8_t>(fg & 15);
+  cell.bg = static_cast<std::uint8_t>(bg & 15);
+  for (int r = area.row; r < area.row + area.height; ++r) {
+    Cell* first = &grid_->at(r, area.col);
+    std::fill(first, first + area.width, cell);
+  }
 }
 
 void Painter::Frame(int row, int col, int height, int width, BorderStyle style, int fg, int bg) const {

@@ -274,6 +274,12 @@ void VScrollBar::SetValue(int v) {
   Fire(onChange);
 }
 
+bool VScrollBar::HandleWheel(int lines) {
+  if (!EffectivelyEnabled()) return false;
+  SetValue(value_ + lines * small_);
+  return true;
+}
+
 int VScrollBar::ThumbRow() const {
   int track = Height() - 2;
   if (track <= 0) return 0;

@@ -156,6 +156,8 @@ class ListBox : public Control {
   bool CanTakeFocus() const override { return true; }
   void Draw(const Painter& p, bool focused) override;
   bool HandleKey(int keyCode, int shift) override;
+  // Moves the lines shown, not the highlight.
+  bool HandleWheel(int lines) override;
   void HandleMouseDown(int button, int shift, int row, int col) override;
   void HandleMouseMove(int button, int shift, int row, int col) override;
   void HandleMouseUp(int, int, int, int, bool) override {}  // the highlight clicks
@@ -216,6 +218,8 @@ class VScrollBar : public Control {
   bool CanTakeFocus() const override { return true; }
   void Draw(const Painter& p, bool focused) override;
   bool HandleKey(int keyCode, int shift) override;
+  // A small change per line, as the arrows move it.
+  bool HandleWheel(int lines) override;
   void HandleMouseDown(int button, int shift, int row, int col) override;
   void HandleMouseMove(int button, int shift, int row, int col) override;
   void HandleMouseUp(int button, int shift, int row, int col, bool inside) override;

@@ -230,6 +230,20 @@ void Form::Draw(ScreenGrid& grid, bool active) {
   for (Control* c : topLevel_) DrawControl(inside, *c);
 }
 
+void Form::DrawOne(ScreenGrid& grid, Control& c) {
+  std::vector<Control*> holders;
+  for (Control* h = c.Parent(); h != nullptr; h = h->Parent()) holders.push_back(h);
+  const Rect in = InsideScreen();
+  Painter p(grid, in.row, in.col, in);
+  for (auto it = holders.rbegin(); it != holders.rend(); ++it) {
+    Control& h = **it;
+    if (!h.Visible() || !h.OnScreen()) return;
+    const Rect inside = h.Inside();
+    p = p.Sub(h.Top(), h.Left(), h.Height(), h.Width()).Sub(inside.row, inside.col, inside.height, inside.width);
+  }
+  DrawControl(p, c);
+}
+
 static Control* HitIn(const std::vector<Control*>& list, int row, int col) {
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     Control* c = *it;

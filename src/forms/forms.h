@@ -290,6 +290,10 @@ class Control {
   std::function<void(int& keyCode, int shift)> onKeyDown;
   std::function<void(int& ascii)> onKeyPress;
   std::function<void(int button, int shift, int col, int row)> onMouseDown, onMouseMove, onMouseUp;
+  // The mouse wheel over the control, `lines` lines down (negative: up).
+  // Without a handler, a list or scroll bar scrolls itself, and any other
+  // control passes the wheel to its container.
+  std::function<void(int lines)> onWheel;
 
   // --- used by the facility ---
   Rect ScreenRect() const;          // outer rectangle on the screen
@@ -297,6 +301,7 @@ class Control {
   virtual bool IsContainer() const { return false; }
   virtual void Draw(const Painter& p, bool focused) = 0;
   virtual bool HandleKey(int keyCode, int shift);  // true when the key was used
+  virtual bool HandleWheel(int /*lines*/) { return false; }  // true when it scrolled
   virtual void HandleChar(int ascii);
   virtual void HandleMouseDown(int button, int shift, int row, int col);
   virtual void HandleMouseMove(int button, int shift, int row, int col);
@@ -498,6 +503,8 @@ class Form {
   Control* NextInTabOrder(const Control* from, bool backwards, bool onlyTabStops) const;
   void EnsureFocus();                   // moves the focus off a control that cannot keep it
   void Draw(ScreenGrid& grid, bool active);
+  // Draws `c` and what it holds in place, as Draw would.
+  void DrawOne(ScreenGrid& grid, Control& c);
   Control* HitTest(int row, int col) const;  // screen coordinates
   void ClearFocusIf(Control* c) { if (focused_ == c) focused_ = nullptr; }
   int NextOrder() { return nextOrder_++; }
@@ -578,6 +585,18 @@ class Application {
 
   // Draws every shown form and presents the screen now.
   void Refresh();
+  // Draws `f` over what the screen holds and presents it: for a form of
+  // which nothing else has changed since the last Refresh drew it there
+  // (it need not be shown), this is what a Refresh would draw.
+  void PaintOver(Form& f);
+  // Draws `c` in place and presents it, for a control of the top form that
+  // nothing covers, of which nothing else has changed since the last
+  // Refresh; anywhere else a Refresh.
+  void PaintOver(Control& c);
+  // Draws the menu bar row of `f` again and presents it, for the top form
+  // when something drawn over the row alone has gone; anywhere else a
+  // Refresh.
+  void PaintMenuBar(Form& f);
   // Hands the terminal back (for the shell: set the desktop roles first,
   // they are drawn by this last Refresh) and takes it again, redrawn.
   void Suspend();
@@ -604,6 +623,7 @@ class Application {
   void Dispatch(const InputEvent& ev);
   void DispatchKey(Form& form, const InputEvent& ev);
   void DispatchMouse(Form& form, const InputEvent& ev);
+  void DispatchWheel(Form& form, const InputEvent& ev);
   bool AccessKey(Form& form, char32_t letter);
   void Draw();
   friend class MenuBar;  // its loop waits for events as the modal loop does
@@ -615,6 +635,7 @@ class Application {
   CursorState cursor_;
   std::vector<Form*> forms_;  // every live form (for timers)
   std::vector<Form*> shown_;  // bottom to top
+  const Form* drawnOnTop_ = nullptr;  // the active form of the last Draw
   // Mouse state.
   Control* pressed_ = nullptr;
   std::weak_ptr<int> pressedAlive_;

@@ -79,6 +79,9 @@ void HeadlessBackend::MouseUp(int row, int col, int button) {
 void HeadlessBackend::MouseMove(int row, int col, int button) {
   queue_.push_back({Mouse(InputEvent::Type::MouseMove, row, col, button), false});
 }
+void HeadlessBackend::Wheel(int row, int col, int button) {
+  queue_.push_back({Mouse(InputEvent::Type::Wheel, row, col, button), false});
+}
 
 void HeadlessBackend::Present(const ScreenGrid& grid, const CursorState& cursor) {
   grid_ = grid;

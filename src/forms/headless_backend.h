@@ -44,6 +44,8 @@ class HeadlessBackend : public Backend {
   void MouseDown(int row, int col, int button = 1);
   void MouseUp(int row, int col, int button = 1);
   void MouseMove(int row, int col, int button = 1);
+  // The wheel turned one notch over a cell: button 4 up, 5 down.
+  void Wheel(int row, int col, int button);
   void Push(const InputEvent& ev) { queue_.push_back({ev, false}); }
   std::size_t Pending() const { return queue_.size(); }
   // Runs `fn` the next time the loop waits with nothing queued (before the

@@ -94,6 +94,13 @@ void ListBox::ScrollToIndex() {
   if (listIndex_ >= top_ + rows) top_ = listIndex_ - rows + 1;
 }
 
+bool ListBox::HandleWheel(int lines) {
+  const int rows = ListArea().height;
+  const int top = std::clamp(top_ + lines, 0, std::max(0, ListCount() - rows));
+  top_ = top;
+  return true;
+}
+
 std::optional<CursorState> ListBox::Caret() const {
   Rect a = ListArea();
   int row = listIndex_ < 0 ? 0 : listIndex_ - top_;

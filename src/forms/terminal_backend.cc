@@ -1,14 +1,6 @@
 #include "forms/terminal_backend.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <curses.h>
-#include <term.h>
-#undef lines
-#undef columns
-
-#include <fmt/format.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,67 +14,28 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <cwchar>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "base/end_request.h"
-#include "forms/cp437.h"
-#include "forms/terminal_colors.h"
-#include "forms/terminal_diff.h"
+#include "forms/terminal_curses.h"
+#include "forms/terminal_output.h"
 #include "forms/terminal_restore.h"
 #include "platform/speaker.h"
 
 namespace vornix::forms {
 
-struct TerminalBackend::Screen {
-  SCREEN* screen = nullptr;
-  // A cell template (attributes, colour pair, a blank) per DOS colour pair,
-  // plain and line-drawing, plain and highlighted; a cell is its template
-  // with the character set.
-  cchar_t styles[16][16][2][2];
-  bool styleReady[16][16][2][2] = {};
-  // The last characters outside ASCII and what they were drawn as.
-  struct Glyph {
-    char32_t ch = 0;
-    wchar_t drawn = L'?';
-    bool acs = false;
-  };
-  Glyph glyphs[256];
-};
-
 namespace {
 
-constexpr int kEscapeDelayMs = 25;
-// Unchanged cells between two changes that are rewritten rather than skipped
-// (curses sends only what differs from the screen either way).
-constexpr int kJoinGap = 8;
-// Codes for the sequences we teach curses ourselves, clear of its own.
-constexpr int kFirstOwnKeyCode = KEY_MAX + 1000;
-
-// A string capability as bytes to write ourselves: without its padding
-// ("$<50>" in vt100's clear), which only tputs knows to turn into a delay.
-std::string Capability(const char* name) {
-  char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-  std::string out;
-  for (const char* p = s; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* end = std::strchr(p, '>');
-      if (end != nullptr) {
-        p = end;
-        continue;
-      }
-    }
-    out += *p;
-  }
-  return out;
-}
-
+// xterm, and tmux (whatever TERM its panes have, often "screen"), which
+// passes modified keys on when its extended-keys option is on.
 bool TermHasModifyOtherKeys(std::string_view term) {
-  return term.starts_with("xterm") || term.starts_with("tmux");
+  const char* tmux = std::getenv("TMUX");
+  return term.starts_with("xterm") || term.starts_with("tmux") || (tmux != nullptr && tmux[0] != '\0');
 }
 
 // xterm's window operations (CSI 8 ; rows ; cols t resizes the text area):
@@ -139,14 +92,6 @@ std::vector<std::string> Wrap(std::string_view text, int width) {
   return lines;
 }
 
-// Keys that leave the program from the notice: the window cannot be seen,
-// so no other key may act on it.
-bool LeavesFromTheNotice(const InputEvent& e) {
-  if (e.type != InputEvent::Type::Key) return false;
-  if (e.keyCode == 'C' && e.shift == kCtrl) return true;
-  return e.keyCode == 'X' && (e.shift & kAlt) != 0 && (e.shift & kCtrl) == 0;
-}
-
 }  // namespace
 
 std::optional<std::string> TerminalTypeProblem(const std::string& term) {
@@ -169,7 +114,7 @@ std::optional<std::string> TerminalTypeProblem(const std::string& term) {
                                       "set TERM to the type of this terminal, for example TERM=xterm-256color",
                                       Visible(term));
   } else {
-    const std::string cup = Capability("cup");
+    const std::string cup = TerminfoString("cup");
     if (cup.empty() || tigetflag("hc") > 0 || tigetflag("gn") > 0)
       problem = fmt::format("the terminal type '{}' cannot move the cursor, and a full-screen program needs "
                             "one that can (such as xterm-256color, linux or vt100)",
@@ -200,8 +145,6 @@ TerminalBackend::TerminalBackend(Options options) : options_(std::move(options))
   // would, and endwin then finishes.
   if (!TerminalRestore::Arm(fileno(in), fileno(out), options_.handleSignals, [] { endwin(); }))
     throw std::runtime_error("a terminal backend is already active");
-  for (auto& row : pairs_) std::fill(std::begin(row), std::end(row), static_cast<short>(-1));
-  for (std::size_t i = 0; i < std::size(screen_->glyphs); ++i) screen_->glyphs[i].ch = i == 0 ? 1 : 0;
 
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
@@ -217,11 +160,12 @@ TerminalBackend::TerminalBackend(Options options) : options_(std::move(options))
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);
+  screen_->input = newpad(1, 1);
+  keypad(screen_->input, TRUE);
+  meta(screen_->input, TRUE);
   // Input is read only once poll() says it is there (WaitEvent).
-  nodelay(stdscr, TRUE);
-  // The screen never scrolls: spare curses the search for scrolled lines.
+  nodelay(screen_->input, TRUE);
+  // The notice never scrolls: spare curses the search for scrolled lines.
   idlok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   // Curses would poll the keyboard every few lines of an update, only to
@@ -232,6 +176,7 @@ TerminalBackend::TerminalBackend(Options options) : options_(std::move(options))
     start_color();
     colours_ = COLORS;
   }
+  writer_ = std::make_unique<TerminalWriter>(utf8_, colours_);
   mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
   mouseinterval(0);
   keys_ = KeyDecoder(!utf8_ && tigetflag("km") > 0);
@@ -251,28 +196,27 @@ TerminalBackend::TerminalBackend(Options options) : options_(std::move(options))
   }
   // Without an alternate screen the last frame would stay where the shell
   // goes on writing: it is cleared on the way out.
-  const std::string rmcup = Capability("rmcup");
-  clearAtEnd_ = rmcup.empty() ? Capability("clear") : std::string();
+  const std::string rmcup = TerminfoString("rmcup");
+  clearAtEnd_ = rmcup.empty() ? TerminfoString("clear") : std::string();
   // The signal-time restore cannot call curses: it writes what endwin would.
-  std::string restore = leaveExtras_ + "\033[?1006l\033[?1000l" + Capability("sgr0") + Capability("cnorm") +
-                        Capability("rmkx") + rmcup + clearAtEnd_;
+  std::string restore = leaveExtras_ + "\033[?1006l\033[?1000l" + TerminfoString("sgr0") + TerminfoString("cnorm") +
+                        TerminfoString("rmkx") + rmcup + clearAtEnd_;
   TerminalRestore::SetRestoreBytes(restore);
 
   speaker_ = std::make_unique<Speaker>(fileno(out));
 
   // Until curses has once come back from endwin it takes every cursor
-  // motion for a plain terminfo program's and flushes its output after each,
-  // a write per changed line; the round trip makes it buffer a whole update.
-  // It comes back at the first refresh, which draws the first real frame (or
-  // the notice): no blank frame goes before it. Meanwhile the keyboard stays
-  // raw.
+  // motion for a plain terminfo program's and flushes its output after each
+  // (the notice is drawn through it); the round trip makes it buffer a whole
+  // update. It comes back at the first refresh, just before the first frame
+  // (or the notice). Meanwhile the keyboard stays raw.
   endwin();
   reset_prog_mode();
+  // Hidden for curses too, so that it shows the cursor again at the end.
   curs_set(0);
-  cursorShown_ = 0;
   WriteRaw(enterExtras_);
   CheckSize();
-  if (tooSmall_) AskToGrow();
+  if (LINES < kScreenRows || COLS < kScreenCols) AskToGrow();
   if (tooSmall_) DrawNotice();
 }
 
@@ -287,6 +231,8 @@ void TerminalBackend::Shutdown() {
   }
   GiveSizeBack();
   TerminalRestore::Disarm();
+  if (screen_->input != nullptr) delwin(screen_->input);
+  screen_->input = nullptr;
   delscreen(screen_->screen);
   screen_->screen = nullptr;
 }
@@ -313,58 +259,6 @@ void TerminalBackend::GiveSizeBack() {
   giveBack_.clear();
 }
 
-void TerminalBackend::SetUpKeys() {
-  // Every key capability of the terminal's entry, standard and extended, as
-  // term.h describes the entry (the CUR macro's view of cur_term): one
-  // look-up per capability, where asking curses what each of its key codes is
-  // bound to walks all its sequences for every code.
-  const TERMTYPE& entry = *reinterpret_cast<const TERMTYPE*>(cur_term);
-  const int total = entry.num_Strings;
-  const int firstExtended = total - entry.ext_Strings;
-  for (int i = 0; i < total; ++i) {
-    const char* name = i < firstExtended
-                           ? (i < STRCOUNT ? strnames[i] : nullptr)
-                           : entry.ext_Names[i - firstExtended + entry.ext_Booleans + entry.ext_Numbers];
-    if (name == nullptr || name[0] != 'k') continue;
-    const char* seq = entry.Strings[i];
-    if (seq == nullptr || seq == reinterpret_cast<const char*>(-1) || seq[0] == '\0') continue;
-    const int code = key_defined(seq);
-    if (code <= 0 || keys_.Knows(code)) continue;
-    const std::string_view n(name);
-    std::optional<InputEvent> e;
-    if (n.size() >= 3 && n[1] == 'f' && n[2] >= '1' && n[2] <= '9') {
-      // The terminal's own function-key strings say which modifiers they
-      // carry (xterm's kf53 is "\E[15;3~": Alt+F5).
-      e = DecodeEscapeSequence(seq);
-    } else if (auto named = DecodeKeyName(n)) {
-      // kUP5, kDC3: the name says the key and its modifiers, whatever the
-      // sequence looks like (rxvt's kUP5 is "\EOa").
-      e = named;
-    } else if (!DecodeCursesKeyCode(code)) {
-      // Codes with no fixed meaning (a VT220 entry's Find and Select, which
-      // a PC keyboard's Home and End send; extended entries such as kcbt2)
-      // mean what their strings say.
-      e = DecodeEscapeSequence(seq);
-    }
-    if (e) keys_.SetKeyCode(code, *e);
-  }
-  // xterm-style modified keys that this terminal's entry lacks, so that curses
-  // still takes them as one key.
-  int code = kFirstOwnKeyCode;
-  const auto extra = [&](const std::string& seq) {
-    if (key_defined(seq.c_str()) != 0) return;
-    auto e = DecodeEscapeSequence(seq);
-    if (!e) return;
-    define_key(seq.c_str(), code);
-    keys_.SetKeyCode(code, *e);
-    ++code;
-  };
-  for (int m = 2; m <= 8; ++m) {
-    for (char c : std::string_view("PQRSABCDHF")) extra(fmt::format("\033[1;{}{}", m, c));
-    for (int n : {2, 3, 5, 6, 15, 17, 18, 19, 20, 21, 23, 24}) extra(fmt::format("\033[{};{}~", n, m));
-  }
-}
-
 void TerminalBackend::WriteRaw(const std::string& bytes) {
   std::FILE* out = options_.out != nullptr ? options_.out : stdout;
   std::fflush(out);
@@ -378,9 +272,15 @@ void TerminalBackend::WriteRaw(const std::string& bytes) {
   }
 }
 
-void TerminalBackend::CheckSize() { tooSmall_ = LINES < kScreenRows || COLS < kScreenCols; }
+void TerminalBackend::CheckSize() {
+  tooSmall_ = LINES < kScreenRows - 1 || COLS < kScreenCols;
+  viewRows_ = std::min(LINES, kScreenRows);
+  if (writer_) writer_->SetSize(LINES, COLS);
+}
 
 void TerminalBackend::DrawNotice() {
+  // Curses does not know what the writer drew: all of it is redrawn.
+  clearok(curscr, TRUE);
   erase();
   const int width = std::max(COLS, 1), height = std::max(LINES, 1);
   std::vector<std::string> lines =
@@ -393,119 +293,19 @@ void TerminalBackend::DrawNotice() {
   attrset(A_NORMAL);
   for (int row = 0; row < height && row < static_cast<int>(lines.size()); ++row)
     mvaddnstr(row, 0, lines[static_cast<std::size_t>(row)].c_str(), width);
-  if (cursorShown_ != 0) {
-    curs_set(0);
-    cursorShown_ = 0;
-  }
   refresh();
+  cursesUp_ = true;
+  writer_->Forget();
+  writer_->Cursor(false, 0, 0);
+  writer_->Flush(fileno(options_.out != nullptr ? options_.out : stdout));
   fullRepaint_ = true;
 }
-short TerminalBackend::PairFor(short fg, short bg) {
-  // Pair 0 is white on black already (no default colours are asked for), so
-  // eight colours need only the 63 pairs an eight-colour terminal has.
-  if (colours_ == 0 || (fg == COLOR_WHITE && bg == COLOR_BLACK)) return 0;
-  short& pair = pairs_[fg & 15][bg & 15];
-  if (pair < 0) {
-    if (nextPair_ < COLOR_PAIRS && nextPair_ <= 32767 && init_pair(static_cast<short>(nextPair_), fg, bg) == OK) {
-      pair = static_cast<short>(nextPair_++);
-    } else {
-      pair = 0;  // out of pairs: the terminal's default colours
-    }
-  }
-  return pair;
-}
-
-void TerminalBackend::WriteRun(const ScreenGrid& grid, int row, int col, int length) {
-  std::array<cchar_t, kScreenCols + 1> run;
-  for (int i = 0; i < length; ++i) {
-    const Cell& cell = grid.at(row, col + i);
-    wchar_t drawn;
-    bool acs = false;
-    const char32_t ch = cell.ch;
-    if (ch >= 0x20 && ch < 0x7F) {
-      drawn = static_cast<wchar_t>(ch);
-    } else {
-      Screen::Glyph& g = screen_->glyphs[ch & 0xFF];
-      if (g.ch != ch) {
-        g.ch = ch;
-        g.acs = false;
-        if (utf8_ && ch >= 0xA0 && ::wcwidth(static_cast<wchar_t>(ch)) == 1) {
-          g.drawn = static_cast<wchar_t>(ch);
-        } else {
-          const GlyphFallback fb = FallbackFor(ch);
-          g.acs = fb.acs != 0 && !utf8_;
-          g.drawn = static_cast<wchar_t>(g.acs ? fb.acs : fb.ascii);
-        }
-      }
-      drawn = g.drawn;
-      acs = g.acs;
-    }
-    const unsigned fg = cell.fg & 15u, bg = cell.bg & 15u;
-    // Colours show the highlight themselves.
-    const bool hl = cell.highlight && colours_ == 0;
-    if (!screen_->styleReady[fg][bg][acs][hl]) {
-      attr_t attrs = acs ? A_ALTCHARSET : A_NORMAL;
-      short pair = 0;
-      if (colours_ > 0) {
-        const TerminalColors tc = MapDosColors(static_cast<int>(fg), static_cast<int>(bg), colours_);
-        pair = PairFor(tc.fg, tc.bg);
-        if (tc.bold) attrs |= A_BOLD;
-      } else {
-        // No colours: the text plain, the highlight (the focus, the menu
-        // item and list line under the bar) in reverse video, bright text
-        // bold. Dark grey is the disabled colour: never bold.
-        if (hl) attrs |= A_REVERSE;
-        if ((fg & 8) != 0 && fg != 8) attrs |= A_BOLD;
-      }
-      const wchar_t blank[2] = {L' ', 0};
-      setcchar(&screen_->styles[fg][bg][acs][hl], blank, attrs, pair, nullptr);
-      screen_->styleReady[fg][bg][acs][hl] = true;
-    }
-    cchar_t& out = run[static_cast<std::size_t>(i)];
-    out = screen_->styles[fg][bg][acs][hl];
-    out.chars[0] = drawn;
-  }
-  // The n-string form neither wraps nor moves the cursor, so the bottom-right
-  // cell is written like any other.
-  mvwadd_wchnstr(stdscr, row, col, run.data(), length);
-}
-
-void TerminalBackend::Repaint(const ScreenGrid& grid, bool all) {
-  if (all) {
-    erase();
-    for (int row = 0; row < kScreenRows; ++row) WriteRun(grid, row, 0, kScreenCols);
-    return;
-  }
-  for (const CellRun& run : ChangedRuns(last_, grid, kJoinGap)) WriteRun(grid, run.row, run.col, run.length);
-}
-
-void TerminalBackend::Present(const ScreenGrid& grid, const CursorState& cursor) {
-  if (suspended_ || tooSmall_) {
-    last_ = grid;
-    lastCursor_ = cursor;
-    havePresented_ = true;
-    return;  // shown on Resume, or once the terminal is large enough
-  }
-  Repaint(grid, fullRepaint_ || !havePresented_);
-  last_ = grid;
-  lastCursor_ = cursor;
-  havePresented_ = true;
-  fullRepaint_ = false;
-  const bool show = cursor.visible && cursor.row >= 0 && cursor.row < kScreenRows && cursor.col >= 0 &&
-                    cursor.col < kScreenCols;
-  if ((show ? 1 : 0) != cursorShown_) {
-    curs_set(show ? 1 : 0);
-    cursorShown_ = show ? 1 : 0;
-  }
-  if (show) wmove(stdscr, cursor.row, cursor.col);
-  refresh();
-}
-
 void TerminalBackend::TakeBack() {
   refresh();  // after endwin: curses puts the terminal back in its own modes
+  cursesUp_ = true;
   WriteRaw(enterExtras_);
   suspended_ = false;
-  cursorShown_ = -1;
+  writer_->Forget();
   clearok(curscr, TRUE);
   fullRepaint_ = true;
   CheckSize();
@@ -515,141 +315,6 @@ void TerminalBackend::TakeBack() {
     Present(last_, lastCursor_);
   } else {
     refresh();
-  }
-}
-
-// Blocks the signals whose handlers only set a flag for as long as it lives;
-// WaitEvent lets them in only inside ppoll().
-class TerminalBackend::DeferredSignals {
- public:
-  DeferredSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    TerminalRestore::AddDeferredSignals(set);
-    ::pthread_sigmask(SIG_BLOCK, &set, &outside_);
-  }
-  ~DeferredSignals() { ::pthread_sigmask(SIG_SETMASK, &outside_, nullptr); }
-  DeferredSignals(const DeferredSignals&) = delete;
-  DeferredSignals& operator=(const DeferredSignals&) = delete;
-  // The mask to wait with: the one from before, which lets them in.
-  const sigset_t* Outside() const { return &outside_; }
-
- private:
-  sigset_t outside_;
-};
-
-std::optional<InputEvent> TerminalBackend::WaitEvent(std::optional<std::chrono::milliseconds> timeout) {
-  using std::chrono::milliseconds;
-  const bool hasDeadline = timeout.has_value();
-  const Clock::time_point deadlineAt = hasDeadline ? Now() + *timeout : Clock::time_point{};
-  std::vector<InputEvent> decoded;
-  if (suspended_) {
-    // The shell has the terminal: reading now would take it back.
-    std::this_thread::sleep_for(std::min<milliseconds>(timeout.value_or(milliseconds(100)), milliseconds(100)));
-    return std::nullopt;
-  }
-  std::FILE* in = options_.in != nullptr ? options_.in : stdin;
-  // A signal that only sets a flag (the end request, a continue after a
-  // stop, a resize) is let in only while ppoll() waits, so that it cannot
-  // arrive between the look at the flags and the wait and leave the wait
-  // blind to it until the next key.
-  const DeferredSignals deferred;
-  bool inputGone = false;
-  while (true) {
-    if (!pending_.empty()) {
-      InputEvent e = pending_.front();
-      pending_.pop_front();
-      return e;
-    }
-    if (EndRequested() != 0) return std::nullopt;  // the caller ends the program
-    if (TerminalRestore::TakeContinued()) {
-      endwin();
-      TakeBack();
-      InputEvent e;
-      e.type = InputEvent::Type::Resize;
-      return e;
-    }
-    // What curses has read already, or the terminal has sent, without
-    // waiting; curses keys the resize it was told of by SIGWINCH.
-    wint_t wch = 0;
-    const int r = wget_wch(stdscr, &wch);
-    decoded.clear();
-    if (r == ERR) {
-      if (inputGone) {
-        // No key can ever come again (the terminal hung up, its emulator
-        // closed): the program ends as a hang-up ends it, also where SIGHUP
-        // is ignored.
-        RequestEnd(SIGHUP);
-        return std::nullopt;
-      }
-      const auto now = Now();
-      int waitMs = -1;  // nothing due: wait for input or a signal alone
-      if (keys_.Pending()) {
-        const auto due = escapeSince_ + milliseconds(kEscapeDelayMs);
-        if (now >= due) {
-          keys_.Flush(decoded);
-        } else {
-          waitMs = static_cast<int>(std::chrono::ceil<milliseconds>(due - now).count());
-        }
-      }
-      if (decoded.empty()) {
-        if (hasDeadline) {
-          if (now >= deadlineAt) return std::nullopt;
-          const int left = static_cast<int>(std::chrono::ceil<milliseconds>(deadlineAt - now).count());
-          waitMs = waitMs < 0 ? left : std::min(waitMs, left);
-        }
-        struct pollfd p {};
-        p.fd = fileno(in);
-        p.events = POLLIN;
-        struct timespec ts {};
-        if (waitMs >= 0) {
-          ts.tv_sec = waitMs / 1000;
-          ts.tv_nsec = static_cast<long>(waitMs % 1000) * 1000000L;
-        }
-        const int n = ::ppoll(&p, 1, waitMs < 0 ? nullptr : &ts, deferred.Outside());
-        // Hung up or closed: whatever is still buffered is read first, and
-        // the next empty read ends the program.
-        if (n > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) inputGone = true;
-        continue;
-      }
-    } else if (r == KEY_CODE_YES && wch == KEY_RESIZE) {
-      keys_.Flush(decoded);
-      CheckSize();
-      fullRepaint_ = true;
-      if (tooSmall_) {
-        DrawNotice();
-      } else if (havePresented_) {
-        Present(last_, lastCursor_);
-      }
-      InputEvent e;
-      e.type = InputEvent::Type::Resize;
-      decoded.push_back(e);
-    } else if (r == KEY_CODE_YES && wch == KEY_MOUSE) {
-      keys_.Flush(decoded);
-      MEVENT m{};
-      while (getmouse(&m) == OK) {
-        if (tooSmall_) continue;  // only the notice is on the screen
-        const int row = std::clamp(m.y, 0, kScreenRows - 1);
-        const int col = std::clamp(m.x, 0, kScreenCols - 1);
-        for (const InputEvent& e : mouse_.Decode(row, col, static_cast<unsigned long>(m.bstate))) {
-          decoded.push_back(e);
-        }
-      }
-    } else {
-      const bool wasPending = keys_.Pending();
-      keys_.Feed({r == KEY_CODE_YES, static_cast<int>(wch)}, decoded);
-      if (keys_.Pending() && !wasPending) escapeSince_ = Now();
-    }
-    for (const InputEvent& e : decoded) {
-      if (tooSmall_ && e.type == InputEvent::Type::Key) {
-        // Keys typed while only the notice shows would act on a window the
-        // user cannot see (F5 would program a part): they are dropped, all
-        // but the two that leave the program.
-        if (LeavesFromTheNotice(e)) RequestEnd(kEndByKey);
-        continue;
-      }
-      pending_.push_back(e);
-    }
   }
 }
 

@@ -1,6 +1,8 @@
-// The forms facility on a real terminal, through ncursesw: raw keyboard input
-// (Ctrl+C, Ctrl+S and Ctrl+Q arrive as keys), xterm modifyOtherKeys where the
-// terminal has it, mouse press/release/drag, the DOS palette (reverse video
+// The forms facility on a real terminal: ncursesw for the terminal's
+// description, its modes and its keys (terminal_input.cc), a writer of our
+// own for the screen (terminal_output.h). Raw keyboard input (Ctrl+C, Ctrl+S
+// and Ctrl+Q arrive as keys), xterm modifyOtherKeys where the terminal (or
+// tmux) has it, mouse press/release/drag and the wheel, the DOS palette (reverse video
 // for the highlight where there are no colours), code page 437 glyphs as
 // Unicode (or the line-drawing set and ASCII outside UTF-8), and only the
 // changed cells written. The terminal is given back on destruction, at
@@ -15,10 +17,12 @@
 // Idle, it sleeps in poll() until a key, a signal or the next deadline (a
 // timer, the rest of an escape sequence): no periodic wake-ups.
 //
-// A terminal smaller than 80x25 shows a notice that fits it instead of the
-// screen, and drops every key but Ctrl+C and Alt+X, which ask the program to
-// end. An xterm-like terminal is first asked to grow to 80x25, and gets its
-// size back at the end if it still has the size it was given.
+// A terminal of 24 lines shows the screen's lines 1 to 24, or 2 to 25 while
+// the focused control or a form over the window would be cut. One smaller
+// than 80x24 shows a notice that fits it instead of the screen, and drops
+// every key but Ctrl+C and Alt+X, which ask the program to end. An
+// xterm-like terminal smaller than 80x25 is first asked to grow to 80x25, and
+// gets its size back at the end if it still has the size it was given.
 #pragma once
 
 #include <cstdio>
@@ -36,6 +40,8 @@ class Speaker;
 }
 
 namespace vornix::forms {
+
+class TerminalWriter;
 
 // Why the terminal type `term` cannot run a full-screen program, or nothing
 // when it can: not set, unknown to terminfo, or unable to address the
@@ -82,7 +88,8 @@ class TerminalBackend final : public Backend {
   bool TooSmall() const { return tooSmall_; }
 
  private:
-  struct Screen;
+  static constexpr int kEscapeDelayMs = 25;
+  struct Screen;  // the curses objects, kept out of this header
   class DeferredSignals;
 
   void SetUpKeys();
@@ -90,16 +97,16 @@ class TerminalBackend final : public Backend {
   void GiveSizeBack();  // what AskToGrow asked, undone
   void WriteRaw(const std::string& bytes);
   void CheckSize();
+  int ViewTopFor(const CursorState& cursor) const;  // the screen line the view starts at
   void DrawNotice();
   void Repaint(const ScreenGrid& grid, bool all);
-  void WriteRun(const ScreenGrid& grid, int row, int col, int length);
-  short PairFor(short fg, short bg);
   void TakeBack();  // after Suspend or a stop: curses back on, everything redrawn
   void Shutdown();
 
   Options options_;
   std::unique_ptr<Screen> screen_;
   std::unique_ptr<Speaker> speaker_;
+  std::unique_ptr<TerminalWriter> writer_;
   bool utf8_ = false;
   int colours_ = 0;
   bool modifyOtherKeys_ = false;
@@ -109,14 +116,14 @@ class TerminalBackend final : public Backend {
   int grownRows_ = 0, grownCols_ = 0;  // the size AskToGrow asked for
   std::string giveBack_;               // the request for the size from before
   bool tooSmall_ = false;
+  int viewRows_ = kScreenRows;  // lines of the screen the terminal shows
+  int viewTop_ = 0;             // the first of them
   bool fullRepaint_ = true;
   bool havePresented_ = false;
   bool suspended_ = false;
-  int cursorShown_ = -1;
+  bool cursesUp_ = false;  // curses has set the terminal up (its first refresh)
   ScreenGrid last_;
   CursorState lastCursor_;
-  short pairs_[16][16];
-  int nextPair_ = 1;
   KeyDecoder keys_;
   MouseDecoder mouse_;
   std::deque<InputEvent> pending_;

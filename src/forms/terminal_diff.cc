@@ -1,5 +1,7 @@
 #include "forms/terminal_diff.h"
 
+#include <cstring>
+
 namespace vornix::forms {
 
 std::vector<CellRun> ChangedRuns(const ScreenGrid& before, const ScreenGrid& after, int joinGap) {
@@ -7,7 +9,8 @@ std::vector<CellRun> ChangedRuns(const ScreenGrid& before, const ScreenGrid& aft
   for (int row = 0; row < kScreenRows; ++row) {
     const auto& a = before.cells[static_cast<std::size_t>(row)];
     const auto& b = after.cells[static_cast<std::size_t>(row)];
-    if (a == b) continue;
+    // Most rows have not changed: compared as memory first.
+    if (std::memcmp(a.data(), b.data(), sizeof a) == 0) continue;
     int col = 0;
     while (col < kScreenCols) {
       if (a[static_cast<std::size_t>(col)] == b[static_cast<std::size_t>(col)]) {

@@ -283,6 +283,9 @@ std::vector<InputEvent> MouseDecoder::Decode(int row, int col, unsigned long bst
     }
   }
   if ((bstate & REPORT_MOUSE_POSITION) && held_ != 0) push(InputEvent::Type::MouseMove, held_);
+  // The wheel reports a press of button 4 or 5 for each notch, and no release.
+  if (bstate & BUTTON4_PRESSED) push(InputEvent::Type::Wheel, 4);
+  if (bstate & BUTTON5_PRESSED) push(InputEvent::Type::Wheel, 5);
   for (const auto& b : buttons) {
     if (bstate & b.released) {
       if (held_ == b.button) held_ = 0;

@@ -23,8 +23,13 @@ SpeakerSyscalls& RealSpeakerSyscalls() {
 
 std::uint32_t ToneArgument(double frequencyHz, double ticks) {
   if (!(frequencyHz > 0) || !(ticks > 0)) return 0;
-  const double ms = std::min(std::round(ticks * 1000.0 / kTicksPerSecond), 65535.0);
-  const double divisor = std::min(std::round(kSpeakerClockHz / frequencyHz), 65535.0);
+  // Both are positive: rounded half up by hand, which keeps the maths
+  // library out of the program (it is mapped, and resident, for this alone).
+  const auto nearest = [](double v) {
+    return v < 65535.0 ? static_cast<double>(static_cast<std::uint32_t>(v + 0.5)) : v;
+  };
+  const double ms = std::min(nearest(ticks * 1000.0 / kTicksPerSecond), 65535.0);
+  const double divisor = std::min(nearest(kSpeakerClockHz / frequencyHz), 65535.0);
   if (ms < 1 || divisor < 1) return 0;
   return (static_cast<std::uint32_t>(ms) << 16) | static_cast<std::uint32_t>(divisor);
 }

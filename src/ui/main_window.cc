@@ -70,6 +70,10 @@ void MainWindow::BuildControls() {
   VScroll1->SetMax(496);
   VScroll1->SetSmallChange(1);
   VScroll1->SetLargeChange(15);
+  // The wheel over the listing scrolls it as over its scroll bar.
+  Picture4->onWheel = [this](int lines) {
+    if (VScroll1->EffectivelyEnabled()) VScroll1->SetValue(VScroll1->Value() + lines * VScroll1->SmallChange());
+  };
 
   // Key hints over the buttons.
   Label2 = &AddColouredLabel(f, "Label2", "Alt-X", 20, 4, 6, 7, 4);
@@ -312,8 +316,9 @@ void MainWindow::HighlightKeyHint(KeyHint button, bool on) {
                 : button == KeyHint::Blank  ? lblBlank
                                             : lblRead;
   hint->SetBackColor(on ? 14 : 4);
-  // The window is not repainted while an operation runs: show it now.
-  hint->Refresh();
+  // The window is not repainted while an operation runs: show it now, and
+  // only it.
+  app.PaintOver(*hint);
 }
 
 void MainWindow::HomeFocus() {

@@ -1,7 +1,5 @@
 #include "ui/memory_pages.h"
 
-#include <fmt/format.h>
-
 namespace vornix {
 
 std::string CharacterOfValue(int value) {
@@ -26,26 +24,54 @@ std::string DoubleAmpersands(const std::string& text) {
 
 int ProgramPageMaximum(int programTop) { return (programTop - 127) / 8; }
 
-std::string ProgramPageLine(const Buffer& buffer, int lineAddress) {
-  std::string line = fmt::format("{:04X}: ", lineAddress & 0xFFFF);
-  std::string chars;
-  for (int k = 0; k < kWordsPerLine; ++k) {
-    const int word = static_cast<std::uint16_t>(buffer.program[static_cast<std::size_t>(lineAddress + k)]);
-    line += fmt::format("{:04X} ", word);
-    chars += CharacterOfValue(word);
+namespace {
+
+// Hex digits by hand: the pages are formatted for every repaint that
+// scrolls them, 128 words at a time.
+void AppendHex(std::string& out, int value, int digits) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 15];
+}
+
+void AppendCharacter(std::string& out, int value) {
+  const int code = value & 0xFF;
+  if (code == '&') {
+    out += "&&";
+  } else if (code == 127) {
+    out += "\u2302";
+  } else {
+    out += code >= 32 && code <= 126 ? static_cast<char>(code) : '.';
   }
-  return line + chars;
+}
+
+}  // namespace
+
+std::string ProgramPageLine(const Buffer& buffer, int lineAddress) {
+  std::string line;
+  line.reserve(64);
+  AppendHex(line, lineAddress & 0xFFFF, 4);
+  line += ": ";
+  for (int k = 0; k < kWordsPerLine; ++k) {
+    AppendHex(line, static_cast<std::uint16_t>(buffer.program[static_cast<std::size_t>(lineAddress + k)]), 4);
+    line += ' ';
+  }
+  for (int k = 0; k < kWordsPerLine; ++k)
+    AppendCharacter(line, static_cast<std::uint16_t>(buffer.program[static_cast<std::size_t>(lineAddress + k)]));
+  return line;
 }
 
 std::string EepromPageLine(const Buffer& buffer, int lineAddress) {
-  std::string line = fmt::format("{:04X}: ", lineAddress & 0xFFFF);
-  std::string chars;
+  std::string line;
+  line.reserve(48);
+  AppendHex(line, lineAddress & 0xFFFF, 4);
+  line += ": ";
   for (int k = 0; k < kWordsPerLine; ++k) {
-    const int value = static_cast<std::uint16_t>(buffer.eeprom[static_cast<std::size_t>(lineAddress + k)]);
-    line += fmt::format("{:02X} ", value & 0xFF);
-    chars += CharacterOfValue(value);
+    AppendHex(line, static_cast<std::uint16_t>(buffer.eeprom[static_cast<std::size_t>(lineAddress + k)]) & 0xFF, 2);
+    line += ' ';
   }
-  return line + chars;
+  for (int k = 0; k < kWordsPerLine; ++k)
+    AppendCharacter(line, static_cast<std::uint16_t>(buffer.eeprom[static_cast<std::size_t>(lineAddress + k)]));
+  return line;
 }
 
 std::optional<int> ProgramCellAtColumn(int column) {

@@ -15,9 +15,10 @@
 namespace vornix::ui {
 
 namespace {
-// Words between two repaints of the progress text: often enough to see it
-// move, seldom enough that painting costs nothing beside the transfers.
-constexpr int kProgressStep = 16;
+// The shortest time between two paints of the progress text within a stage:
+// often enough to see it move, seldom enough that painting costs nothing
+// beside the transfers (the command-line front end paints as often).
+constexpr auto kProgressInterval = std::chrono::milliseconds(50);
 
 }  // namespace
 
@@ -26,19 +27,27 @@ WindowOperator::WindowOperator(MainWindow& mf) : mf_(mf), strip_(mf.app, "Progre
   lblProgress_ = &strip_.Add<forms::Label>("lblProgress", 0, 0, 1, 1);
 }
 
+void WindowOperator::DrawStrip() {
+  forms::Application& app = mf_.app;
+  // The text and one blank, right-aligned at the end of the menu bar row in
+  // its colours. The strip only ever widens within a command: what it
+  // covered before is covered again, and its blanks are the bar's own.
+  std::string shown = progressText_ + " ";
+  stripWidth_ = std::max(stripWidth_, static_cast<int>(shown.size()));
+  shown.insert(0, static_cast<std::size_t>(stripWidth_) - shown.size(), ' ');
+  strip_.Move(0, forms::kScreenCols - stripWidth_, 1, stripWidth_);
+  strip_.SetColours(app.Colours().menuText, app.Colours().menuBackground);
+  lblProgress_->Move(0, 0, 1, stripWidth_);
+  lblProgress_->SetCaption(shown);
+}
+
 void WindowOperator::Repaint() {
   forms::Application& app = mf_.app;
   if (progressText_.empty()) {
     app.Refresh();
     return;
   }
-  // The text and one blank, at the right end of the menu bar row, in its colours.
-  const std::string shown = progressText_ + " ";
-  const int width = static_cast<int>(shown.size());
-  strip_.Move(0, forms::kScreenCols - width, 1, width);
-  strip_.SetColours(app.Colours().menuText, app.Colours().menuBackground);
-  lblProgress_->Move(0, 0, 1, width);
-  lblProgress_->SetCaption(shown);
+  DrawStrip();
   // Shown only for this one repaint: the window stays the active form, and
   // the next repaint without progress leaves the menu bar as it was.
   strip_.Show();
@@ -46,21 +55,29 @@ void WindowOperator::Repaint() {
   strip_.Hide();
 }
 
+void WindowOperator::PaintProgress() {
+  // Nothing but the strip changes: it alone is drawn.
+  DrawStrip();
+  if (!strip_.Loaded()) strip_.Load();
+  mf_.app.PaintOver(strip_);
+}
+
 void WindowOperator::ClearProgress() {
   progressText_.clear();
   progressStage_.clear();
-  progressShown_ = 0;
+  stripWidth_ = 0;
 }
 
 void WindowOperator::EndCommand() {
   if (progressText_.empty()) return;
   ClearProgress();
-  Repaint();
+  // The strip lies on the menu bar row alone.
+  mf_.app.PaintMenuBar(mf_.form);
 }
 
 void WindowOperator::KeyHint(vornix::KeyHint hint, bool on) {
+  // Drawn alone, it leaves the progress strip where it is.
   mf_.HighlightKeyHint(hint, on);
-  if (!progressText_.empty()) Repaint();
 }
 
 void WindowOperator::Progress(const std::string& stage, int done, int total) {
@@ -69,19 +86,19 @@ void WindowOperator::Progress(const std::string& stage, int done, int total) {
     return;
   }
   const bool sameStage = !progressText_.empty() && stage == progressStage_;
-  if (sameStage && done - progressShown_ < kProgressStep) return;
-  progressStage_ = stage;
-  progressShown_ = done;
+  const auto now = mf_.app.Now();
+  if (sameStage && now - progressPaintedAt_ < kProgressInterval) return;
+  progressPaintedAt_ = now;
   // A stage of one answer (the blank check) has no count worth showing.
   progressText_ = total > 1 ? fmt::format("{} {}/{}", stage, done, total) : stage;
-  Repaint();
+  progressStage_ = stage;
+  PaintProgress();
 }
 
 void WindowOperator::Beep() { mf_.app.Beep(); }
 
 // A form shown over the window ends any progress text: the stage is over.
 void WindowOperator::Message(const std::string& title, const std::string& text) {
-  titles_.push_back(title);
   ClearProgress();
   mf_.app.MessageBox(text, forms::MsgButtons::Ok, title);
 }

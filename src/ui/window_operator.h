@@ -2,7 +2,8 @@
 // window's forms. Key hints light on MF and show at once; messages and the
 // dialogs VE, PA, SE, BL, BU and BC are shown modally; a change of the buffer
 // repaints what shows it; a long stage shows how far it has got at the free
-// right end of the menu bar row.
+// right end of the menu bar row, at most 20 times a second, and repainting
+// only the strip when the count alone has changed.
 #pragma once
 
 #include <string>
@@ -37,12 +38,11 @@ class WindowOperator final : public Operator {
 
   // What the progress strip shows now; empty when nothing is in progress.
   const std::string& ProgressText() const { return progressText_; }
-  // The titles of the messages shown since the command began.
-  const std::vector<std::string>& MessageTitles() const { return titles_; }
-  void BeginCommand() { titles_.clear(); }
 
  private:
   void Repaint();
+  void DrawStrip();      // lays out the strip for progressText_
+  void PaintProgress();  // the strip alone, over the screen as it is
   void ClearProgress();
 
   MainWindow& mf_;
@@ -52,8 +52,8 @@ class WindowOperator final : public Operator {
   forms::Label* lblProgress_;
   std::string progressText_;
   std::string progressStage_;
-  int progressShown_ = 0;  // `done` when the strip was last painted
-  std::vector<std::string> titles_;
+  forms::Backend::Clock::time_point progressPaintedAt_{};
+  int stripWidth_ = 0;  // of the strip on the screen; 0: none
 };
 
 }  // namespace vornix::ui

@@ -235,6 +235,49 @@ TEST_F(ControlsTest, ListBoxKeysMoveTheHighlightAndScroll) {
   form.ShowModal();
 }
 
+TEST_F(ControlsTest, TheWheelScrollsWhatIsUnderThePointer) {
+  auto& list = form.Add<ListBox>("lst", 0, 0, 5, 20);  // three rows of items
+  for (int i = 0; i < 10; ++i) list.AddItem("item " + std::to_string(i));
+  list.SetListIndex(1);
+  auto& bar = form.Add<VScrollBar>("bar", 0, 30, 10, 1);
+  bar.SetMax(100);
+  bar.SetSmallChange(2);
+  auto& off = form.Add<VScrollBar>("off", 0, 32, 10, 1);
+  off.SetMax(100);
+  off.SetEnabled(false);
+  auto& box = form.Add<PictureBox>("box", 6, 0, 3, 20);
+  auto& inBox = form.Add<Label>("inBox", 0, 0, 1, 10, &box);
+  int boxLines = 0;
+  box.onWheel = [&](int lines) { boxLines += lines; };
+  const Rect l = list.ScreenRect(), b = bar.ScreenRect(), o = off.ScreenRect(), i = inBox.ScreenRect();
+  struct Step {
+    Rect at;
+    int button;
+    int top, bar, boxLines;
+  };
+  // Three lines a notch; the list shows other lines and keeps its highlight.
+  const Step steps[] = {{l, 5, 3, 0, 0}, {l, 5, 6, 0, 0}, {l, 5, 7, 0, 0}, {l, 4, 4, 0, 0},
+                        {b, 5, 4, 6, 0}, {b, 4, 4, 0, 0}, {o, 5, 4, 0, 0}, {i, 4, 4, 0, -3}};
+  std::function<void(std::size_t)> step = [&](std::size_t n) {
+    if (n == std::size(steps)) {
+      EXPECT_EQ(off.Value(), 0) << "a disabled bar does not move";
+      form.Unload();
+      return;
+    }
+    hb.Wheel(steps[n].at.row + 1, steps[n].at.col, steps[n].button);
+    AtIdle([&, n] {
+      EXPECT_EQ(list.TopIndex(), steps[n].top) << "step " << n;
+      EXPECT_EQ(list.ListIndex(), 1) << "step " << n;
+      EXPECT_EQ(bar.Value(), steps[n].bar) << "step " << n;
+      EXPECT_EQ(boxLines, steps[n].boxLines) << "step " << n;
+      step(n + 1);
+    });
+  };
+  step(0);
+  form.ShowModal();
+  EXPECT_EQ(Line(l.row + 1, l.col + 1, 6), "item 4") << "drawn from the new top line";
+}
+
 TEST_F(ControlsTest, TwoQuickPressesClickButtonsAndCheckBoxesTwiceButDoubleClickListsAndOptions) {
   auto& btn = form.Add<CommandButton>("cmd", 0, 0, 1, 8);
   auto& list = form.Add<ListBox>("lst", 2, 0, 5, 10);

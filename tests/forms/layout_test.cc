@@ -5,6 +5,37 @@
 namespace vornix::forms::testing {
 namespace {
 
+// What a terminal one line short must show whole: the focused control, and
+// a form shown over the bottom one.
+TEST_F(FormsTest, TheRowsToShowWholeAreTheFocusedControlsAndTheFormOverTheWindow) {
+  Form window(app, "MF", 0, 0, 25, 80);
+  window.SetBorder(BorderStyle::None);
+  auto& top = window.Add<CommandButton>("top", 2, 2, 3, 10);
+  auto& bottom = window.Add<CommandButton>("bottom", 22, 2, 3, 10);
+  Form box(app, "AB", 20, 20, 5, 30);
+  box.Add<CommandButton>("ok", 1, 10, 1, 6);
+  std::vector<std::pair<int, int>> seen;
+  const auto record = [&] { seen.emplace_back(hb.Cursor().keepTop, hb.Cursor().keepBottom); };
+  top.SetFocus();
+  AtIdle([&] {
+    app.Refresh();
+    record();
+    bottom.SetFocus();
+    app.Refresh();
+    record();
+    AtIdle([&] {
+      app.Refresh();
+      record();
+      box.Unload();
+    });
+    box.ShowModal();
+    window.Unload();
+  });
+  window.ShowModal();
+  const std::vector<std::pair<int, int>> expected = {{2, 4}, {22, 24}, {20, 24}};
+  EXPECT_EQ(seen, expected);
+}
+
 // Coordinates: controls sit in their parent's inside; a dialog's inside is
 // one cell in from its border; a menu bar takes the inside's first row.
 TEST_F(FormsTest, ChildrenUseTheirContainersInsideCoordinates) {

@@ -8,6 +8,8 @@
 #include <pthread.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <fstream>
+#include <sys/syscall.h>
 #include <unistd.h>
 #undef lines
 #undef columns
@@ -147,6 +149,44 @@ TEST_F(PipedTerminal, TheEdgesOfPrintableAsciiAreDrawnAsTheirGlyphs) {
   EXPECT_EQ(out.find('?'), std::string::npos) << out;
 }
 
+// 24 lines show lines 1 to 24 of the screen, or 2 to 25 while what must
+// show whole reaches line 25 and fits below line 1.
+TEST_F(PipedTerminal, TwentyFourLinesShowTheScreenThroughAViewThatMovesDownOneLine) {
+  Open(24, 80);
+  ASSERT_FALSE(backend_->TooSmall());
+  ScreenGrid g = Screen();
+  for (int row = 0; row < kScreenRows; ++row) {
+    const std::string label = fmt::format("LINE-{:02}", row + 1);
+    for (std::size_t i = 0; i < label.size(); ++i)
+      g.at(row, 30 + static_cast<int>(i)) = Cell{static_cast<char32_t>(label[i]), 7, 1};
+  }
+  backend_->Present(g, {});
+  std::string out = Drain();
+  EXPECT_NE(out.find("LINE-24"), std::string::npos);
+  EXPECT_EQ(out.find("LINE-25"), std::string::npos) << "the last line is out of view";
+
+  struct Case {
+    CursorState cursor;
+    const char* shown;  // the line that comes into view; nullptr: none
+  };
+  const Case cases[] = {
+      {CursorState{true, 24, 5, 21, 24}, "LINE-25"},  // a control on the last line
+      {CursorState{true, 3, 5, 3, 3}, "LINE-01"},     // and back
+      {CursorState{true, 24, 5, 0, 24}, nullptr},     // a whole-screen form: cut either way
+      {CursorState{false, 0, 0, -1, -1}, nullptr},    // nothing to keep
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cursor.keepTop);
+    backend_->Present(g, c.cursor);
+    out = Drain();
+    if (c.shown != nullptr) {
+      EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out.find("LINE-"), std::string::npos) << "the view stays where it is: " << out;
+    }
+  }
+}
+
 TEST_F(PipedTerminal, CursorFollowsTheFacility) {
   backend_->Present(Screen(), {});
   Drain();
@@ -227,7 +267,7 @@ TEST_F(PipedTerminal, ModifyOtherKeysLevelTwoOnXtermLikeTerminals) {
 }
 
 TEST_F(PipedTerminal, SmallScreenShowsTheNoticeInstead) {
-  Open(24, 80);
+  Open(23, 80);
   EXPECT_TRUE(backend_->TooSmall());
   backend_->Present(Screen(), {});
   const std::string out = Drain();
@@ -243,7 +283,7 @@ TEST_F(PipedTerminal, CtrlCAndAltXLeaveFromTheNotice) {
   for (const char* keys : {"\x03", "\x1bx", "\x1b[27;5;99~", "\x1b[120;3u"}) {
     SCOPED_TRACE(keys);
     ClearEndRequest();
-    Open(24, 80);
+    Open(23, 80);
     ASSERT_TRUE(backend_->TooSmall());
     Type(std::string("\x1b[15~q") + keys);
     EXPECT_EQ(EndRequested(), kEndByKey);
@@ -266,9 +306,8 @@ TEST_F(PipedTerminal, TheNoticeFitsTheTerminal) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {24, 80, {"Please make the terminal at least 80x25 (it is 80x24). Ctrl+C or Alt+X leaves", "the program."}},
-      {10, 30,
-       {"Please make the terminal at", "least 80x25 (it is 30x10).", "Ctrl+C or Alt+X leaves the", "program."}},
+      {23, 80, {"Please make the terminal at least 80x25 (it is 80x23). Ctrl+C or Alt+X leaves", "the program."}},
+      {10, 30, {"Please make the terminal at", "least 80x25 (it is 30x10).", "Ctrl+C or Alt+X leaves the", "program."}},
       {3, 20, {"Needs 80x25, is", "20x3. Ctrl+C or", "Alt+X: leave."}},
   };
   for (const Case& c : cases) {
@@ -616,22 +655,44 @@ TEST_F(PtyBackend, AnXtermTooSmallIsAskedToGrowAndGetsItsSizeBack) {
   EXPECT_TRUE(SizeRequests(Drain()).empty());
 }
 
+// Polls the thread's state until it sleeps in the system call `number`;
+// false if its state cannot be read.
+bool WaitUntilBlockedIn(pid_t tid, long number) {
+  const std::string task = fmt::format("/proc/self/task/{}/", tid);
+  for (;;) {
+    std::ifstream stat(task + "stat"), call(task + "syscall");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const auto close = line.rfind(')');
+    const char state = close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+    // "running" while the thread runs, else the number of the call it is in.
+    std::string current;
+    if (!(call >> current)) return false;
+    if (state == 'S' && current == std::to_string(number)) return true;
+    std::this_thread::yield();
+  }
+}
+
 // Idle, the wait sleeps without a period; a termination signal wakes it at
 // once, with the request to end for the program to act on.
 TEST_F(PtyBackend, ATerminationSignalWakesTheIdleWait) {
   Open(25, 80, "xterm-256color", /*handleSignals=*/true);
   backend_->Present(Screen(), {});
   const pthread_t waiter = pthread_self();
-  std::thread signaller([waiter] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const pid_t waiterTid = static_cast<pid_t>(::syscall(SYS_gettid));
+  // The signal goes only once the waiter sleeps in ppoll, however long it
+  // takes to get there: no sleep of a guessed length, and it proves the wait
+  // was entered before the signal came.
+  bool sawItWaiting = false;
+  std::thread signaller([waiter, waiterTid, &sawItWaiting] {
+    sawItWaiting = WaitUntilBlockedIn(waiterTid, SYS_ppoll);
     pthread_kill(waiter, SIGTERM);
   });
-  const auto start = std::chrono::steady_clock::now();
   const std::optional<InputEvent> e = backend_->WaitEvent(std::nullopt);
   signaller.join();
+  EXPECT_TRUE(sawItWaiting) << "it did not wait";
   EXPECT_FALSE(e);
   EXPECT_EQ(EndRequested(), SIGTERM);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150)) << "it did not wait";
   const std::string out = Drain();
   EXPECT_EQ(out.find("\x1b[?1049l"), std::string::npos) << "the terminal went back before the exit steps";
 }

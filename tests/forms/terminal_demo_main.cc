@@ -60,6 +60,7 @@ std::string Describe(int n, const InputEvent& e) {
       return fmt::format("#{} up r{} c{} b{}", n, e.row, e.col, e.button);
     case InputEvent::Type::MouseMove:
       return fmt::format("#{} move r{} c{} b{}", n, e.row, e.col, e.button);
+    case InputEvent::Type::Wheel: return fmt::format("#{} wheel r{} c{} b{}", n, e.row, e.col, e.button);
     case InputEvent::Type::Resize:
       return fmt::format("#{} resize", n);
   }

@@ -371,6 +371,18 @@ TEST_F(TerminalEndToEnd, FrameGlyphsAndColours) {
   EXPECT_EQ(frame.fg.indexed.idx, 15);
 }
 
+TEST_F(TerminalEndToEnd, ModifiedKeysAreAskedOfTmuxWhateverItsPanesTermIs) {
+  // tmux panes are usually TERM=screen; tmux says it is there in TMUX.
+  for (const auto& [tmux, asked] : {std::pair{"/tmp/tmux-1000/default,1234,0", true}, std::pair{"", false}}) {
+    term_ = std::make_unique<PtyTerminal>(
+        FORMS_TERMINAL_DEMO, 25, 80,
+        std::vector<std::pair<std::string, std::string>>{{"LC_ALL", "C.UTF-8"}, {"TMUX", tmux}}, "screen");
+    ASSERT_TRUE(term_->Started());
+    WaitForFullScreen();
+    EXPECT_EQ(term_->Output().find("\x1b[>4;2m") != std::string::npos, asked) << "TMUX=" << tmux;
+  }
+}
+
 TEST_F(TerminalEndToEnd, KeysArriveAsClassicKeyEvents) {
   Start();
   EXPECT_NE(term_->Output().find("\x1b[>4;2m"), std::string::npos) << "modifyOtherKeys was not asked for";
@@ -428,7 +440,7 @@ TEST_F(TerminalEndToEnd, KeysArriveAsClassicKeyEvents) {
   EXPECT_TRUE(term_->WaitForOutput("\a", mark)) << "no bell";
 }
 
-TEST_F(TerminalEndToEnd, MousePressDragRelease) {
+TEST_F(TerminalEndToEnd, MousePressDragReleaseAndWheel) {
   Start();
   ASSERT_TRUE(term_->WaitForOutput("\x1b[?1002h", 0));
   term_->MouseMove(10, 20);
@@ -445,6 +457,10 @@ TEST_F(TerminalEndToEnd, MousePressDragRelease) {
   ExpectEvent("down r12 c30 b2");
   term_->MouseButton(3, false);
   ExpectEvent("up r12 c30 b2");
+  term_->MouseButton(4, true);
+  ExpectEvent("wheel r12 c30 b4");
+  term_->MouseButton(5, true);
+  ExpectEvent("wheel r12 c30 b5");
 }
 
 TEST_F(TerminalEndToEnd, AsciiLineDrawingOutsideUtf8) {
@@ -471,8 +487,14 @@ TEST_F(TerminalEndToEnd, AsciiLineDrawingOutsideUtf8) {
 }
 
 TEST_F(TerminalEndToEnd, SmallTerminalShowsANoticeUntilResized) {
-  Start(24, 80);
+  Start(23, 80);
   ASSERT_TRUE(term_->WaitForText(0, "at least 80x25")) << term_->ScreenText();
+  // One line more: lines 1 to 24 of the screen.
+  term_->Resize(24, 80);
+  ASSERT_TRUE(term_->WaitFor([&] { return term_->CharAt(0, 0) == U'╔' && term_->Find("at least").first < 0; }))
+      << term_->ScreenText();
+  EXPECT_EQ(term_->CharAt(23, 0), U'║') << "the screen's last line is out of view";
+  ExpectEvent("resize");
   term_->Resize(30, 100);
   WaitForFullScreen();
   EXPECT_EQ(term_->CharAt(0, 0), U'╔');

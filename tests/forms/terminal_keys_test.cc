@@ -244,5 +244,19 @@ TEST(MouseDecoder, ButtonNumbersAndClicks) {
   EXPECT_EQ(click[1].type, InputEvent::Type::MouseUp);
 }
 
+TEST(MouseDecoder, TheWheelIsButtonsFourAndFiveWithoutARelease) {
+  MouseDecoder m;
+  m.Decode(0, 0, BUTTON1_PRESSED);
+  for (const auto& [mask, button] : {std::pair{BUTTON4_PRESSED, 4}, std::pair{BUTTON5_PRESSED, 5}}) {
+    auto wheel = m.Decode(7, 9, static_cast<unsigned long>(mask));
+    ASSERT_EQ(wheel.size(), 1u);
+    EXPECT_EQ(wheel[0].type, InputEvent::Type::Wheel);
+    EXPECT_EQ(wheel[0].button, button);
+    EXPECT_EQ(wheel[0].row, 7);
+    EXPECT_EQ(wheel[0].col, 9);
+    EXPECT_EQ(m.HeldButton(), 1) << "the held button stays held";
+  }
+}
+
 }  // namespace
 }  // namespace vornix::forms

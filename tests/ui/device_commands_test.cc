@@ -35,7 +35,7 @@ class SimulatedUiTest : public UiTest {
     std::string whyNot;
     ASSERT_EQ(SelectPort(session.link, source->table(), 0, source->opener(), &whyNot), PortSelection::Linked)
         << whyNot;
-    state.portTypeText = DetectPortType(session.link, false, session.statusEnabled);
+    state.portTypeText = DetectPortType(session.link, false, session.link.statusEnabled);
     mf.InstallCommands(program.deviceCommands, commands, commands);
     mf.ConfirmDevice(FindDeviceByName(device)->index);
     Programmer().ClearWireLog();
@@ -97,6 +97,90 @@ TEST_F(SimulatedUiTest, ProgramOnABlankPartSucceedsWithTheStagesLitInOrder) {
   EXPECT_EQ(Part().ReadProgram(0), 0x2805);
   EXPECT_EQ(Part().ReadProgram(2), 0x1234);
   EXPECT_EQ(Part().ReadProgram(3), 0x3FFF);
+}
+
+// An edit of the data EEPROM, then PROGRAM from program memory: the data
+// EEPROM goes into the part only with "Auto-Program/Verify Data EEPROM" on,
+// and until it does, leaving the program must still ask.
+TEST_F(SimulatedUiTest, ProgrammingLeavesTheDataEepromUnsavedUnlessItWentIntoThePart) {
+  for (const bool withEeprom : {false, true}) {
+    SCOPED_TRACE(withEeprom ? "with the data EEPROM" : "program memory alone");
+    Attach("part=16C84,erased", "16C84");
+    session.autoProgramEeprom = withEeprom;
+    EXPECT_FALSE(state.bufferDirty());
+    mf.ShowEepromPage();
+    Drive({[&] {
+             if (!mf.EditorOpen()) hb.PressKey('M', kCtrl);
+           },
+           [&] {
+             ASSERT_TRUE(mf.EditorOpen());
+             mf.txtData->SetFocus();
+             hb.TypeText("55\r");
+           },
+           [&] {
+             ASSERT_EQ(session.buffer.eeprom[0], 0x55);
+             EXPECT_TRUE(state.bufferDirty());
+             mf.LeaveEepromPage();
+             hb.PressKey(key::F5);
+           },
+           [&] {
+             EXPECT_TRUE(Shows("     PIC16C84 programmed successfully.")) << Dump();
+             hb.PressKey(key::Enter);
+           }});
+    EXPECT_EQ(Part().ReadEeprom(0) == 0x55, withEeprom);
+    EXPECT_EQ(state.bufferDirty(), !withEeprom);
+    // The data EEPROM page's own PROGRAM stores what is left.
+    mf.ShowEepromPage();
+    mf.CloseEditorPanel();
+    Drive({Keys(hb, {{key::F5, 0}}), [&] {
+             EXPECT_TRUE(Shows("Data EEPROM locations successfully programmed.")) << Dump();
+             hb.PressKey(key::Enter);
+           }});
+    EXPECT_FALSE(state.bufferDirty());
+    mf.LeaveEepromPage();
+  }
+}
+
+// PROGRAM through the window, each way it can end: only a success leaves
+// nothing unsaved. Every form or message it shows is dismissed with Esc
+// (which declines the patch question).
+TEST_F(SimulatedUiTest, OnlyASuccessfulProgrammingRunCountsTheBufferAsSaved) {
+  struct Case {
+    const char* name;
+    const char* simulate;
+    const char* device;
+    std::vector<std::string> shown;  // the forms, in order
+    bool saved;
+  };
+  const Case cases[] = {
+      {"success", "part=16C74,erased", "16C74", {"MsgBox"}, true},
+      {"a cell that will not take", "part=16C74,erased,stuck=1", "16C74", {"MsgBox"}, false},
+      {"code-protected", "part=16C74,protected", "16C74", {"SE"}, false},
+      {"not blank, patch declined", "part=16C74,erased,stuck=1", "16C74", {}, false},
+      {"a programmer that stops answering", "part=16C74,erased,pull-after=300", "16C74", {"MsgBox"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Attach(c.simulate, c.device);
+    LoadProgram({0x2805, 0x0000});
+    std::vector<std::string> shown = c.shown;
+    if (std::string(c.name) == "not blank, patch declined") {
+      Part().ProgramWord(9, 0x0000, Family::Eprom);
+      shown = {"PA"};
+    }
+    state.unsavedAreas = stored::kProgramSide;
+    std::vector<std::string> seen;
+    std::vector<std::function<void()>> steps = {Keys(hb, {{key::F5, 0}})};
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      steps.push_back([&] {
+        seen.push_back(Active()->Name());
+        hb.PressKey(key::Escape);
+      });
+    steps.push_back([&] { EXPECT_EQ(Active(), &mf.form) << Dump(); });
+    Drive(steps);
+    EXPECT_EQ(seen, shown);
+    EXPECT_EQ(state.bufferDirty(), !c.saved);
+  }
 }
 
 TEST_F(SimulatedUiTest, VerifyWithDifferencesListsTheFailingAreasInOrder) {

@@ -56,6 +56,21 @@ TEST_F(ViewsTest, PageKeysOnAPanelMoveTheFocusWithoutScrolling) {
          [&] { EXPECT_EQ(mf.VScroll1->Value(), 16); }});
 }
 
+TEST_F(ViewsTest, TheWheelOverTheProgramPageScrollsIt) {
+  const auto [row, col] = At(*mf.programLines[5]);
+  Drive({[&, row = row, col = col] { hb.Wheel(row, col + 10, 5); },
+         [&, row = row, col = col] {
+           EXPECT_EQ(mf.VScroll1->Value(), 3);
+           EXPECT_EQ(Line(4, 2, 6), "0018: ");
+           hb.Wheel(row, col, 4);
+           hb.Wheel(row, col, 4);
+         },
+         [&] {
+           EXPECT_EQ(mf.VScroll1->Value(), 0) << "stops at the top";
+           EXPECT_EQ(Line(4, 2, 6), "0000: ");
+         }});
+}
+
 TEST_F(ViewsTest, ScrollBarMaximumFollowsTheDevice) {
   EXPECT_EQ(mf.VScroll1->Max(), 240);  // 16C64: 2048 words
   mf.ConfirmDevice(12);                // 16C84: 1024 words

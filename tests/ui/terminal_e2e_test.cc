@@ -141,12 +141,17 @@ std::string TrimRight(std::string s) {
   return s;
 }
 
-TEST(TerminalEndToEnd, MainWindowMenuDeviceAndAMouseTick) {
+// At 80x25, and at 80x24, where the view shows the screen's lines 1 to 24.
+class TerminalEndToEndRows : public ::testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Sizes, TerminalEndToEndRows, ::testing::Values(25, 24),
+                         [](const ::testing::TestParamInfo<int>& i) { return "80x" + std::to_string(i.param); });
+
+TEST_P(TerminalEndToEndRows, MainWindowMenuDeviceAndAMouseTick) {
   if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   const std::string binary = std::string(VORNIX_BINARY_DIR) + "/vornix";
   ASSERT_EQ(access(binary.c_str(), X_OK), 0) << binary;
   TempDir dir;
-  TmuxPane pane(binary + " --simulate BYPASS", dir.path());
+  TmuxPane pane(binary + " --simulate BYPASS", dir.path(), GetParam());
 
   ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
   EXPECT_EQ(TrimRight(pane.Row(0)), "  ≡  File  Edit  Program  Device  Options  View");
@@ -208,7 +213,7 @@ bool Tool(const std::vector<std::string>& words, std::string& output) {
   return output.size() >= 5 && output.substr(output.size() - 5) == "rc=0\n";
 }
 
-TEST(TerminalEndToEnd, OpenEditSaveAsAndTheNewNameInTheMenuAfterARestart) {
+TEST_P(TerminalEndToEndRows, OpenEditSaveAsAndTheNewNameInTheMenuAfterARestart) {
   for (const char* tool : {"tmux", "gpasm", "srec_cat", "srec_cmp"})
     if (Shell(std::string("command -v ") + tool).empty()) GTEST_SKIP() << tool << " is not installed";
   const std::string binary = std::string(VORNIX_BINARY_DIR) + "/vornix";
@@ -221,7 +226,7 @@ TEST(TerminalEndToEnd, OpenEditSaveAsAndTheNewNameInTheMenuAfterARestart) {
       << out;
 
   {
-    TmuxPane pane(binary + " --simulate", dir.path());
+    TmuxPane pane(binary + " --simulate", dir.path(), GetParam());
     ASSERT_TRUE(pane.WaitForText("16C64")) << pane.Screen();
     // F3, the name typed without its extension, in another case than on disk.
     pane.Keys("F3");
@@ -256,7 +261,7 @@ TEST(TerminalEndToEnd, OpenEditSaveAsAndTheNewNameInTheMenuAfterARestart) {
   ASSERT_TRUE(std::filesystem::exists(saved)) << "a new file gets the name as typed";
 
   {
-    TmuxPane pane(binary + " --simulate", dir.path());
+    TmuxPane pane(binary + " --simulate", dir.path(), GetParam());
     ASSERT_TRUE(pane.WaitForText("16C64")) << pane.Screen();
     pane.Keys("M-f");
     ASSERT_TRUE(pane.WaitForText("1: EDITED.HEX")) << pane.Screen();  // short names in capitals
@@ -299,10 +304,10 @@ TEST(TerminalEndToEnd, WithoutAParallelPortTheNoPortFormShows) {
   EXPECT_EQ(pane.Screen().find("No parallel ports"), std::string::npos) << pane.Screen();
 }
 
-TEST(TerminalEndToEnd, TheSplashShowsThePortTypeThenTheMainWindow) {
+TEST_P(TerminalEndToEndRows, TheSplashShowsThePortTypeThenTheMainWindow) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;
-  TmuxPane pane(Binary() + " --simulate", dir.path());
+  TmuxPane pane(Binary() + " --simulate", dir.path(), GetParam());
   ASSERT_TRUE(pane.WaitForText("Parallel port type detected:")) << pane.Screen();
   EXPECT_NE(pane.Screen().find("BIDIRECTIONAL"), std::string::npos) << pane.Screen();
   EXPECT_NE(pane.Screen().find(std::string("Version ") + vornix::kVersion), std::string::npos) << pane.Screen();
@@ -367,10 +372,10 @@ TEST(TerminalEndToEnd, ASettingsFileInTheStartDirectoryTakesEffect) {
   ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
 }
 
-TEST(TerminalEndToEnd, ControlDOpensAShellAndExitReturnsToAnIntactScreen) {
+TEST_P(TerminalEndToEndRows, ControlDOpensAShellAndExitReturnsToAnIntactScreen) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;
-  TmuxPane pane("env SHELL=/bin/sh PS1='vornix-shell$ ' " + Binary() + " --simulate BYPASS", dir.path());
+  TmuxPane pane("env SHELL=/bin/sh PS1='vornix-shell$ ' " + Binary() + " --simulate BYPASS", dir.path(), GetParam());
   ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
   const std::string before = pane.Screen();
   pane.Keys("C-d");
@@ -614,7 +619,7 @@ TEST(TerminalEndToEnd, AResizeBelow80x25DuringAModalDialogAndBack) {
   ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
 }
 
-// A terminal of 80x24 that cannot be made larger (tmux ignores the request
+// A terminal of 80x23 that cannot be made larger (tmux ignores the request
 // an xterm-like TERM makes): the notice, every key dropped but Ctrl+C and
 // Alt+X, which leave through the exit steps.
 TEST(TerminalEndToEnd, TooSmallOnlyCtrlCOrAltXLeaveAndTheyLeaveCleanly) {
@@ -629,8 +634,8 @@ TEST(TerminalEndToEnd, TooSmallOnlyCtrlCOrAltXLeaveAndTheyLeaveCleanly) {
     const std::string log = dir.path() + "/wire.log";
     TmuxPane pane(fmt::format("{}{} --simulate=log={} BYPASS", c.term ? std::string("env TERM=") + c.term + " " : "",
                               Binary(), log),
-                  dir.path(), 24, kTtyModes);
-    ASSERT_TRUE(pane.WaitForText("Please make the terminal at least 80x25 (it is 80x24).")) << pane.Screen();
+                  dir.path(), 23, kTtyModes);
+    ASSERT_TRUE(pane.WaitForText("Please make the terminal at least 80x25 (it is 80x23).")) << pane.Screen();
     EXPECT_NE(pane.Screen().find("Ctrl+C or Alt+X leaves"), std::string::npos) << pane.Screen();
     pane.Keys("F5");
     pane.Keys("F1");

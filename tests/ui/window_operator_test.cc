@@ -41,15 +41,28 @@ TEST_F(WindowOperatorTest, ProgressShowsAtTheRightEndOfTheMenuBarUntilTheStageEn
   EXPECT_EQ(MenuBar(), Idle(65) + "PROGRAM 0/4096 ");
   EXPECT_EQ(Colour(0, 65), "07") << "in the menu bar's colours";
   EXPECT_EQ(program.app.ActiveForm(), &mf.form) << "the window stays the active form";
-  // Painted as the words go, not for every word.
+  // Painted at most every 50 ms, not for every word.
   const int presents = hb.Presents();
   op.Progress("PROGRAM", 5, 4096);
+  hb.Advance(std::chrono::milliseconds(49));
+  op.Progress("PROGRAM", 6, 4096);
   EXPECT_EQ(hb.Presents(), presents);
+  EXPECT_EQ(MenuBar(), Idle(65) + "PROGRAM 0/4096 ");
+  hb.Advance(std::chrono::milliseconds(1));
+  op.Progress("PROGRAM", 7, 4096);
+  EXPECT_EQ(hb.Presents(), presents + 1);
+  EXPECT_EQ(MenuBar(), Idle(65) + "PROGRAM 7/4096 ");
+  // A longer count uncovers none of the bar and covers more of it.
+  hb.Advance(std::chrono::milliseconds(50));
   op.Progress("PROGRAM", 1234, 4096);
   EXPECT_EQ(MenuBar(), Idle(62) + "PROGRAM 1234/4096 ");
+  hb.Advance(std::chrono::milliseconds(50));
+  op.Progress("PROGRAM", 1235, 4096);
+  EXPECT_EQ(MenuBar(), Idle(62) + "PROGRAM 1235/4096 ");
+  EXPECT_EQ(Colour(0, 62), "07");
   // A key hint repainted meanwhile keeps the progress.
   op.KeyHint(KeyHint::Program, true);
-  EXPECT_EQ(MenuBar(), Idle(62) + "PROGRAM 1234/4096 ");
+  EXPECT_EQ(MenuBar(), Idle(62) + "PROGRAM 1235/4096 ");
   op.Progress("PROGRAM", 4096, 4096);
   EXPECT_EQ(MenuBar(), idleMenuBar);
   EXPECT_EQ(op.ProgressText(), "");
