@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "base/printable.h"
 #include "buffer/id_editor.h"
 #include "sim/sim_options.h"
 
@@ -248,7 +249,9 @@ Result<const DeviceInfo*> ResolveDevice(const std::string& name, bool force) {
   return device;
 }
 
-Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
+namespace {
+
+Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) {
   CliOptions o;
   std::vector<std::string> operands;
   std::optional<std::string> deviceName;
@@ -377,6 +380,13 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
   if (o.command == Command::Erase && o.eraseArea == EraseArea::Data && o.device && !HasDataEeprom(*o.device))
     return Fail(fmt::format("erase data: the {} has no data EEPROM", o.device->name));
 
+  if (o.file == "-") {
+    if (o.command == Command::Read && o.json)
+      return Fail("read - writes the HEX file on standard output, which --json needs for itself");
+    if (o.command == Command::Production && (o.wait == WaitMode::Any || o.wait == WaitMode::Enter))
+      return Fail("production - reads the HEX file from standard input, where Enter would be pressed: "
+                  "give --wait=blank or --wait=none");
+  }
   if (o.command == Command::Production) {
     if (o.count == 0) return Fail("production needs the number of parts: --count=N");
     if (o.serial && o.id) return Fail("--serial and --id exclude each other: the serial number goes into the ID");
@@ -385,6 +395,15 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
                               *o.serial, o.count));
   }
   return o;
+}
+
+}  // namespace
+
+Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
+  auto parsed = ParseCliOptionsAsGiven(args);
+  // The refusals quote what was typed, which may carry escape sequences.
+  if (!parsed) return Fail(Printable(parsed.error()));
+  return parsed;
 }
 
 std::string CliUsageText() {

@@ -20,6 +20,11 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitPartFailed = 1;    // verify differences, not blank, programming error, protected
 inline constexpr int kExitUsage = 2;         // usage or a bad file
 inline constexpr int kExitNoProgrammer = 3;  // no programmer or communication failure
+// Standard output or the production log could not be written: what the run
+// did is not all on record. Ranks above 1 to 3.
+inline constexpr int kExitWriteError = 4;
+// A termination signal N (SIGINT, SIGTERM, SIGHUP, SIGQUIT) ended the run:
+// 128 + N, as a shell reports a process the signal killed.
 
 enum class Command : std::uint8_t { Info, Program, Verify, Read, Blank, Erase, Config, Serial, Production };
 
@@ -69,6 +74,8 @@ struct CliOptions {
   WaitMode wait = WaitMode::Any;
 };
 
+// A refusal quotes what was typed with its control characters shown, never
+// sent (base/printable.h).
 Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args);
 
 // The device named on the command line: a catalogue name with or without

@@ -4,6 +4,7 @@
 #include <fmt/ranges.h>
 
 #include "cli/message_lines.h"
+#include "cli/signals.h"
 
 namespace vornix::cli {
 
@@ -29,7 +30,15 @@ void ConsoleOperator::Progress(const std::string& stage, int done, int total) {
 
 void ConsoleOperator::Message(const std::string& title, const std::string& text) {
   record_.messages.push_back({title, text});
-  if (Trimmed(title) == kCommunicationFailureTitle) record_.communicationFailure = true;
+  if (Trimmed(title) == kCommunicationFailureTitle) {
+    record_.communicationFailure = true;
+    // The exchange was unwound on purpose: the cable is not to blame.
+    if (const std::string why = InterruptedText(); !why.empty()) {
+      record_.interrupted = true;
+      Add(record_, {fmt::format("INTERRUPTED: {}; the operation stopped before its end", why)});
+      return;
+    }
+  }
   Add(record_, FormatMessage(title, text));
 }
 

@@ -39,6 +39,7 @@ struct OperatorRecord {
   std::optional<bool> unprotectAnswer;                   // form BC was shown, and the answer
   bool bulkEraseForm = false;                            // form BU was shown
   bool communicationFailure = false;                     // a "COMMUNICATION FAILURE" message
+  bool interrupted = false;                              // ... because a signal asked the run to end
   unsigned changed = 0;                                  // changed:: bits
   int beeps = 0;
   // The console lines of all of it, in the order the operation showed it:

@@ -5,6 +5,11 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "buffer/buffer_ops.h"
@@ -17,6 +22,7 @@
 #include "cli/ports.h"
 #include "cli/verdict.h"
 #include "core/program_state.h"
+#include "hexfile/hex_writer.h"
 #include "hexio/hex_files.h"
 #include "operations/operations.h"
 #include "operations/texts.h"
@@ -33,10 +39,21 @@ Json Lines(const std::vector<std::string>& lines) {
 }
 
 // Prints the lines of a command's report: always on failure, and on success
-// unless --quiet.
-void Emit(Console& console, const std::vector<std::string>& lines, bool show) {
+// unless --quiet; on standard error when standard output carries a file.
+void Emit(Console& console, const std::vector<std::string>& lines, bool show, bool toErr) {
   if (!show) return;
-  for (const std::string& l : lines) console.Out(l);
+  for (const std::string& l : lines) toErr ? console.Err(l) : console.Out(l);
+}
+
+// Why a file cannot be written at `path`: its directory is missing or is
+// not one. Empty when the directory is there.
+std::string WhyNotWritable(const std::string& path) {
+  std::string dir = std::filesystem::path(path).parent_path().string();
+  if (dir.empty()) return {};
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+  return {};
 }
 
 struct DeviceRun {
@@ -48,12 +65,14 @@ struct DeviceRun {
 
   const DeviceInfo& device() const { return session.CurrentDevice(); }
   bool show(int code) const { return code != kExitSuccess || !options.quiet; }
+  // read -: standard output carries the HEX file, the report goes to standard error.
+  bool toStdout() const { return options.command == Command::Read && options.file == kStandardStream; }
 
   // The messages of the operation and the JSON fields every command has.
   void Report(int code, std::vector<std::string> extra = {}) {
     std::vector<std::string> lines = op.record().lines;
     lines.insert(lines.end(), extra.begin(), extra.end());
-    Emit(console, lines, show(code));
+    Emit(console, lines, show(code), toStdout());
     json.Set("messages", Lines(lines));
   }
 
@@ -115,11 +134,19 @@ struct DeviceRun {
       Report(kExitNoProgrammer);
       return kExitNoProgrammer;
     }
+    std::vector<std::string> extra;
+    if (toStdout()) {
+      console.OutText(FormatHexRecords(session.buffer, device(), false));
+      session.protectChoice = ConfigToControls(session.buffer.config, device()).protect;
+      const std::string sum = ChecksumText(SessionChecksum(session));
+      extra.push_back(fmt::format("READ: PIC{} read onto standard output, checksum {}", session.deviceName, sum));
+      Report(kExitSuccess, extra);
+      return kExitSuccess;
+    }
     const auto target = ResolveForSaving(options.file);
     const HexSaveResult saved =
         SaveHexFileAt(target.ok() ? *target : options.file, options.file, session.buffer, device(), false,
                       false, {});
-    std::vector<std::string> extra;
     int code = kExitSuccess;
     if (saved.error || !saved.written) {
       const RunTimeError e = saved.error ? *saved.error : target.ok() ? RunTimeError{} : target.error();
@@ -217,7 +244,7 @@ int RunDeviceCommand(const CliOptions& options, Console& console, Json& json) {
   // A bad file is refused before the programmer is touched.
   if (options.command == Command::Program || options.command == Command::Verify) {
     const HexInput input = LoadHexInto(session, options.file);
-    for (const std::string& line : input.lines) console.Out(line);
+    ShowLoad(input, console, json);
     json.Set("file", input.fileName);
     if (!input.usable) {
       json.Set("messages", Lines(input.lines));
@@ -226,6 +253,17 @@ int RunDeviceCommand(const CliOptions& options, Console& console, Json& json) {
     if (options.id) ApplyIdOption(session, *options.id);
     json.Set("checksum", ChecksumText(SessionChecksum(session)));
     json.Set("id", JoinedIdText(session.buffer));
+  }
+
+  // Nothing is read from a part that has nowhere to go.
+  if (options.command == Command::Read && options.file != kStandardStream) {
+    if (const std::string why = WhyNotWritable(options.file); !why.empty()) {
+      const std::string error = fmt::format("{}: {}", options.file, why);
+      console.Err("vornix-cli: " + error);
+      json.Set("error", error);
+      json.Set("error_number", runtime_error::kPathNotFound);
+      return kExitUsage;
+    }
   }
 
   auto ports = CliPorts::Build(options);
@@ -255,6 +293,17 @@ int RunDeviceCommand(const CliOptions& options, Console& console, Json& json) {
   ConsoleOperator op(console, 0, answers);
   DeviceRun run{options, console, json, session, op};
 
+  // However the command ends, an interrupted one included, the programmer
+  // is powered down.
+  struct PowerDownAtEnd {
+    Session& session;
+    Console& console;
+    ~PowerDownAtEnd() {
+      console.EndProgress();
+      for (const std::string& line : PowerDown(session)) console.Err(line);
+    }
+  } powerDown{session, console};
+
   int code = kExitUsage;
   switch (options.command) {
     case Command::Program: code = run.Program(); break;
@@ -267,8 +316,6 @@ int RunDeviceCommand(const CliOptions& options, Console& console, Json& json) {
     case Command::Info:
     case Command::Production: break;
   }
-  console.EndProgress();
-  for (const std::string& line : PowerDown(session)) console.Err(line);
   return code;
 }
 

@@ -17,7 +17,9 @@ std::string_view OutcomeText(int exitCode) {
     case kExitPartFailed: return "failed";
     case kExitUsage: return "bad input";
     case kExitNoProgrammer: return "no programmer";
+    case kExitWriteError: return "write error";
   }
+  if (exitCode > 128) return "interrupted";
   return "?";
 }
 
@@ -26,7 +28,7 @@ int RunInfo(const CliOptions& options, Console& console, Json& json) {
   const DeviceInfo& device = *options.device;
   PrepareSession(session, device);
   const HexInput input = LoadHexInto(session, options.file);
-  for (const std::string& line : input.lines) console.Out(line);
+  ShowLoad(input, console, json);
   Json messages = Json::MakeArray();
   for (const std::string& line : input.lines) messages.Push(line);
   json.Set("file", input.fileName);

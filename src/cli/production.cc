@@ -9,16 +9,21 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <ctime>
 #include <cerrno>
 #include <thread>
 
+#include "base/end_request.h"
 #include "base/runtime_error.h"
 #include "buffer/checksum.h"
 #include "cli/commands.h"
 #include "cli/console_operator.h"
 #include "cli/hex_input.h"
 #include "cli/line_source.h"
+#include "cli/production_log.h"
+#include "cli/signals.h"
 #include "cli/ports.h"
 #include "cli/verdict.h"
 #include "link/commands.h"
@@ -99,14 +104,7 @@ std::string LogLine(const PartOutcome& p) {
                      CsvField(p.checksum), CsvField(Outcome(p)));
 }
 
-std::string LocalTimeText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  ::localtime_r(&now, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &tm);
-  return text;
-}
+std::string LocalTimeText() { return IsoLocalTime(std::time(nullptr)); }
 
 namespace {
 
@@ -134,8 +132,13 @@ struct Shared {
   LineSource& input;
   ProductionJob& job;
   const Session& pattern;  // the file's buffer, ID and protection
-  std::FILE* log;
+  ProductionLog* log;
+  const std::string logName;
   std::mutex logMutex;
+  // The log could not be written: no programmer starts another part.
+  std::atomic<bool> logFailed{false};
+
+  bool stopping() const { return logFailed || EndRequested() != 0; }
 };
 
 class Programmer {
@@ -186,6 +189,7 @@ bool Programmer::WaitForPart() {
   int blankReadings = 0;
   const int wanted = simulated ? 1 : kBlankReadingsOnPorts;
   for (;;) {
+    if (sh_.stopping()) return false;
     if (blank) {
       blankReadings = SocketHoldsBlankPart(session_) ? blankReadings + 1 : 0;
       if (blankReadings >= wanted) return true;
@@ -219,7 +223,7 @@ void Programmer::ProgramOne() {
   ProgramDevice(session_, op, Memory::Program);
   const Verdict v = JudgeProgram(op.record(), session_.results);
   out.code = v.code;
-  out.reason = v.reason;
+  out.reason = op.record().interrupted ? InterruptedText() : v.reason;
   out.time = LocalTimeText();
   if (v.code == kExitSuccess) {
     out.serial = serial;
@@ -230,8 +234,13 @@ void Programmer::ProgramOne() {
   const PartOutcome done = sh_.job.Finish(out);
   if (sh_.log != nullptr) {
     std::lock_guard lock(sh_.logMutex);
-    std::fprintf(sh_.log, "%s\n", LogLine(done).c_str());
-    std::fflush(sh_.log);
+    if (!sh_.logFailed) {
+      if (auto written = sh_.log->Append(LogLine(done)); !written) {
+        sh_.logFailed = true;
+        sh_.console.Err(fmt::format("vornix-cli: {}: {}: the run ends after the parts in the sockets",
+                                    sh_.logName, std::strerror(written.error())));
+      }
+    }
   }
   if (v.code == kExitSuccess) {
     if (!sh_.options.quiet)
@@ -241,7 +250,8 @@ void Programmer::ProgramOne() {
     Out(fmt::format("part {}: {}", done.part, Outcome(done)));
     for (const std::string& line : op.record().lines) Out(line);
   }
-  code_ = std::max(code_, v.code);
+  // An interrupted part is the run's end, not this programmer's fault.
+  if (!op.record().interrupted) code_ = std::max(code_, v.code);
 }
 
 void Programmer::Run() {
@@ -255,10 +265,10 @@ void Programmer::Run() {
   session_.autoProgramEeprom = sh_.options.eeprom;
   bool first = true;
   try {
-    while (sh_.job.StartPart()) {
+    while (!sh_.stopping() && sh_.job.StartPart()) {
       if (!first && !WaitForPart()) {
         sh_.job.CancelPart();
-        code_ = std::max(code_, kExitPartFailed);
+        if (!sh_.stopping()) code_ = std::max(code_, kExitPartFailed);
         break;
       }
       first = false;
@@ -266,9 +276,12 @@ void Programmer::Run() {
       if (code_ == kExitNoProgrammer) break;  // the programmer is gone: the others go on
     }
   } catch (const CommunicationFailure& e) {
-    // Only the front end's own exchanges (the socket watch) get here.
-    Out(fmt::format("{}: {}", kCommunicationFailureTitle, e.what()));
-    code_ = kExitNoProgrammer;
+    // Only the front end's own exchanges (the socket watch) get here, a
+    // watch that an end request unwound among them.
+    if (EndRequested() == 0) {
+      Out(fmt::format("{}: {}", kCommunicationFailureTitle, e.what()));
+      code_ = kExitNoProgrammer;
+    }
   }
   for (const std::string& line : PowerDown(session_)) sh_.console.Err(fmt::format("{}: {}", label(), line));
 }
@@ -292,7 +305,7 @@ int RunProduction(const CliOptions& options, Console& console, Json& json, LineS
   Session pattern;
   PrepareSession(pattern, *options.device);
   const HexInput file = LoadHexInto(pattern, options.file);
-  for (const std::string& line : file.lines) console.Out(line);
+  ShowLoad(file, console, json);
   json.Set("file", file.fileName);
   if (!file.usable) return kExitUsage;
   if (options.id) ApplyIdOption(pattern, *options.id);
@@ -303,15 +316,18 @@ int RunProduction(const CliOptions& options, Console& console, Json& json, LineS
     json.Set("error", ports.error());
     return kExitUsage;
   }
-  std::FILE* log = nullptr;
+  std::optional<ProductionLog> log;
   if (options.log) {
-    log = std::fopen(options.log->c_str(), "a");
-    if (log == nullptr) {
-      const RunTimeError e = RunTimeErrorFromErrno(errno);
-      console.Err(fmt::format("vornix-cli: --log={}: ERROR {}: {}", *options.log, e.number, e.text));
+    auto opened = ProductionLog::Open(*options.log);
+    if (!opened) {
+      const int error = opened.error();
+      const RunTimeError e = RunTimeErrorFromErrno(error);
+      console.Err(fmt::format("vornix-cli: {}: {}", *options.log, std::strerror(error)));
       json.Set("error", fmt::format("log: {}", e.text));
-      return kExitUsage;
+      json.Set("errno", e.number);
+      return error == ENOSPC || error == EIO || error == EDQUOT ? kExitWriteError : kExitUsage;
     }
+    log.emplace(std::move(*opened));
   }
 
   const std::vector<int> lpts = options.lpts.empty() ? std::vector<int>{0} : options.lpts;
@@ -321,7 +337,7 @@ int RunProduction(const CliOptions& options, Console& console, Json& json, LineS
   if (options.wait == WaitMode::Any || options.wait == WaitMode::Enter) input.Start();
 
   ProductionJob job(options.count, options.serial);
-  Shared shared{options, console, **ports, input, job, pattern, log, {}};
+  Shared shared{options, console, **ports, input, job, pattern, log ? &*log : nullptr, options.log.value_or(""), {}};
   std::vector<std::unique_ptr<Programmer>> programmers;
   for (std::size_t i = 0; i < lpts.size(); ++i)
     programmers.push_back(std::make_unique<Programmer>(shared, static_cast<int>(i), lpts[i]));
@@ -329,14 +345,15 @@ int RunProduction(const CliOptions& options, Console& console, Json& json, LineS
   for (auto& p : programmers) threads.emplace_back([&p] { p->Run(); });
   for (std::thread& t : threads) t.join();
   console.EndProgress();
-  if (log != nullptr) std::fclose(log);
+  log.reset();
 
   int code = kExitSuccess;
   for (auto& p : programmers) code = std::max(code, p->code());
   const std::vector<PartOutcome> parts = job.outcomes();
   const auto passed = std::count_if(parts.begin(), parts.end(), [](const PartOutcome& p) { return p.code == kExitSuccess; });
   for (const PartOutcome& p : parts) code = std::max(code, p.code);
-  if (static_cast<int>(parts.size()) < options.count) code = std::max(code, kExitPartFailed);
+  if (static_cast<int>(parts.size()) < options.count && !shared.stopping()) code = std::max(code, kExitPartFailed);
+  if (shared.logFailed) code = kExitWriteError;
 
   std::string serials;
   std::optional<std::uint16_t> low, high;
@@ -346,8 +363,10 @@ int RunProduction(const CliOptions& options, Console& console, Json& json, LineS
     high = high ? std::max(*high, *p.serial) : *p.serial;
   }
   if (low) serials = fmt::format("; serial numbers {:04X} to {:04X}", *low, *high);
-  const std::string summary = fmt::format("PRODUCTION: {} of {} parts passed, {} failed{}", passed, options.count,
-                                          static_cast<long>(parts.size()) - passed, serials);
+  std::string summary = fmt::format("PRODUCTION: {} of {} parts passed, {} failed{}", passed, options.count,
+                                    static_cast<long>(parts.size()) - passed, serials);
+  if (const std::string why = InterruptedText(); !why.empty()) summary += "; " + why;
+  else if (shared.logFailed) summary += fmt::format("; ended: {} could not be written", *options.log);
   if (!options.quiet || code != kExitSuccess) console.Out(summary);
 
   Json list = Json::MakeArray();

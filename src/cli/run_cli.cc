@@ -4,12 +4,14 @@
 
 #include <exception>
 
+#include "base/end_request.h"
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/console_operator.h"
 #include "cli/json.h"
 #include "cli/line_source.h"
+#include "cli/signals.h"
 #include "link/communication_failure.h"
 
 namespace vornix::cli {
@@ -35,18 +37,15 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
     return kExitUsage;
   }
   const CliOptions& options = *parsed;
-  if (options.help) {
-    std::fputs(CliUsageText().c_str(), streams.out);
-    return kExitSuccess;
-  }
-  if (options.version) {
-    std::fputs("vornix-cli 2.3\n", streams.out);
-    return kExitSuccess;
+  if (options.help || options.version) {
+    Console console(streams.out, streams.err, ProgressMode::None, true);
+    console.OutText(options.help ? CliUsageText() : "vornix-cli 2.3\n");
+    return console.outError() != 0 ? kExitWriteError : kExitSuccess;
   }
 
-  const ProgressMode mode = options.quiet ? ProgressMode::None
-                            : streams.errIsTerminal ? ProgressMode::Bar
-                                                    : ProgressMode::Lines;
+  const ProgressMode mode = options.quiet         ? ProgressMode::None
+                            : streams.progressBars ? ProgressMode::Bar
+                                                   : ProgressMode::Lines;
   Console console(streams.out, streams.err, mode, !options.json,
                   streams.errIsTerminal ? TerminalWidth(streams.err) : 80);
   Json json = Json::MakeObject();
@@ -64,10 +63,12 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
     }
   } catch (const CommunicationFailure& e) {
     // One of the front end's own exchanges stalled (the operations catch
-    // theirs and say so themselves).
+    // theirs and say so themselves), or was unwound by an end request.
     console.EndProgress();
-    console.Out(fmt::format("{}: {}", kCommunicationFailureTitle, e.what()));
-    json.Set("error", fmt::format("communication failure: {}", e.what()));
+    if (InterruptedText().empty()) {
+      console.Out(fmt::format("{}: {}", kCommunicationFailureTitle, e.what()));
+      json.Set("error", fmt::format("communication failure: {}", e.what()));
+    }
     code = kExitNoProgrammer;
   } catch (const std::exception& e) {
     // A programming error: said plainly rather than hidden.
@@ -77,12 +78,17 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
     code = kExitNoProgrammer;
   }
   console.EndProgress();
+  const int ending = EndRequested();
+  if (ending > 0) {
+    code = ExitCodeForEnd(ending);
+    console.Err(fmt::format("vornix-cli: {}", InterruptedText()));
+  }
   if (options.json) {
     json.Set("outcome", std::string(OutcomeText(code)));
     json.Set("exit_code", code);
-    std::fprintf(streams.out, "%s\n", json.Dump().c_str());
-    std::fflush(streams.out);
+    console.OutText(json.Dump() + "\n");
   }
+  if (console.outError() != 0 && ending == 0) code = kExitWriteError;
   return code;
 }
 

@@ -1,5 +1,6 @@
 // vornix-cli as a whole process against the simulated programmer: every
 // command, its failure paths and exit codes, and --json read back.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "buffer/buffer_ops.h"
@@ -76,8 +77,6 @@ TEST_F(Commands, BadFilesEndWithExitTwoBeforeAnyProgrammerIsAsked) {
     std::string says;
   };
   const Case cases[] = {
-      {{"--device=16C84", "info", "missing.hex"}, "ERROR 53: File not found"},
-      {{"--device=16C84", "info", "fw.txt"}, "WARNING: Expecting '.HEX' file extension."},
       {{"--device=16C84", "info", "big.hex"}, "WARNING: File size exceeds the PIC16C84's memory limits."},
       {{"--device=16C84", "info", "damaged.hex"}, "WARNING: "},
       // no-power: a programmer that would not answer is never reached.
@@ -89,10 +88,25 @@ TEST_F(Commands, BadFilesEndWithExitTwoBeforeAnyProgrammerIsAsked) {
     EXPECT_EQ(r.code, 2) << c.args.back() << "\n" << r.out << r.err;
     EXPECT_TRUE(r.says(c.says)) << c.says << "\n" << r.out;
   }
+  // A file that cannot be read is named on standard error, in the system's
+  // words; the classic error number stays in the JSON.
+  fs::create_directory(dir / "adir.hex");
+  for (const auto& [name, why] : {std::pair{"missing.hex", "No such file or directory"},
+                                  std::pair{"adir.hex", "Is a directory"}}) {
+    const Ran r = Cli({"--device=16C84", "info", name});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, fmt::format("vornix-cli: {}: {}\n", name, why));
+  }
+  const testjson::Value missing = Cli({"--device=16C84", "--json", "info", "missing.hex"}).json();
+  EXPECT_EQ(missing["error"].text, "missing.hex: No such file or directory");
+  EXPECT_EQ(missing["error_number"].number, 53);
+  // Any name is a HEX file to the CLI, so that it reads back what it wrote.
+  EXPECT_EQ(Cli({"--device=16C84", "info", "fw.txt"}).code, 0);
   // A damaged record still reads: info shows what it read, and says so.
   const Ran damaged = Cli({"--device=16C84", "info", "damaged.hex"});
   EXPECT_TRUE(damaged.says("Program memory: 1024 words, 1 not erased"));
-  EXPECT_EQ(Cli({"--device=16C84", "--json", "info", "missing.hex"}).json()["outcome"].text, "bad input");
+  EXPECT_EQ(missing["outcome"].text, "bad input");
 }
 
 TEST_F(Commands, ProgramVerifyReadRoundTripThroughAStateFile) {

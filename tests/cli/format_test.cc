@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 
 #include "buffer/buffer_ops.h"
 #include "cli/config_text.h"
@@ -13,6 +15,7 @@
 #include "cli/json.h"
 #include "cli/message_lines.h"
 #include "cli/production.h"
+#include "cli/production_log.h"
 #include "cli/progress.h"
 #include "cli/verdict.h"
 #include "device/device_lookup.h"
@@ -294,7 +297,24 @@ TEST(ProductionBookkeeping, LogLines) {
   fail.reason = "say \"hi\"";
   fail.tried.reset();
   EXPECT_EQ(LogLine(fail), "2024-05-01T12:34:56,LPT2,,3BFF,\"FAIL: say \"\"hi\"\"\"");
-  EXPECT_EQ(LocalTimeText().size(), 19u);
+}
+
+TEST(ProductionBookkeeping, LogTimesAreIsoWithTheOffsetFromUtc) {
+  const char* saved = std::getenv("TZ");
+  const std::string before = saved != nullptr ? saved : "";
+  struct Case {
+    const char* tz;
+    const char* text;
+  };
+  for (const Case& c : {Case{"UTC0", "1970-01-01T00:00:00+00:00"}, Case{"<+0530>-5:30", "1970-01-01T05:30:00+05:30"},
+                        Case{"<-03>3", "1969-12-31T21:00:00-03:00"}}) {
+    ::setenv("TZ", c.tz, 1);
+    ::tzset();
+    EXPECT_EQ(IsoLocalTime(0), c.text) << c.tz;
+  }
+  if (saved != nullptr) ::setenv("TZ", before.c_str(), 1);
+  else ::unsetenv("TZ");
+  ::tzset();
 }
 
 }  // namespace

@@ -64,9 +64,13 @@ class Production : public CliTest {
     checksum = Cli({"--device=16C84", "--json", "info", "fw.hex"}).json()["checksum"].text;
   }
 
+  // The parts of a log, after its header line.
   std::vector<LogEntry> Log(const std::string& name = "parts.csv") const {
     std::vector<LogEntry> entries;
     std::istringstream in(ReadFile(dir / name));
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "time,port,serial,checksum,outcome") << name;
     for (std::string line; std::getline(in, line);) entries.push_back(ParseLogLine(line));
     return entries;
   }
@@ -78,7 +82,7 @@ class Production : public CliTest {
     std::vector<std::string> serials;
     int failed = 0;
     for (const LogEntry& e : log) {
-      EXPECT_EQ(e.time.size(), 19u) << e.time;
+      EXPECT_EQ(e.time.size(), 25u) << e.time;  // 2024-05-01T12:34:56+02:00
       EXPECT_EQ(e.checksum, checksum);
       if (e.outcome == "PASS") {
         serials.push_back(e.serial);
