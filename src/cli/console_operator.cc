@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "base/end_request.h"
 #include "cli/message_lines.h"
 #include "cli/signals.h"
 
@@ -35,7 +36,8 @@ void ConsoleOperator::Message(const std::string& title, const std::string& text)
     // The exchange was unwound on purpose: the cable is not to blame.
     if (const std::string why = InterruptedText(); !why.empty()) {
       record_.interrupted = true;
-      Add(record_, {fmt::format("INTERRUPTED: {}; the operation stopped before its end", why)});
+      Add(record_, {fmt::format("INTERRUPTED: {} stopped the operation before its end",
+                                SignalName(EndRequested()))});
       return;
     }
   }

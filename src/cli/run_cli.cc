@@ -81,7 +81,7 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
   const int ending = EndRequested();
   if (ending > 0) {
     code = ExitCodeForEnd(ending);
-    console.Err(fmt::format("vornix-cli: {}", InterruptedText()));
+    console.Err(fmt::format("vornix-cli: ended by {}", SignalName(ending)));
   }
   if (options.json) {
     json.Set("outcome", std::string(OutcomeText(code)));

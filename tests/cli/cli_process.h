@@ -81,7 +81,11 @@ class CliTest : public ::testing::Test {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (closeStdout)
+      posix_spawn_file_actions_addclose(&actions, 1);
+    else
+      posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.empty() ? out.c_str() : stdoutPath.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     std::vector<std::string> all{VORNIX_CLI};
@@ -111,6 +115,10 @@ class CliTest : public ::testing::Test {
   }
 
   fs::path dir;
+  // Where the next runs' standard output goes instead of being caught: a
+  // path (/dev/full), or nowhere at all (closed).
+  std::string stdoutPath;
+  bool closeStdout = false;
 };
 
 }  // namespace vornix::cli::testing
