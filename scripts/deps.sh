@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build and the tests need.
+# Installs the Debian packages that building and running the programs need;
+# with --test, also the tools of the tests, the benchmarks and the fuzz
+# targets (scripts/test.sh and CI ask for them).
+#
+#   scripts/deps.sh          build and run: compiler, CMake, ncurses, fmt
+#   scripts/deps.sh --test   and GoogleTest, Google Benchmark, gputils,
+#                            srecord, tmux, libvterm, dialog, groff, a JSON
+#                            parser for the tests, clang with its runtime
+#                            (libFuzzer) and valgrind
 set -euo pipefail
-# clang and its compiler runtime (libFuzzer) build the fuzz targets; valgrind
-# runs the unit tests under memcheck.
-pkgs=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
-      libbenchmark-dev libfmt-dev gputils srecord tmux libvterm-dev dialog
-      clang libclang-rt-dev valgrind)
+pkgs=(cmake ninja-build g++ pkg-config libncurses-dev libfmt-dev)
+case "${1:-}" in
+  --test)
+    pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev gputils srecord tmux libvterm-dev dialog groff-base
+           nlohmann-json3-dev clang libclang-rt-dev valgrind) ;;
+  "") ;;
+  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

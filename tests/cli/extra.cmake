@@ -2,7 +2,9 @@
 # where it is.
 add_dependencies(cli_tests vornix-cli)
 target_compile_definitions(cli_tests PRIVATE VORNIX_CLI="$<TARGET_FILE:vornix-cli>")
-target_link_libraries(cli_tests PRIVATE Threads::Threads)
+# The JSON output is read back through a real parser.
+find_package(nlohmann_json 3 REQUIRED)
+target_link_libraries(cli_tests PRIVATE Threads::Threads nlohmann_json::nlohmann_json)
 
 # The script-level check: program, then read, for the four devices of the
 # device list, compared through srecord with what gpasm assembled.

@@ -81,6 +81,33 @@ TEST(Json, TextParsesBackWithEscapesAndOrder) {
   EXPECT_EQ(v["list"].items[1].text, "two");
 }
 
+TEST(Json, StringsAreValidUtf8WhateverBytesTheyHold) {
+  // A Linux file name may hold any byte but "/" and NUL.
+  struct Case {
+    std::string bytes, reads;
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9.hex", "caf\xC3\xA9.hex"},         // UTF-8 stays
+      {"x\xFF.hex", "x\\xFF.hex"},                    // not UTF-8: \xFF as four characters
+      {"\xC3(", "\\xC3("},                            // a lead byte without its continuation
+      {"\xC0\xAF", "\\xC0\\xAF"},                      // an overlong "/"
+      {"\xED\xA0\x80", "\\xED\\xA0\\x80"},              // a surrogate
+      {"\xC2\x9B" "31m", "\xC2\x9B" "31m"},              // a C1 control: escaped as \u009b, reads back
+      {"\x1B[2J\x7F", "\x1B[2J\x7F"},                  // C0 and DEL escaped, read back
+  };
+  for (const Case& c : cases) {
+    Json j = Json::MakeObject();
+    j.Set("file", c.bytes);
+    const std::string text = j.Dump();
+    for (char ch : text) {
+      const auto u = static_cast<unsigned char>(ch);
+      EXPECT_FALSE(u < 0x20 || u == 0x7F) << text;
+    }
+    EXPECT_EQ(text.find("\xC2\x9B"), std::string::npos) << "a raw C1 control: " << text;
+    EXPECT_EQ(testjson::Parse(text)["file"].text, c.reads) << text;
+  }
+}
+
 Buffer BufferFor(const DeviceInfo& device) {
   Session s;
   PrepareSession(s, device);
