@@ -20,3 +20,7 @@ add_test(NAME cli_bash_completion
 # programs, both pages and the completion where they belong.
 add_test(NAME cli_manual_pages_and_install
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/cli/install_check.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+
+# examples/: the committed HEX files are what gpasm builds from the sources.
+add_test(NAME cli_examples_rebuild
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/cli/examples.sh $<TARGET_FILE:vornix-cli> ${PROJECT_SOURCE_DIR})
