@@ -76,33 +76,27 @@ struct DeviceRun {
     json.Set("messages", Lines(lines));
   }
 
-  // The difference report after a failed verify or programming.
-  std::vector<std::string> Differences(std::string_view title, const PartImage& image) {
-    const auto areas = CompareWithPart(session.buffer, device(), image);
-    json.Set("areas", DifferencesJson(areas, options.verbose));
-    json.Set("first_difference", FirstDifferenceJson(areas));
-    return DifferenceLines(title, areas, device(), options.verbose);
+  // The difference report after a failed verify or programming: the words
+  // the deciding compare saw.
+  std::vector<std::string> Differences(std::string_view title, const Outcome& outcome) {
+    json.Set("areas", DifferencesJson(outcome, options.verbose));
+    json.Set("first_difference", FirstDifferenceJson(outcome));
+    return DifferenceLines(title, outcome, device(), options.verbose);
   }
 
-  void FailingAreas(const std::optional<std::vector<std::string>>& areas) {
-    if (areas) json.Set("failing_areas", Lines(*areas));
+  void FailingAreas(const Outcome& outcome) {
+    if (!outcome.failed.empty()) json.Set("failing_areas", Lines(FailedAreaNames(outcome)));
   }
 
   int Program() {
     session.smartAlgorithm = options.smart;
     session.autoProgramEeprom = options.eeprom;
-    ProgramDevice(session, op, Memory::Program);
-    const Verdict v = JudgeProgram(op.record(), session.results);
-    FailingAreas(op.record().verifyErrors);
+    const Outcome outcome = ProgramDevice(session, op, Memory::Program);
+    const Verdict v = JudgeProgram(outcome);
+    FailingAreas(outcome);
     if (!v.reason.empty()) json.Set("reason", v.reason);
     std::vector<std::string> extra;
-    if (v.code == kExitPartFailed && v.wrote) {
-      const PartImage image = ReadPartImage(session, console, 0, true, true, options.eeprom);
-      extra = Differences("PROGRAM DEVICE", image);
-    } else if (v.code == kExitPartFailed && op.record().patchAnswer && !*op.record().patchAnswer) {
-      // The areas the blank pre-check found, as the blank check lists them.
-      json.Set("failing_areas", Lines(BlankCheckAreas(session.results)));
-    }
+    if (outcome.ending == Ending::Failed) extra = Differences("PROGRAM DEVICE", outcome);
     if (v.code == kExitPartFailed && extra.empty() && op.record().lines.empty())
       extra.push_back(fmt::format("PROGRAM DEVICE: {}", v.reason));
     Report(v.code, extra);
@@ -110,27 +104,17 @@ struct DeviceRun {
   }
 
   int Verify() {
-    VerifyDevice(session, op, Memory::Program);
-    const Verdict v = JudgeVerify(op.record());
-    FailingAreas(op.record().verifyErrors);
+    const Outcome outcome = VerifyDevice(session, op, Memory::Program);
+    const Verdict v = JudgeVerify(outcome);
+    FailingAreas(outcome);
     std::vector<std::string> extra;
-    if (v.code == kExitPartFailed) {
-      // The verify has just read program memory and the configuration memory
-      // into the session; only the data EEPROM is read again.
-      PartImage image;
-      image.program.emplace(session.buffer.deviceProgram.begin(),
-                            session.buffer.deviceProgram.begin() + session.buffer.programTop + 1);
-      image.config = session.results.deviceConfig;
-      if (HasDataEeprom(device())) image.eeprom = ReadPartImage(session, console, 0, false, false, true).eeprom;
-      extra = Differences("VERIFY", image);
-    }
+    if (outcome.ending == Ending::Failed) extra = Differences("VERIFY", outcome);
     Report(v.code, extra);
     return v.code;
   }
 
   int Read() {
-    ReadDevice(session, op, Memory::Program);
-    if (op.record().communicationFailure) {
+    if (ReadDevice(session, op, Memory::Program).ending != Ending::Success) {
       Report(kExitNoProgrammer);
       return kExitNoProgrammer;
     }
@@ -165,25 +149,25 @@ struct DeviceRun {
   }
 
   int Blank() {
-    BlankCheckDevice(session, op, Memory::Program);
-    const Verdict v = JudgeBlankCheck(op.record(), session.results);
-    if (op.record().blankErrors) json.Set("failing_areas", Lines(*op.record().blankErrors));
+    const Outcome outcome = BlankCheckDevice(session, op, Memory::Program);
+    const Verdict v = JudgeBlankCheck(outcome);
+    FailingAreas(outcome);
     std::vector<std::string> extra;
-    if (v.code == kExitPartFailed && !op.record().blankErrors) extra.push_back("BLANK CHECK: " + v.reason);
+    if (v.code == kExitPartFailed && outcome.failed.empty()) extra.push_back("BLANK CHECK: " + v.reason);
     Report(v.code, extra);
     return v.code;
   }
 
   int Erase() {
-    BulkErase(session, op);
+    const Outcome outcome = BulkErase(session, op);
     const OperatorRecord& r = op.record();
-    if (r.communicationFailure) {
+    if (outcome.ending == Ending::CommunicationFailure) {
       Report(kExitNoProgrammer);
       return kExitNoProgrammer;
     }
     std::vector<std::string> extra;
     int code = kExitSuccess;
-    if (r.unprotectAnswer && !*r.unprotectAnswer) {
+    if (outcome.ending == Ending::DeclinedUnprotect) {
       extra.push_back("BULK ERASE: not erased: the part is code-protected; erase all disables the protection");
       code = kExitPartFailed;
     } else {

@@ -220,8 +220,7 @@ void Programmer::ProgramOne() {
 
   OperatorAnswers answers;  // a part that is not blank is never patched here
   ConsoleOperator op(sh_.console, slot_, answers);
-  ProgramDevice(session_, op, Memory::Program);
-  const Verdict v = JudgeProgram(op.record(), session_.results);
+  const Verdict v = JudgeProgram(ProgramDevice(session_, op, Memory::Program));
   out.code = v.code;
   out.reason = op.record().interrupted ? InterruptedText() : v.reason;
   out.time = LocalTimeText();

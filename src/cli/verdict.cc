@@ -4,7 +4,7 @@
 #include <fmt/ranges.h>
 
 #include "cli/cli_options.h"
-#include "cli/message_lines.h"
+#include "operations/texts.h"
 
 namespace vornix::cli {
 
@@ -12,48 +12,49 @@ namespace {
 
 Verdict Failed(std::string reason, bool wrote) { return {kExitPartFailed, std::move(reason), wrote}; }
 
-// "programming error: program memory" from the "[PROGRAM MEMORY area]"
-// line of a PROGRAMMING ERROR message.
-std::optional<std::string> ProgrammingError(const OperatorRecord& record) {
-  for (const ShownMessage& m : record.messages) {
-    if (Trimmed(m.title).find("PROGRAMMING ERROR") == std::string::npos) continue;
-    for (const std::string& line : MessageLines(m.text)) {
-      if (line.size() < 2 || line.front() != '[' || line.back() != ']') continue;
-      std::string area = line.substr(1, line.size() - 2);
-      if (area.ends_with(" area")) area.resize(area.size() - 5);
-      for (char& c : area) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (area == "id" || area == "data eeprom") area = area == "id" ? "ID" : "data EEPROM";
-      return fmt::format("programming error: {}", area);
-    }
-    return std::string("programming error");
+// The endings every operation shares; nullopt for Success and Failed.
+std::optional<Verdict> Common(const Outcome& o) {
+  switch (o.ending) {
+    case Ending::Success:
+    case Ending::Failed: return std::nullopt;
+    case Ending::CommunicationFailure: return Verdict{kExitNoProgrammer, "communication failure", o.wrote};
+    case Ending::CodeProtected: return Failed("code-protected", o.wrote);
+    case Ending::DeclinedPatch: return Failed("not blank", o.wrote);
+    case Ending::DeclinedUnprotect: return Failed("code-protected", o.wrote);
+    case Ending::DemoMode: break;
   }
-  return std::nullopt;
+  return Failed("demo mode", false);
 }
+
+std::string Names(const Outcome& o) { return fmt::format("{}", fmt::join(FailedAreaNames(o), ", ")); }
 
 }  // namespace
 
-Verdict JudgeProgram(const OperatorRecord& record, const OperationResults& results) {
-  if (record.communicationFailure) return {kExitNoProgrammer, "communication failure", true};
-  if (record.codeProtected) return Failed("code-protected", false);
-  if (record.patchAnswer && !*record.patchAnswer) return Failed("not blank", false);
-  if (record.Find(kProgramDeviceTitle) != nullptr) return {kExitSuccess, "", true};
-  if (auto e = ProgrammingError(record)) return Failed(*e, true);
-  if (record.verifyErrors) return Failed(fmt::format("verify error: {}", fmt::join(*record.verifyErrors, ", ")), true);
-  return Failed(fmt::format("not confirmed (programming status {})", results.programStatus), true);
+Verdict JudgeProgram(const Outcome& o) {
+  if (auto v = Common(o)) return *v;
+  if (o.succeeded()) return {kExitSuccess, "", o.wrote};
+  for (const AreaDifference& a : o.failed) {
+    if (a.failure != AreaFailure::Programming) continue;
+    // The configuration word is named as its message names it.
+    const std::string_view area = a.area == Area::ConfigWord ? "configuration bits" : AreaText(a.area);
+    return Failed(fmt::format("programming error: {}", area), o.wrote);
+  }
+  if (!o.failed.empty()) return Failed("verify error: " + Names(o), o.wrote);
+  return Failed(fmt::format("not confirmed (programming status {})", o.programStatus), o.wrote);
 }
 
-Verdict JudgeVerify(const OperatorRecord& record) {
-  if (record.communicationFailure) return {kExitNoProgrammer, "communication failure", false};
-  if (record.Find(kVerifyTitle) != nullptr) return {kExitSuccess, "", false};
-  if (record.verifyErrors) return Failed(fmt::format("verify error: {}", fmt::join(*record.verifyErrors, ", ")), false);
+Verdict JudgeVerify(const Outcome& o) {
+  if (auto v = Common(o)) return *v;
+  if (o.succeeded()) return {kExitSuccess, "", false};
+  if (!o.failed.empty()) return Failed("verify error: " + Names(o), false);
   return Failed("not verified", false);
 }
 
-Verdict JudgeBlankCheck(const OperatorRecord& record, const OperationResults& results) {
-  if (record.communicationFailure) return {kExitNoProgrammer, "communication failure", false};
-  if (record.Find(kBlankCheckTitle) != nullptr) return {kExitSuccess, "", false};
-  if (record.blankErrors) return Failed(fmt::format("not blank: {}", fmt::join(*record.blankErrors, ", ")), false);
-  return Failed(fmt::format("the programmer answered {} to the blank check", results.blankStatus), false);
+Verdict JudgeBlankCheck(const Outcome& o) {
+  if (auto v = Common(o)) return *v;
+  if (o.succeeded()) return {kExitSuccess, "", false};
+  if (!o.failed.empty()) return Failed("not blank: " + Names(o), false);
+  return Failed(fmt::format("the programmer answered {} to the blank check", o.blankStatus), false);
 }
 
 }  // namespace vornix::cli

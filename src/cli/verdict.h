@@ -1,12 +1,10 @@
-// How a command judges what an operation showed: the exit code and a short
-// reason for the production log. Pure, over what the console operator
-// recorded and the results the operation left.
+// How a command judges an operation: the exit code and a short reason for
+// the production log. Pure, over the operation's outcome alone.
 #pragma once
 
 #include <string>
 
-#include "cli/console_operator.h"
-#include "operations/session.h"
+#include "operations/outcome.h"
 
 namespace vornix::cli {
 
@@ -16,11 +14,8 @@ struct Verdict {
   bool wrote = false;  // words were sent to be programmed (a report of the part is worth reading)
 };
 
-// PROGRAM: success only with the "PROGRAM DEVICE" message.
-Verdict JudgeProgram(const OperatorRecord& record, const OperationResults& results);
-// VERIFY: success only with the "VERIFY" message.
-Verdict JudgeVerify(const OperatorRecord& record);
-// BLANK: success only with the "BLANK CHECK" message.
-Verdict JudgeBlankCheck(const OperatorRecord& record, const OperationResults& results);
+Verdict JudgeProgram(const Outcome& outcome);
+Verdict JudgeVerify(const Outcome& outcome);
+Verdict JudgeBlankCheck(const Outcome& outcome);
 
 }  // namespace vornix::cli

@@ -10,19 +10,16 @@
 namespace vornix {
 
 std::uint8_t ConfigAreaNotBlank(const DeviceConfigImage& image, const DeviceInfo& device) {
+  // Word k of the configuration memory is bit k.
   std::uint8_t set = 0;
-  for (int k = 0; k < 7; ++k)
-    if (image.words[static_cast<std::size_t>(k)] != kErasedConfig) set |= static_cast<std::uint8_t>(1u << k);
-  // Bit 6 of these parts' configuration word does not exist and reads 0.
-  const bool bit6Missing = device.layout == ProtectLayout::DualBit;
-  const std::uint16_t config = image.config();
-  if (config != kErasedConfig && !(bit6Missing && config == 0x3FBF)) set |= config_area::kConfigWord;
+  for (const AreaDifference& a : NotBlankConfigArea(image, device))
+    for (const WordDifference& w : a.words) set |= static_cast<std::uint8_t>(1u << (w.address - 0x2000));
   return set;
 }
 
 void BlankCheckProgramMemory(Run& run) {
   run.Hint(KeyHint::Blank, true);
-  run.Doing("checking that program memory is blank");
+  run.Doing(Stage::BlankCheckingProgram);
   {
     ProgressScope progress(run, "BLANK");
     run.results().blankStatus = BlankCheck(run.link(), run.programTop());
@@ -33,42 +30,44 @@ void BlankCheckProgramMemory(Run& run) {
 void BlankCheckEeprom(Run& run) {
   run.Hint(KeyHint::Blank, true);
   run.results().eepromNotBlank = 0;
-  run.Doing("checking that the data EEPROM is blank");
+  run.Doing(Stage::BlankCheckingEeprom);
   std::vector<std::uint8_t> bytes;
   {
     ProgressScope progress(run, "BLANK");
     bytes = ReadDataEeprom(run.link(), run.eepromSize());
   }
-  if (std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0xFF; }))
-    run.results().eepromNotBlank = kAreaFlagged;
+  AreaDifference d = NotBlankEeprom(bytes);
+  if (!d.words.empty()) run.results().eepromNotBlank = kAreaFlagged;
+  run.Saw(std::move(d));
   run.Hint(KeyHint::Blank, false);
 }
 
 void BlankCheckConfigArea(Run& run) {
-  run.results().configAreaNotBlank = ConfigAreaNotBlank(ReadConfigArea(run), run.device);
+  const DeviceConfigImage& image = ReadConfigArea(run);
+  run.results().configAreaNotBlank = ConfigAreaNotBlank(image, run.device);
 }
 
 void UnprotectDevice(Run& run) {
   if (run.s.DemoMode) return;
-  run.Doing("disabling code protection");
+  run.Doing(Stage::DisablingProtection);
   DisableCodeProtection(run.link());
 }
 
 void EraseProgramArea(Run& run) {
   if (run.s.DemoMode) return;
-  run.Doing("erasing program memory");
+  run.Doing(Stage::ErasingProgram);
   EraseProgramArea(run.link());
 }
 
 void EraseDataArea(Run& run) {
   if (run.s.DemoMode) return;
-  run.Doing("erasing the data EEPROM");
+  run.Doing(Stage::ErasingEeprom);
   EraseDataArea(run.link());
 }
 
-void BlankCheckDevice(Session& s, Operator& op, Memory memory) {
-  if (s.DemoMode) return;
-  Guarded(s, op, [memory](Run& run) {
+Outcome BlankCheckDevice(Session& s, Operator& op, Memory memory) {
+  if (s.DemoMode) return DemoOutcome();
+  return Guarded(s, op, [memory](Run& run) {
     if (memory == Memory::DataEeprom) {
       BlankCheckEepromPage(run);
       return;
@@ -80,6 +79,12 @@ void BlankCheckDevice(Session& s, Operator& op, Memory memory) {
     BlankCheckConfigArea(run);
     run.Hint(KeyHint::Blank, false);
     const std::vector<std::string> areas = BlankCheckAreas(r);
+    // Anything but the programmer's "blank" with nothing flagged fails.
+    if (!(r.blankStatus == StatusBlank && r.configAreaNotBlank == 0 && r.eepromNotBlank == 0))
+      run.outcome.ending = Ending::Failed;
+    if (r.blankStatus == StatusFailed) run.Fail({.area = Area::ProgramMemory}, AreaFailure::NotBlank);
+    for (AreaDifference& d : NotBlankConfigArea(r.deviceConfig, run.device)) run.Fail(std::move(d), AreaFailure::NotBlank);
+    if (r.eepromNotBlank == kAreaFlagged) run.Fail(*run.Seen(Area::DataEeprom), AreaFailure::NotBlank);
     if (r.configAreaNotBlank != 0 || r.eepromNotBlank != 0 || r.blankStatus == StatusFailed) {
       run.op.Beep();
       run.op.ShowBlankCheckErrors(areas);
@@ -112,11 +117,16 @@ void EraseChoice(Run& run, BulkEraseChoice choice) {
 // Also the data EEPROM page's ERASE on a protected part (data_eeprom.cc).
 void OfferUnprotect(Run& run) {
   run.op.Beep();
-  if (run.op.ConfirmUnprotect()) UnprotectDevice(run);
+  if (!run.op.ConfirmUnprotect()) {
+    run.outcome.ending = Ending::DeclinedUnprotect;
+    return;
+  }
+  UnprotectDevice(run);
+  run.outcome.wrote = true;
 }
 
-void BulkErase(Session& s, Operator& op) {
-  Guarded(s, op, [](Run& run) {
+Outcome BulkErase(Session& s, Operator& op) {
+  return Guarded(s, op, [](Run& run) {
     ProbeProtection(run);
     if (run.results().deviceProtected) {
       OfferUnprotect(run);
@@ -124,7 +134,9 @@ void BulkErase(Session& s, Operator& op) {
     }
     // The form stays open: a button whose exchange fails reports it, and the
     // next press starts afresh.
+    // The outcome is the last press's.
     run.op.BulkEraseForm([&run](BulkEraseChoice choice) {
+      run.outcome = Outcome{.wrote = true};
       GuardedStep(run, [&] { EraseChoice(run, choice); });
     });
   });

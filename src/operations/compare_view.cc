@@ -84,38 +84,46 @@ int BuildMismatchList(Session& s, Memory memory) {
 }
 
 namespace {
-std::string Compare(Session& s, Operator& op, Memory memory) {
-  if (s.DemoMode) return std::string(kCompareDemoMode);
-  std::string status;
-  Guarded(s, op, [memory, &status](Run& run) {
+Outcome Compare(Session& s, Operator& op, Memory memory) {
+  if (s.DemoMode) return DemoOutcome();
+  return Guarded(s, op, [memory](Run& run) {
     Buffer& b = run.buffer();
-    bool equal = true;
+    AreaDifference d;
     if (memory == Memory::Program) {
-      run.Doing("reading program memory");
+      run.Doing(Stage::ReadingProgram);
       std::vector<std::uint16_t> words;
       {
         ProgressScope progress(run, "READ");
         words = ReadProgramMemory(run.link(), run.programTop());
       }
       std::copy(words.begin(), words.end(), b.deviceProgram.begin());
+      d = ProgramDifferences(b, words);
     } else {
-      run.Doing("reading the data EEPROM");
+      run.Doing(Stage::ReadingEeprom);
       std::vector<std::uint8_t> bytes;
       {
         ProgressScope progress(run, "READ");
         bytes = ReadDataEeprom(run.link(), run.eepromSize());
       }
       std::copy(bytes.begin(), bytes.end(), b.deviceEeprom.begin());
+      d = EepromDifferences(b, bytes);
     }
-    for (int a = 0; a < AreaSize(b, memory) && equal; ++a)
-      equal = BufferValue(b, memory, a) == DeviceValue(b, memory, a);
-    status = equal ? kCompareEqual : kCompareNotEqual;
+    if (!d.words.empty()) run.Fail(std::move(d), AreaFailure::Verify);
   });
-  return status;
 }
 }  // namespace
 
-std::string CompareProgramMemory(Session& s, Operator& op) { return Compare(s, op, Memory::Program); }
-std::string CompareEeprom(Session& s, Operator& op) { return Compare(s, op, Memory::DataEeprom); }
+std::string_view CompareStatus(const Outcome& outcome) {
+  switch (outcome.ending) {
+    case Ending::Success: return kCompareEqual;
+    case Ending::Failed: return kCompareNotEqual;
+    case Ending::DemoMode: return kCompareDemoMode;
+    default: break;
+  }
+  return "";
+}
+
+Outcome CompareProgramMemory(Session& s, Operator& op) { return Compare(s, op, Memory::Program); }
+Outcome CompareEeprom(Session& s, Operator& op) { return Compare(s, op, Memory::DataEeprom); }
 
 }  // namespace vornix

@@ -25,6 +25,10 @@ inline constexpr std::string_view kCompareEepromHeading = "Data EEPROM Memory";
 inline constexpr std::string_view kCompareColumns = "ADDRESS  BUFFER  DEVICE";
 std::string_view CompareHeading(Memory memory);
 
+// Label19 for the outcome of CompareProgramMemory or CompareEeprom: empty
+// after a communication failure.
+std::string_view CompareStatus(const Outcome& outcome);
+
 // The marker that ends a differing line: a blank and the small square, with
 // the access-key "&" before it so that the square shows highlighted.
 inline constexpr std::string_view kCompareMarker = " &\u25A0";

@@ -28,7 +28,7 @@ ConfigPair ConfigWordPair(std::uint32_t config, const DeviceInfo& device) {
 }
 
 const DeviceConfigImage& ReadConfigArea(Run& run) {
-  run.Doing("reading the configuration memory");
+  run.Doing(Stage::ReadingConfig);
   run.results().deviceConfig = ReadConfigurationMemory(run.link());
   return run.results().deviceConfig;
 }
@@ -43,7 +43,8 @@ void ProbeProtection(Run& run) {
 void WriteConfigWordExchange(Run& run) {
   const std::uint32_t config = run.buffer().config;
   const ConfigPair pair = ConfigWordPair(config, run.device);
-  run.Doing("programming the configuration word");
+  run.Doing(Stage::ProgrammingConfig);
+  run.outcome.wrote = true;
   run.results().programStatus = ProgramConfigurationWord(run.link(), IsEepromClass(run.device), pair.lo, pair.hi);
   // These parts have no bit 6; an erased word cannot read back as sent, so
   // the programmer's failure for it means nothing.
@@ -55,10 +56,13 @@ void VerifyConfigBits(Run& run) {
   OperationResults& r = run.results();
   CompareConfigWord(run);
   if ((r.configAreaMismatch & config_area::kConfigWord) == 0) {
+    // After a failed write the programmer's answer decides, whatever reads back.
+    if (r.configAfterFailure) run.Fail(*run.Seen(Area::ConfigWord), AreaFailure::Programming);
     if (!r.configAfterFailure) run.op.Message(std::string(kVerifyConfigTitle), std::string(kConfigVerifiedText));
     r.configAfterFailure = false;
     return;
   }
+  run.Fail(*run.Seen(Area::ConfigWord), r.configAfterFailure ? AreaFailure::Programming : AreaFailure::Verify);
   run.op.Beep();
   const std::string text =
       ConfigDiscrepancyText(run.buffer().config, r.deviceConfig.config(), run.device, run.s.newline);
@@ -80,6 +84,7 @@ std::string DeviceNameOf(const Session& s) {
 bool StopWhenProtected(Run& run) {
   ProbeProtection(run);
   if (!run.results().deviceProtected) return false;
+  run.outcome.ending = Ending::CodeProtected;
   run.op.Beep();
   run.op.Message(std::string(kWarningTitle), CodeProtectedWarning(DeviceNameOf(run.s), run.s.newline));
   return true;
@@ -95,7 +100,8 @@ std::array<std::uint16_t, 4> IdWords(const Buffer& buffer) {
 
 // Shared with the programming run (program.cc).
 void WriteIdLocations(Run& run) {
-  run.Doing("programming the ID locations");
+  run.Doing(Stage::ProgrammingIds);
+  run.outcome.wrote = true;
   run.results().programStatus = 0;
   run.results().programStatus = ProgramIdLocations(run.link(), IsEepromClass(run.device), IdWords(run.buffer()));
 }
@@ -103,19 +109,21 @@ void WriteIdLocations(Run& run) {
 // The part's ID texts against the buffer's after an ID write: the ID area's
 // programming error when they differ.
 void ReportIdArea(Run& run, bool successMessage) {
-  const std::string device = DeviceIdText(ReadConfigArea(run));
+  const DeviceConfigImage& image = ReadConfigArea(run);
+  const std::string device = DeviceIdText(image);
   const std::string buffer = JoinedIdText(run.buffer());
   if (device == buffer) {
     if (successMessage) run.op.Message(std::string(kProgramIdTitle), std::string(kIdProgrammedText));
     return;
   }
+  run.Fail(IdDifferences(run.buffer(), image), AreaFailure::Programming);
   run.op.Beep();
   run.op.Message(std::string(kProgrammingErrorTitle), IdAreaErrorText(buffer, device, run.s.newline));
 }
 
-void ProgramConfigBits(Session& s, Operator& op) {
-  if (s.DemoMode) return;
-  Guarded(s, op, [](Run& run) {
+Outcome ProgramConfigBits(Session& s, Operator& op) {
+  if (s.DemoMode) return DemoOutcome();
+  return Guarded(s, op, [](Run& run) {
     if (StopWhenProtected(run)) return;
     WriteConfigWordExchange(run);
     if (run.results().programStatus == 0) {
@@ -127,31 +135,33 @@ void ProgramConfigBits(Session& s, Operator& op) {
   });
 }
 
-void VerifyConfigBits(Session& s, Operator& op) {
-  if (s.DemoMode) return;
+Outcome VerifyConfigBits(Session& s, Operator& op) {
+  if (s.DemoMode) return DemoOutcome();
   // A verification from the menu always reports as one.
   s.results.configAfterFailure = false;
-  Guarded(s, op, [](Run& run) { VerifyConfigBits(run); });
+  return Guarded(s, op, [](Run& run) { VerifyConfigBits(run); });
 }
 
-void ProgramIdOnly(Session& s, Operator& op) {
-  if (s.DemoMode) return;
-  Guarded(s, op, [](Run& run) {
+Outcome ProgramIdOnly(Session& s, Operator& op) {
+  if (s.DemoMode) return DemoOutcome();
+  return Guarded(s, op, [](Run& run) {
     if (StopWhenProtected(run)) return;
     WriteIdLocations(run);
     ReportIdArea(run, true);
   });
 }
 
-void VerifyIdOnly(Session& s, Operator& op) {
-  if (s.DemoMode) return;
-  Guarded(s, op, [](Run& run) {
-    const std::string device = DeviceIdText(ReadConfigArea(run));
+Outcome VerifyIdOnly(Session& s, Operator& op) {
+  if (s.DemoMode) return DemoOutcome();
+  return Guarded(s, op, [](Run& run) {
+    const DeviceConfigImage& image = ReadConfigArea(run);
+    const std::string device = DeviceIdText(image);
     const std::string buffer = JoinedIdText(run.buffer());
     if (device == buffer) {
       run.op.Message(std::string(kVerifyIdTitle), std::string(kIdVerifiedText));
       return;
     }
+    run.Fail(IdDifferences(run.buffer(), image), AreaFailure::Verify);
     run.op.Beep();
     run.op.Message(std::string(kIdDiscrepancyTitle), IdDiscrepancyText(buffer, device, run.s.newline));
   });

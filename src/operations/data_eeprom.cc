@@ -13,7 +13,7 @@ namespace vornix {
 
 void ReadEeprom(Run& run) {
   run.Hint(KeyHint::Read, true);
-  run.Doing("reading the data EEPROM");
+  run.Doing(Stage::ReadingEeprom);
   std::vector<std::uint8_t> bytes;
   {
     ProgressScope progress(run, "READ");
@@ -28,7 +28,8 @@ void WriteDataEepromExchange(Run& run) {
   run.Hint(KeyHint::Program, true);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(run.eepromSize()));
   for (std::size_t a = 0; a < bytes.size(); ++a) bytes[a] = static_cast<std::uint8_t>(run.buffer().eeprom[a] & 0xFF);
-  run.Doing("programming the data EEPROM");
+  run.Doing(Stage::ProgrammingEeprom);
+  run.outcome.wrote = true;
   {
     ProgressScope progress(run, "PROGRAM");
     run.results().programStatus = ProgramDataEeprom(run.link(), bytes);
@@ -37,7 +38,7 @@ void WriteDataEepromExchange(Run& run) {
 }
 
 void ReportEepromError(Run& run) {
-  run.Doing("reading the data EEPROM back");
+  run.Doing(Stage::ReadingEepromBack);
   std::vector<std::uint8_t> bytes;
   {
     ProgressScope progress(run, "READ");
@@ -45,6 +46,8 @@ void ReportEepromError(Run& run) {
   }
   Buffer& b = run.buffer();
   std::copy(bytes.begin(), bytes.end(), b.deviceEeprom.begin());
+  // The programmer said the write failed: a failure whatever reads back.
+  run.Fail(EepromDifferences(b, bytes), AreaFailure::Programming);
   for (std::size_t a = 0; a < bytes.size(); ++a) {
     if (b.deviceEeprom[a] == b.eeprom[a]) continue;
     run.op.Beep();
@@ -57,15 +60,18 @@ void ReportEepromError(Run& run) {
 
 void ProgramEeprom(Run& run) {
   WriteDataEepromExchange(run);
-  if (run.results().programStatus == 0)
+  if (run.results().programStatus == 0) {
+    run.outcome.stored = stored::kEeprom;
     run.op.Message(std::string(kProgramEepromTitle), std::string(kEepromProgrammedText));
-  else
+  } else {
     ReportEepromError(run);
+  }
 }
 
 void VerifyEepromPage(Run& run) {
   VerifyEeprom(run);
   if (run.results().eepromMismatch == kAreaFlagged) {
+    run.Fail(*run.Seen(Area::DataEeprom), AreaFailure::Verify);
     run.op.Beep();
     run.op.Message(std::string(kVerifyEepromTitle), std::string(kEepromVerifyErrorText));
   } else {
@@ -76,6 +82,7 @@ void VerifyEepromPage(Run& run) {
 void BlankCheckEepromPage(Run& run) {
   BlankCheckEeprom(run);
   if (run.results().eepromNotBlank == kAreaFlagged) {
+    run.Fail(*run.Seen(Area::DataEeprom), AreaFailure::NotBlank);
     run.op.Beep();
     run.op.Message(std::string(kBlankCheckEepromTitle), std::string(kEepromNotErasedText));
   } else {
@@ -83,14 +90,15 @@ void BlankCheckEepromPage(Run& run) {
   }
 }
 
-void EraseEepromDevice(Session& s, Operator& op) {
-  Guarded(s, op, [](Run& run) {
+Outcome EraseEepromDevice(Session& s, Operator& op) {
+  return Guarded(s, op, [](Run& run) {
     ProbeProtection(run);
     if (run.results().deviceProtected) {
       OfferUnprotect(run);
       return;
     }
     EraseDataArea(run);
+    run.outcome.wrote = true;
   });
 }
 

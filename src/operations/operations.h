@@ -1,6 +1,6 @@
 // The device operations as the front ends start them: each takes the session,
 // the Operator that reports to the person and, where the window's page
-// decides it, which memory to act on. In DemoMode each returns at once and
+// decides it, which memory to act on, and returns how it ended. In DemoMode each returns at once and
 // changes nothing (the compare view and the bulk-erase forms excepted, as
 // their comments say). A programmer that stops answering ends the operation
 // with one "COMMUNICATION FAILURE" message naming what was being done; the
@@ -13,6 +13,7 @@
 
 #include "link/commands.h"
 #include "operations/operator.h"
+#include "operations/outcome.h"
 #include "operations/session.h"
 
 namespace vornix {
@@ -22,33 +23,33 @@ namespace vornix {
 enum class Memory : unsigned char { Program, DataEeprom };
 
 // READ, PROGRAM, VERIFY and BLANK.
-void ReadDevice(Session& s, Operator& op, Memory memory);
-void ProgramDevice(Session& s, Operator& op, Memory memory);
-void VerifyDevice(Session& s, Operator& op, Memory memory);
-void BlankCheckDevice(Session& s, Operator& op, Memory memory);
+Outcome ReadDevice(Session& s, Operator& op, Memory memory);
+Outcome ProgramDevice(Session& s, Operator& op, Memory memory);
+Outcome VerifyDevice(Session& s, Operator& op, Memory memory);
+Outcome BlankCheckDevice(Session& s, Operator& op, Memory memory);
 
 // Configuration word and ID locations alone.
-void ReadConfigBits(Session& s, Operator& op);
-void ReadIdOnly(Session& s, Operator& op);
-void ProgramConfigBits(Session& s, Operator& op);
-void VerifyConfigBits(Session& s, Operator& op);
-void ProgramIdOnly(Session& s, Operator& op);
-void VerifyIdOnly(Session& s, Operator& op);
+Outcome ReadConfigBits(Session& s, Operator& op);
+Outcome ReadIdOnly(Session& s, Operator& op);
+Outcome ProgramConfigBits(Session& s, Operator& op);
+Outcome VerifyConfigBits(Session& s, Operator& op);
+Outcome ProgramIdOnly(Session& s, Operator& op);
+Outcome VerifyIdOnly(Session& s, Operator& op);
 
 // Bulk erase (forms BU or BC; in DemoMode the forms appear and nothing is
 // sent) and the data EEPROM page's ERASE.
-void BulkErase(Session& s, Operator& op);
-void EraseEepromDevice(Session& s, Operator& op);
+Outcome BulkErase(Session& s, Operator& op);
+Outcome EraseEepromDevice(Session& s, Operator& op);
 
 // The compare view (form CM). Compare* read the area into the device image
-// (unless DemoMode) and return the status text ("   EQUAL", " NOT EQUAL",
-// " DEMO MODE"); after a communication failure (its message shown) the text
-// is empty and the image as it was. BuildMismatchList fills the area's
+// (unless DemoMode) and return the outcome: success when the area equals the
+// buffer, failed with its differences when not; after a communication
+// failure (its message shown) the image is as it was. BuildMismatchList fills the area's
 // mismatch list from the images and returns mismatchCount. What the form
 // shows from them (heading, scroll bar Max, the sixteen lines) is
 // compare_view.h.
-std::string CompareProgramMemory(Session& s, Operator& op);
-std::string CompareEeprom(Session& s, Operator& op);
+Outcome CompareProgramMemory(Session& s, Operator& op);
+Outcome CompareEeprom(Session& s, Operator& op);
 int BuildMismatchList(Session& s, Memory memory);
 
 // The part's configuration memory for the RS view and the firmware serial

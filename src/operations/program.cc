@@ -43,6 +43,7 @@ bool MayProgram(Run& run) {
       run.Hint(KeyHint::Program, false);
       run.op.Beep();
       run.op.ShowCodeProtected(CodeProtectedLine(DeviceNameOf(run.s)));
+      run.outcome.ending = Ending::CodeProtected;
       return false;
     }
   }
@@ -53,6 +54,10 @@ bool MayProgram(Run& run) {
       run.op.Beep();
       if (!run.op.ConfirmPatchProgramming()) {
         run.Hint(KeyHint::Program, false);
+        run.outcome.ending = Ending::DeclinedPatch;
+        // What the pre-check found, for the front end to list.
+        if (r.blankStatus == StatusFailed) run.outcome.failed.push_back({.area = Area::ProgramMemory, .failure = AreaFailure::NotBlank});
+        for (AreaDifference& d : NotBlankConfigArea(r.deviceConfig, run.device)) run.outcome.failed.push_back(std::move(d));
         return false;
       }
     }
@@ -63,7 +68,7 @@ bool MayProgram(Run& run) {
 // The Smart-Vornix read: smartTopBlock from what the part holds.
 void FindSmartTopBlock(Run& run) {
   run.Hint(KeyHint::Read, true);
-  run.Doing("reading program memory");
+  run.Doing(Stage::ReadingProgram);
   std::vector<std::uint16_t> words;
   {
     ProgressScope progress(run, "READ");
@@ -82,7 +87,8 @@ bool WriteProgramMemory(Run& run, bool smart) {
   const int blocks = smart ? r.smartTopBlock + 1 : ProgramBlockCount(run.programTop());
   std::vector<std::uint16_t> words(static_cast<std::size_t>(blocks) * kProgramBlockWords);
   for (std::size_t a = 0; a < words.size(); ++a) words[a] = static_cast<std::uint16_t>(b.program[a]);
-  run.Doing("programming program memory");
+  run.Doing(Stage::ProgrammingProgram);
+  run.outcome.wrote = true;
   ProgramResult result;
   {
     ProgressScope progress(run, "PROGRAM");
@@ -95,7 +101,7 @@ bool WriteProgramMemory(Run& run, bool smart) {
   run.Hint(KeyHint::Program, false);
   if (r.programStatus != StatusFailed) return true;
 
-  run.Doing("reading program memory back");
+  run.Doing(Stage::ReadingProgramBack);
   std::vector<std::uint16_t> scratch;
   {
     ProgressScope progress(run, "READ");
@@ -103,6 +109,7 @@ bool WriteProgramMemory(Run& run, bool smart) {
   }
   const int a = FirstProgramDifference(b, scratch);
   if (a < 0) return true;
+  run.Fail(ProgramDifferences(b, scratch), AreaFailure::Programming);
   run.op.Beep();
   run.op.Message(std::string(kProgrammingErrorTitle),
                  ProgramMemoryErrorText(a, static_cast<std::uint16_t>(b.program[static_cast<std::size_t>(a)]),
@@ -155,31 +162,40 @@ void ProgramWholeDevice(Run& run) {
 
   WriteConfigWordExchange(run);
   run.Hint(KeyHint::Program, false);
-  if (r.programStatus == StatusFailed) {
-    if (run.s.protectChoice == ProtectChoice::Off) {
-      r.configAfterFailure = true;
-      VerifyConfigBits(run);
-      return;
-    }
-  } else if (eepromFailed) {
+  if (r.programStatus == StatusFailed && run.s.protectChoice == ProtectChoice::Off) {
+    r.configAfterFailure = true;
+    VerifyConfigBits(run);
+    return;
+  }
+  // Also when the configuration word failed under protection: the data
+  // EEPROM was never verified, and must not pass as programmed.
+  if (eepromFailed) {
     ReportEepromError(run);
     return;
   }
 
   CompareConfigArea(run);
   const bool onlyIdsDiffer = r.configAreaMismatch >= 1 && r.configAreaMismatch <= config_area::kIdBits;
-  if (r.programMismatch == 0 && r.eepromMismatch == 0 && idFailed && onlyIdsDiffer) return;
+  if (r.programMismatch == 0 && r.eepromMismatch == 0 && idFailed && onlyIdsDiffer) {
+    // The ID area's programming error has been shown.
+    if (run.outcome.Find(Area::Id) == nullptr) run.Fail(*run.Seen(Area::Id), AreaFailure::Programming);
+    return;
+  }
   if (r.configAreaMismatch != 0 || r.programMismatch != 0 || r.eepromMismatch != 0) {
     ReportVerifyErrors(run);
     run.Hint(KeyHint::Program, false);
     return;
   }
+  // The final compares decide: the part holds the buffer.
+  run.outcome.ending = Ending::Success;
+  run.outcome.failed.clear();
+  run.outcome.stored = stored::kProgramSide | (withEeprom || !HasDataEeprom(run.device) ? stored::kEeprom : 0);
   run.op.Message(std::string(kProgramDeviceTitle), ProgramSuccessText(run.device.name, r, run.s.newline));
 }
 
-void ProgramDevice(Session& s, Operator& op, Memory memory) {
-  if (s.DemoMode) return;
-  Guarded(s, op, [memory](Run& run) {
+Outcome ProgramDevice(Session& s, Operator& op, Memory memory) {
+  if (s.DemoMode) return DemoOutcome();
+  return Guarded(s, op, [memory](Run& run) {
     if (memory == Memory::DataEeprom)
       ProgramEeprom(run);
     else

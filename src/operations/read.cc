@@ -21,16 +21,16 @@ void StoreConfigWord(Session& s, const DeviceConfigImage& image) {
   s.protectChoice = ConfigToControls(s.buffer.config, s.CurrentDevice()).protect;
 }
 
-void ReadDevice(Session& s, Operator& op, Memory memory) {
-  if (s.DemoMode) return;
-  Guarded(s, op, [memory](Run& run) {
+Outcome ReadDevice(Session& s, Operator& op, Memory memory) {
+  if (s.DemoMode) return DemoOutcome();
+  return Guarded(s, op, [memory](Run& run) {
     if (memory == Memory::DataEeprom) {
       ReadEeprom(run);
       return;
     }
     Buffer& b = run.buffer();
     run.Hint(KeyHint::Read, true);
-    run.Doing("reading program memory");
+    run.Doing(Stage::ReadingProgram);
     std::vector<std::uint16_t> words;
     {
       ProgressScope progress(run, "READ");
@@ -50,9 +50,9 @@ void ReadDevice(Session& s, Operator& op, Memory memory) {
   });
 }
 
-void ReadConfigBits(Session& s, Operator& op) {
-  if (s.DemoMode) return;
-  Guarded(s, op, [](Run& run) {
+Outcome ReadConfigBits(Session& s, Operator& op) {
+  if (s.DemoMode) return DemoOutcome();
+  return Guarded(s, op, [](Run& run) {
     run.Hint(KeyHint::Read, true);
     StoreConfigWord(run.s, ReadConfigArea(run));
     run.op.Changed(changed::kConfigWord);
@@ -60,9 +60,9 @@ void ReadConfigBits(Session& s, Operator& op) {
   });
 }
 
-void ReadIdOnly(Session& s, Operator& op) {
-  if (s.DemoMode) return;
-  Guarded(s, op, [](Run& run) {
+Outcome ReadIdOnly(Session& s, Operator& op) {
+  if (s.DemoMode) return DemoOutcome();
+  return Guarded(s, op, [](Run& run) {
     run.Hint(KeyHint::Read, true);
     StoreIds(run.buffer(), ReadConfigArea(run));
     run.op.Changed(changed::kIds);
@@ -81,7 +81,7 @@ std::optional<std::uint16_t> ReadSerialNumber(Session& s, Operator& op) {
   if (s.DemoMode) return std::nullopt;
   std::optional<std::uint16_t> number;
   Guarded(s, op, [&number](Run& run) {
-    run.Doing("reading the firmware serial number");
+    run.Doing(Stage::ReadingSerial);
     number = ReadFirmwareSerialNumber(run.link());
   });
   return number;

@@ -1,5 +1,7 @@
 #include "operations/run.h"
 
+#include <algorithm>
+
 #include "operations/texts.h"
 
 namespace vornix {
@@ -25,7 +27,48 @@ void Run::HintsOff() {
 void Run::ReportCommunicationFailure() {
   HintsOff();
   op.Beep();
-  op.Message(std::string(kCommunicationFailureTitle), CommunicationFailureText(doing_, s.newline));
+  op.Message(std::string(kCommunicationFailureTitle), CommunicationFailureText(StageText(doing_), s.newline));
+  outcome.ending = Ending::CommunicationFailure;
+  outcome.stage = doing_;
+  outcome.failed.clear();
+  outcome.stored = 0;
+}
+
+void Run::Fail(AreaDifference d, AreaFailure how) {
+  d.failure = how;
+  outcome.ending = Ending::Failed;
+  outcome.stored = 0;
+  // Verify-list order, one entry per area.
+  auto at = std::find_if(outcome.failed.begin(), outcome.failed.end(),
+                         [&](const AreaDifference& a) { return a.area >= d.area; });
+  if (at != outcome.failed.end() && at->area == d.area)
+    *at = std::move(d);
+  else
+    outcome.failed.insert(at, std::move(d));
+}
+
+void Run::Saw(AreaDifference d) {
+  for (AreaDifference& a : seen_)
+    if (a.area == d.area) {
+      a = std::move(d);
+      return;
+    }
+  seen_.push_back(std::move(d));
+}
+
+const AreaDifference* Run::Seen(Area area) const {
+  for (const AreaDifference& a : seen_)
+    if (a.area == area) return &a;
+  return nullptr;
+}
+
+Outcome Run::Finish() {
+  const OperationResults& r = s.results;
+  outcome.programStatus = r.programStatus;
+  outcome.blankStatus = r.blankStatus;
+  outcome.highestIteration = r.highestIteration;
+  outcome.smartTopBlock = r.smartTopBlock;
+  return outcome;
 }
 
 ProgressScope::ProgressScope(Run& run, const char* stage)

@@ -9,9 +9,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "link/communication_failure.h"
 #include "operations/operator.h"
+#include "operations/outcome.h"
 #include "operations/session.h"
 
 namespace vornix {
@@ -37,17 +39,28 @@ class Run {
   // Turns off every hint this run lit and has not turned off.
   void HintsOff();
 
-  // What the next exchanges do, as the failure message words it
-  // ("programming program memory").
-  void Doing(std::string_view what) { doing_ = what; }
-  const std::string& doing() const { return doing_; }
+  // What the next exchanges do: the stage of a communication failure.
+  void Doing(Stage what) { doing_ = what; }
+  Stage doing() const { return doing_; }
 
-  // Beep, then the one "COMMUNICATION FAILURE" message for what was being done.
+  // Beep, then the one "COMMUNICATION FAILURE" message for what was being
+  // done; the outcome says so.
   void ReportCommunicationFailure();
+
+  // How the run ended, built up by its steps.
+  Outcome outcome;
+  // Ends the run as failed in `area`, as `d` saw it.
+  void Fail(AreaDifference d, AreaFailure how);
+  // The run's outcome with the figures the session's results hold.
+  Outcome Finish();
+  // The last compare of each area this run made, as it saw it.
+  void Saw(AreaDifference d);
+  const AreaDifference* Seen(Area area) const;
 
  private:
   unsigned lit_ = 0;
-  std::string doing_ = "talking to the programmer";
+  std::vector<AreaDifference> seen_;
+  Stage doing_ = Stage::Talking;
 };
 
 // Forwards the link's progress of one long exchange to Operator::Progress
@@ -65,19 +78,21 @@ class ProgressScope {
   std::function<void(int, int)> previous_;
 };
 
-// Runs body(run) on a fresh Run; a programmer that stops answering ends it
-// with the hints it lit turned off and one message. Returns false then.
+// Runs body(run) on a fresh Run and returns its outcome; a programmer that
+// stops answering ends it with the hints it lit turned off and one message.
 template <class Body>
-bool Guarded(Session& s, Operator& op, Body&& body) {
+Outcome Guarded(Session& s, Operator& op, Body&& body) {
   Run run(s, op);
   try {
     body(run);
-    return true;
   } catch (const CommunicationFailure&) {
     run.ReportCommunicationFailure();
-    return false;
   }
+  return run.Finish();
 }
+
+// What an entry point returns in DemoMode.
+inline Outcome DemoOutcome() { return Outcome{.ending = Ending::DemoMode}; }
 
 // The same inside a run that goes on afterwards (a button of a form that
 // stays open): the failure of this step is reported, the run is not ended.

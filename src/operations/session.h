@@ -25,6 +25,7 @@ inline constexpr std::uint8_t kId0 = 0x01;  // ID k is kId0 << k
 inline constexpr std::uint8_t kRsv0 = 0x10;  // RSV k is kRsv0 << k
 inline constexpr std::uint8_t kConfigWord = 0x80;
 inline constexpr std::uint8_t kIdBits = 0x0F;
+inline constexpr std::uint8_t kRsvBits = 0x70;
 }  // namespace config_area
 
 // What the operations leave behind for the next one and for the front end.

@@ -115,6 +115,62 @@ std::vector<std::string> BlankCheckAreas(const OperationResults& r) {
   return areas;
 }
 
+std::vector<std::string> FailedAreaNames(const Outcome& outcome) {
+  std::vector<std::string> areas;
+  std::uint8_t set = 0;
+  bool program = false, eeprom = false;
+  for (const AreaDifference& a : outcome.failed) {
+    switch (a.area) {
+      case Area::ProgramMemory: program = true; break;
+      case Area::DataEeprom: eeprom = true; break;
+      case Area::ConfigWord: set |= config_area::kConfigWord; break;
+      case Area::Id:
+      case Area::Reserved:
+        for (const WordDifference& w : a.words) set |= static_cast<std::uint8_t>(1u << ((w.address - 0x2000) & 7));
+        break;
+    }
+  }
+  if (program) areas.emplace_back("Program Memory");
+  AddConfigAreas(areas, set);
+  if (eeprom) areas.emplace_back("Data EE");
+  return areas;
+}
+
+std::string_view AreaText(Area area) {
+  switch (area) {
+    case Area::ProgramMemory: return "program memory";
+    case Area::Id: return "ID";
+    case Area::Reserved: return "reserved";
+    case Area::ConfigWord: return "configuration word";
+    case Area::DataEeprom: break;
+  }
+  return "data EEPROM";
+}
+
+std::string_view StageText(Stage stage) {
+  switch (stage) {
+    case Stage::Talking: break;
+    case Stage::ReadingProgram: return "reading program memory";
+    case Stage::ReadingProgramBack: return "reading program memory back";
+    case Stage::ReadingEeprom: return "reading the data EEPROM";
+    case Stage::ReadingEepromBack: return "reading the data EEPROM back";
+    case Stage::ReadingConfig: return "reading the configuration memory";
+    case Stage::ReadingSerial: return "reading the firmware serial number";
+    case Stage::ProgrammingProgram: return "programming program memory";
+    case Stage::ProgrammingEeprom: return "programming the data EEPROM";
+    case Stage::ProgrammingIds: return "programming the ID locations";
+    case Stage::ProgrammingConfig: return "programming the configuration word";
+    case Stage::VerifyingProgram: return "verifying program memory";
+    case Stage::VerifyingEeprom: return "verifying the data EEPROM";
+    case Stage::BlankCheckingProgram: return "checking that program memory is blank";
+    case Stage::BlankCheckingEeprom: return "checking that the data EEPROM is blank";
+    case Stage::DisablingProtection: return "disabling code protection";
+    case Stage::ErasingProgram: return "erasing program memory";
+    case Stage::ErasingEeprom: return "erasing the data EEPROM";
+  }
+  return "talking to the programmer";
+}
+
 std::string IterationLabel(std::string_view iterationText) {
   const auto first = iterationText.find_first_not_of(' ');
   return first == std::string_view::npos ? std::string() : std::string(iterationText.substr(first));

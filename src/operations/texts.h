@@ -10,6 +10,7 @@
 
 #include "device/catalogue.h"
 #include "link/commands.h"
+#include "operations/outcome.h"
 #include "operations/session.h"
 
 namespace vornix {
@@ -89,6 +90,12 @@ std::string ConfigProgrammingErrorText(std::string_view discrepancy, std::string
 std::vector<std::string> VerifyErrorAreas(const OperationResults& results);
 // Form BL's list, in the same order, from the blank-check results.
 std::vector<std::string> BlankCheckAreas(const OperationResults& results);
+// The same names for the areas an outcome says failed, in the same order.
+std::vector<std::string> FailedAreaNames(const Outcome& outcome);
+// "program memory", "ID", "reserved", "configuration word", "data EEPROM".
+std::string_view AreaText(Area area);
+// What was being done, as the failure message words it.
+std::string_view StageText(Stage stage);
 
 // What lblProgrammingIterationN shows: the iteration text without its
 // leading blanks ("5", "--", or "" before any programming run).

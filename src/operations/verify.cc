@@ -37,7 +37,7 @@ int FirstProgramDifference(const Buffer& buffer, std::span<const std::uint16_t> 
 
 void VerifyProgramMemory(Run& run) {
   run.Hint(KeyHint::Verify, true);
-  run.Doing("verifying program memory");
+  run.Doing(Stage::VerifyingProgram);
   std::vector<std::uint16_t> words;
   {
     ProgressScope progress(run, "VERIFY");
@@ -45,51 +45,70 @@ void VerifyProgramMemory(Run& run) {
   }
   std::copy(words.begin(), words.end(), run.buffer().deviceProgram.begin());
   run.Hint(KeyHint::Verify, false);
-  run.results().programMismatch = FirstProgramDifference(run.buffer(), words) >= 0 ? 1 : 0;
+  AreaDifference d = ProgramDifferences(run.buffer(), words);
+  run.results().programMismatch = d.words.empty() ? 0 : 1;
+  run.Saw(std::move(d));
 }
 
 void CompareConfigWord(Run& run) {
   run.results().configAreaMismatch = 0;
   const DeviceConfigImage& image = ReadConfigArea(run);
   run.results().configAreaMismatch = ConfigWordMismatch(run.buffer().config, image.config(), run.device);
+  run.Saw(ConfigDifferences(run.buffer(), image, run.device));
 }
 
 void CompareConfigArea(Run& run) {
   CompareConfigWord(run);
-  run.results().configAreaMismatch |= IdReservedMismatch(run.buffer(), run.results().deviceConfig);
+  const DeviceConfigImage& image = run.results().deviceConfig;
+  run.results().configAreaMismatch |= IdReservedMismatch(run.buffer(), image);
+  run.Saw(IdDifferences(run.buffer(), image));
+  run.Saw(ReservedDifferences(run.buffer(), image));
 }
 
 void VerifyEeprom(Run& run) {
   run.Hint(KeyHint::Verify, true);
   run.results().eepromMismatch = 0;
   if (HasDataEeprom(run.device)) {
-    run.Doing("verifying the data EEPROM");
+    run.Doing(Stage::VerifyingEeprom);
     std::vector<std::uint8_t> bytes;
     {
       ProgressScope progress(run, "VERIFY");
       bytes = ReadDataEeprom(run.link(), run.eepromSize());
     }
-    for (std::size_t a = 0; a < bytes.size(); ++a)
-      if (run.buffer().eeprom[a] != bytes[a]) run.results().eepromMismatch = kAreaFlagged;
+    AreaDifference d = EepromDifferences(run.buffer(), bytes);
+    if (!d.words.empty()) run.results().eepromMismatch = kAreaFlagged;
+    run.Saw(std::move(d));
   }
   run.Hint(KeyHint::Verify, false);
 }
 
 void ReportVerifyErrors(Run& run) {
-  const std::vector<std::string> areas = VerifyErrorAreas(run.results());
+  const OperationResults& r = run.results();
+  // The compares that set the flags name the words.
+  auto fail = [&run](Area area) {
+    const AreaDifference* d = run.Seen(area);
+    run.Fail(d != nullptr ? *d : AreaDifference{.area = area}, AreaFailure::Verify);
+  };
+  if (r.programMismatch != 0) fail(Area::ProgramMemory);
+  if ((r.configAreaMismatch & config_area::kIdBits) != 0) fail(Area::Id);
+  if ((r.configAreaMismatch & config_area::kRsvBits) != 0) fail(Area::Reserved);
+  if ((r.configAreaMismatch & config_area::kConfigWord) != 0) fail(Area::ConfigWord);
+  if (r.eepromMismatch == kAreaFlagged) fail(Area::DataEeprom);
+  const std::vector<std::string> areas = VerifyErrorAreas(r);
   run.op.Beep();
   run.op.ShowVerifyErrors(areas);
 }
 
-void VerifyDevice(Session& s, Operator& op, Memory memory) {
-  if (s.DemoMode) return;
-  Guarded(s, op, [memory](Run& run) {
+Outcome VerifyDevice(Session& s, Operator& op, Memory memory) {
+  if (s.DemoMode) return DemoOutcome();
+  return Guarded(s, op, [memory](Run& run) {
     if (memory == Memory::DataEeprom) {
       VerifyEepromPage(run);
       return;
     }
     VerifyProgramMemory(run);
     CompareConfigArea(run);
+    run.outcome.protectedRead = ReadsAsProtected(run.results().deviceConfig.config(), run.device);
     VerifyEeprom(run);
     run.Hint(KeyHint::Verify, false);
     const OperationResults& r = run.results();

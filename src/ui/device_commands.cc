@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "operations/texts.h"
 #include "ui/compare_dialog.h"
 #include "ui/port_info_dialog.h"
 #include "ui/main_window.h"
@@ -18,16 +17,13 @@ auto WindowDeviceCommands::Run(F&& command) {
     WindowOperator& op;
     ~EndOfCommand() { op.EndCommand(); }
   } end{op_};
-  op_.BeginCommand();
   return command(mf_.session, op_);
 }
 
 void WindowDeviceCommands::Program(Memory memory) {
-  Run([memory](Session& s, Operator& op) { ProgramDevice(s, op, memory); });
+  const Outcome outcome = Run([memory](Session& s, Operator& op) { return ProgramDevice(s, op, memory); });
   // A part that took the whole buffer holds what would otherwise be lost.
-  const auto& titles = op_.MessageTitles();
-  if (memory == Memory::Program && titles.size() == 1 && titles[0] == kProgramDeviceTitle)
-    mf_.state.bufferDirty = false;
+  if (outcome.succeeded() && (outcome.stored & stored::kProgramSide) != 0) mf_.state.bufferDirty = false;
 }
 void WindowDeviceCommands::Verify(Memory memory) {
   Run([memory](Session& s, Operator& op) { VerifyDevice(s, op, memory); });

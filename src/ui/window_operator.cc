@@ -81,7 +81,6 @@ void WindowOperator::Beep() { mf_.app.Beep(); }
 
 // A form shown over the window ends any progress text: the stage is over.
 void WindowOperator::Message(const std::string& title, const std::string& text) {
-  titles_.push_back(title);
   ClearProgress();
   mf_.app.MessageBox(text, forms::MsgButtons::Ok, title);
 }

@@ -37,9 +37,6 @@ class WindowOperator final : public Operator {
 
   // What the progress strip shows now; empty when nothing is in progress.
   const std::string& ProgressText() const { return progressText_; }
-  // The titles of the messages shown since the command began.
-  const std::vector<std::string>& MessageTitles() const { return titles_; }
-  void BeginCommand() { titles_.clear(); }
 
  private:
   void Repaint();
@@ -53,7 +50,6 @@ class WindowOperator final : public Operator {
   std::string progressText_;
   std::string progressStage_;
   int progressShown_ = 0;  // `done` when the strip was last painted
-  std::vector<std::string> titles_;
 };
 
 }  // namespace vornix::ui

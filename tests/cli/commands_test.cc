@@ -224,13 +224,10 @@ TEST_F(Commands, AStuckCellFailsProgrammingWithItsWordAndTheReport) {
                            "WARNING:  PROGRAMMING ERROR!: [PROGRAM MEMORY area]",
                            "WARNING:  PROGRAMMING ERROR!: ADDRESS:     BUFFER:     DEVICE:",
                            "WARNING:  PROGRAMMING ERROR!: 0005        2805        3FFF",
-                           // Programming stopped before the ID and the configuration word.
+                           // The read-back that decided; programming stopped there,
+                           // so the ID and configuration word are not reported.
                            "PROGRAM DEVICE: Program Memory: 1 of 1024 words differs; 0 bits would have to rise "
-                           "from 0 to 1, 10 bits to fall from 1 to 0",
-                           "PROGRAM DEVICE: ID: 4 of 4 words differ; 0 bits would have to rise from 0 to 1, 23 bits "
-                           "to fall from 1 to 0",
-                           "PROGRAM DEVICE: Config Word: 1 of 1 word differs; 0 bits would have to rise from 0 to 1, "
-                           "2 bits to fall from 1 to 0"}));
+                           "from 0 to 1, 10 bits to fall from 1 to 0"}));
   const testjson::Value j = Cli({"--simulate=stuck=5", "--device=16C84", "--json", "program", "fw84.hex"}).json();
   EXPECT_EQ(j["reason"].text, "programming error: program memory");
   EXPECT_EQ(j["first_difference"]["address"].text, "0005");

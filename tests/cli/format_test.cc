@@ -20,6 +20,7 @@
 #include "cli/verdict.h"
 #include "device/device_lookup.h"
 #include "json_parse.h"
+#include "operations/texts.h"
 
 namespace vornix::cli {
 namespace {
@@ -114,6 +115,14 @@ Buffer BufferFor(const DeviceInfo& device) {
   return s.buffer;
 }
 
+// The outcome of a verify that found these areas failing, as the compares saw them.
+Outcome VerifyFailed(std::vector<AreaDifference> areas) {
+  Outcome o{.ending = Ending::Failed};
+  for (AreaDifference& a : areas)
+    if (!a.words.empty()) o.failed.push_back(std::move(a));
+  return o;
+}
+
 TEST(Differences, CountsWordsAndBitsByTheVerifyRules) {
   const DeviceInfo& d74 = Device("16C74");
   Buffer b = BufferFor(d74);
@@ -121,33 +130,36 @@ TEST(Differences, CountsWordsAndBitsByTheVerifyRules) {
   b.program[5] = 0x0000;
   b.id = {0x01, 0x02, 0x03, 0x04};
   b.config = 0x3FB9;  // XT, WDT off, CP off
-  PartImage part;
-  part.program.emplace(4096, 0x3FFF);
-  (*part.program)[4] = 0x1683;  // equal
-  (*part.program)[5] = 0x0003;  // 2 bits to fall
-  (*part.program)[6] = 0x3FFE;  // 1 bit to rise (the buffer holds 3FFF)
-  part.config = DeviceConfigImage{{0x3F81, 0x3F82, 0x3FB3, 0x3F04, 0x3FFF, 0x3F80, 0x3FFF, 0x3FBB}};
-  const auto areas = CompareWithPart(b, d74, part);
+  std::vector<std::uint16_t> program(4096, 0x3FFF);
+  program[4] = 0x1683;  // equal
+  program[5] = 0x0003;  // 2 bits to fall
+  program[6] = 0x3FFE;  // 1 bit to rise (the buffer holds 3FFF)
+  const DeviceConfigImage config{{0x3F81, 0x3F82, 0x3FB3, 0x3F04, 0x3FFF, 0x3F80, 0x3FFF, 0x3FBB}};
+  const Outcome outcome = VerifyFailed({ProgramDifferences(b, program), IdDifferences(b, config),
+                                        ReservedDifferences(b, config), ConfigDifferences(b, config, d74)});
+  const auto& areas = outcome.failed;
   ASSERT_EQ(areas.size(), 4u);
 
-  EXPECT_EQ(areas[0].area, "Program Memory");
+  EXPECT_EQ(areas[0].area, Area::ProgramMemory);
   EXPECT_EQ(areas[0].compared, 4096);
   EXPECT_EQ(areas[0].words, (std::vector<WordDifference>{{5, 0x0000, 0x0003}, {6, 0x3FFF, 0x3FFE}}));
   EXPECT_EQ(areas[0].bitsToRise, 1);
   EXPECT_EQ(areas[0].bitsToFall, 2);
   // Only the low seven bits of an ID count: bit 7 of ID0 and ID1 is no difference.
-  EXPECT_EQ(areas[1].area, "ID");
+  EXPECT_EQ(areas[1].area, Area::Id);
   EXPECT_EQ(areas[1].words, (std::vector<WordDifference>{{0x2002, 0x03, 0x3FB3}}));
   EXPECT_EQ(areas[1].bitsToRise, 0);
   EXPECT_EQ(areas[1].bitsToFall, 2);  // 0x33 against 0x03
-  EXPECT_EQ(areas[2].area, "Reserved");
+  EXPECT_EQ(areas[2].area, Area::Reserved);
   EXPECT_EQ(areas[2].words.size(), 1u);  // RSV1 reads 0x00 in its low seven bits
   // The configuration word under the 16C74's mask 0x3F: bit 1 differs.
-  EXPECT_EQ(areas[3].area, "Config Word");
+  EXPECT_EQ(areas[3].area, Area::ConfigWord);
   EXPECT_EQ(areas[3].words, (std::vector<WordDifference>{{0x2007, 0x3FB9, 0x3FBB}}));
   EXPECT_EQ(areas[3].bitsToFall, 1);
+  EXPECT_EQ(FailedAreaNames(outcome), (std::vector<std::string>{"Program Memory", "ID 2", "Rsv 1", "Config Word"}));
 
-  const auto lines = DifferenceLines("VERIFY", areas, d74, true);
+  const auto lines = DifferenceLines("VERIFY", outcome, d74, true);
+  ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[0], "VERIFY: Program Memory: 2 of 4096 words differ; 1 bit would have to rise from 0 to 1, "
                       "2 bits to fall from 1 to 0");
   // The 16C74 is an EPROM part: a bit that has to rise gets the note.
@@ -158,7 +170,7 @@ TEST(Differences, CountsWordsAndBitsByTheVerifyRules) {
   EXPECT_EQ(lines[4], "VERIFY: ID: 1 of 4 words differs; 0 bits would have to rise from 0 to 1, 2 bits to fall from 1 to 0");
   // Without --verbose, no word lines; no EPROM note where nothing must rise
   // (the ID), one where a reserved word would have to gain seven bits.
-  const auto brief = DifferenceLines("VERIFY", areas, d74, false);
+  const auto brief = DifferenceLines("VERIFY", outcome, d74, false);
   ASSERT_EQ(brief.size(), 6u);
   EXPECT_EQ(brief[2].rfind("VERIFY: ID:", 0), 0u);
   EXPECT_EQ(brief[3], "VERIFY: Reserved: 1 of 3 words differs; 7 bits would have to rise from 0 to 1, 0 bits to fall from 1 to 0");
@@ -169,122 +181,88 @@ TEST(Differences, EepromPartsHaveNoUltravioletNoteAndTheirDataEepromIsCompared) 
   const DeviceInfo& d84 = Device("16C84");
   Buffer b = BufferFor(d84);
   b.eeprom[3] = 0x55;
-  PartImage part;
-  part.program.emplace(1024, 0x3FFF);
-  (*part.program)[0] = 0x0000;  // 14 bits to rise
-  part.eeprom.emplace(64, 0xFF);
-  const auto areas = CompareWithPart(b, d84, part);
+  std::vector<std::uint16_t> program(1024, 0x3FFF);
+  program[0] = 0x0000;  // 14 bits to rise
+  const std::vector<std::uint8_t> eeprom(64, 0xFF);
+  const Outcome outcome = VerifyFailed({ProgramDifferences(b, program), EepromDifferences(b, eeprom)});
+  const auto& areas = outcome.failed;
   ASSERT_EQ(areas.size(), 2u);
   EXPECT_EQ(areas[0].bitsToRise, 14);
-  EXPECT_EQ(areas[1].area, "Data EE");
+  EXPECT_EQ(areas[1].area, Area::DataEeprom);
   EXPECT_EQ(areas[1].words, (std::vector<WordDifference>{{0x2103, 0x55, 0xFF}}));
   EXPECT_EQ(areas[1].bitsToFall, 4);
-  for (const std::string& line : DifferenceLines("VERIFY", areas, d84, true))
+  for (const std::string& line : DifferenceLines("VERIFY", outcome, d84, true))
     EXPECT_EQ(line.find("ultraviolet"), std::string::npos) << line;
   EXPECT_EQ(WordText(areas[1], 0x55), "55");
-  // A part that matches has no areas at all.
-  EXPECT_TRUE(CompareWithPart(b, d84, PartImage{std::vector<std::uint16_t>(1024, 0x3FFF), std::nullopt,
-                                                std::vector<std::uint8_t>{}})
-                  .empty());
+  // A part that matches differs nowhere.
+  EXPECT_TRUE(ProgramDifferences(b, std::vector<std::uint16_t>(1024, 0x3FFF)).words.empty());
+  EXPECT_TRUE(EepromDifferences(b, std::vector<std::uint8_t>{}).words.empty());
 }
 
-TEST(ConfigText, FieldsAsTheWindowShowsThem) {
-  const auto f84 = DecodeConfigWord(0x3FF9, Device("16C84"));
-  EXPECT_EQ(ConfigFieldLines(f84),
-            (std::vector<std::string>{"  oscillator        XT   (bits 1:0 = 01)", "  watchdog timer    off  (bit 2 = 0)",
-                                      "  power-up timer    on   (bit 3 = 1)", "  code protection   OFF  (bit 4 = 1)"}));
-  // 16C64, bits 5:4 = 10: code protection 1/2.
-  const auto f64 = DecodeConfigWord(0x3FAF, Device("16C64"));
-  EXPECT_EQ(f64.back().value, "1/2");
-  EXPECT_EQ(f64.back().bits, "bits 5:4 = 10");
-  const testjson::Value j = testjson::Parse(ConfigJson(0x3FAF, f64).Dump());
-  EXPECT_EQ(j["word"].text, "3FAF");
-  EXPECT_EQ(j["oscillator"].text, "RC");
-  EXPECT_TRUE(j["watchdog_timer"].boolean);
-  EXPECT_EQ(j["code_protection"].text, "1/2");
-  // A brown-out device gets its field; the 16C71 offers only OFF and ALL.
-  const auto f622 = DecodeConfigWord(0x3FFF, Device("16C622"));
-  EXPECT_TRUE(std::any_of(f622.begin(), f622.end(), [](const ConfigField& f) { return f.name == "brown-out reset"; }));
-  EXPECT_EQ(OfferedProtectChoices(Device("16C71")), (std::vector<ProtectChoice>{ProtectChoice::Off, ProtectChoice::All}));
-  EXPECT_EQ(OfferedProtectChoices(Device("16C74")).size(), 4u);
-}
-
-TEST(HexInput, ChecksumsUnderEachChoiceAndTheSerialId) {
-  Session s;
-  PrepareSession(s, Device("16C84"));
-  // The erased 16C84: 3BFF with OFF; with ALL the word becomes 0x3FEF and the sum FC6F.
-  EXPECT_EQ(SessionChecksum(s), 0x3BFF);
-  EXPECT_EQ(ChecksumUnder(s, ProtectChoice::All), 0xFC6F);
-  ApplySerialId(s, 0x12AF);
-  EXPECT_EQ(JoinedIdText(s.buffer), "01020A0F");
-  ApplyIdOption(s, "CHECKSUM");
-  EXPECT_EQ(JoinedIdText(s.buffer), "030B0F0F");
-  ApplyIdOption(s, "7F000102");
-  EXPECT_EQ(JoinedIdText(s.buffer), "7F000102");
-}
-
-OperatorRecord WithMessage(std::string title, std::string text) {
-  OperatorRecord r;
-  r.messages.push_back({std::move(title), std::move(text)});
-  return r;
+TEST(Differences, ACodeProtectedPartIsSaidToBeSoInsteadOfTheEpromAdvice) {
+  const DeviceInfo& d74 = Device("16C74");
+  Buffer b = BufferFor(d74);
+  b.program[0] = 0x2800;
+  std::vector<std::uint16_t> program(4096, 0x3FFF);
+  program[0] = 0x0050;  // scrambled: bits would have to rise
+  Outcome outcome = VerifyFailed({ProgramDifferences(b, program)});
+  outcome.protectedRead = true;
+  const auto lines = DifferenceLines("VERIFY", outcome, d74, false);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "VERIFY: Program Memory: the part is code-protected: its program words read scrambled and "
+                      "cannot be compared");
 }
 
 TEST(Verdict, ProgramOutcomes) {
-  OperationResults results;
-  results.programStatus = 236;
   struct Case {
-    OperatorRecord record;
+    Outcome outcome;
     int code;
     std::string reason;
-    bool wrote;
   };
-  OperatorRecord refused;
-  refused.patchAnswer = false;
-  OperatorRecord patched = WithMessage("PROGRAM DEVICE", "     PIC16C64 programmed successfully.");
-  patched.patchAnswer = true;
-  OperatorRecord protectedPart;
-  protectedPart.codeProtected = "  PIC16C74 IS CODE-PROTECTED";
-  OperatorRecord verifyFailed;
-  verifyFailed.verifyErrors = std::vector<std::string>{"Program Memory", "Config Word"};
-  OperatorRecord lost = WithMessage("COMMUNICATION FAILURE", "The programmer stopped answering.");
-  lost.communicationFailure = true;
+  auto failed = [](Area area, AreaFailure how) {
+    Outcome o{.ending = Ending::Failed, .wrote = true};
+    o.failed.push_back({.area = area, .failure = how, .words = {{area == Area::Id ? 0x2000 : 0, 1, 2}}});
+    return o;
+  };
+  Outcome verifyFailed = failed(Area::ProgramMemory, AreaFailure::Verify);
+  verifyFailed.failed.push_back({.area = Area::ConfigWord, .failure = AreaFailure::Verify});
   const Case cases[] = {
-      {WithMessage("PROGRAM DEVICE", "     PIC16C84 programmed successfully."), 0, "", true},
-      {patched, 0, "", true},
-      {refused, 1, "not blank", false},
-      {protectedPart, 1, "code-protected", false},
-      {verifyFailed, 1, "verify error: Program Memory, Config Word", true},
-      {WithMessage("  WARNING:  PROGRAMMING ERROR!  ", "       [PROGRAM MEMORY area]\r\n\r\n ADDRESS: ..."), 1,
-       "programming error: program memory", true},
-      {WithMessage("  WARNING:  PROGRAMMING ERROR!  ", "             [ID area]\r\n\r\n       Buffer ID = 01020304"), 1,
-       "programming error: ID", true},
-      {WithMessage("  WARNING:  PROGRAMMING ERROR!               ", "             [Configuration Bits]\r\n\r\nx"), 1,
-       "programming error: configuration bits", true},
-      {WithMessage("  WARNING:  PROGRAMMING ERROR!  ", "        [DATA EEPROM area]\r\n\r\n"), 1,
-       "programming error: data EEPROM", true},
-      {lost, 3, "communication failure", true},
-      {OperatorRecord{}, 1, "not confirmed (programming status 236)", true},
+      {Outcome{.ending = Ending::Success, .wrote = true}, 0, ""},
+      {Outcome{.ending = Ending::DeclinedPatch}, 1, "not blank"},
+      {Outcome{.ending = Ending::CodeProtected}, 1, "code-protected"},
+      {verifyFailed, 1, "verify error: Program Memory, Config Word"},
+      {failed(Area::ProgramMemory, AreaFailure::Programming), 1, "programming error: program memory"},
+      {failed(Area::Id, AreaFailure::Programming), 1, "programming error: ID"},
+      {failed(Area::ConfigWord, AreaFailure::Programming), 1, "programming error: configuration bits"},
+      {failed(Area::DataEeprom, AreaFailure::Programming), 1, "programming error: data EEPROM"},
+      {Outcome{.ending = Ending::CommunicationFailure, .stage = Stage::ProgrammingProgram, .wrote = true}, 3,
+       "communication failure"},
+      {Outcome{.ending = Ending::Failed, .wrote = true, .programStatus = 236}, 1,
+       "not confirmed (programming status 236)"},
+      {Outcome{.ending = Ending::DemoMode}, 1, "demo mode"},
   };
   for (const Case& c : cases) {
-    const Verdict v = JudgeProgram(c.record, results);
+    const Verdict v = JudgeProgram(c.outcome);
     EXPECT_EQ(v.code, c.code) << c.reason;
     EXPECT_EQ(v.reason, c.reason);
-    EXPECT_EQ(v.wrote, c.wrote) << c.reason;
+    EXPECT_EQ(v.wrote, c.outcome.wrote) << c.reason;
   }
 }
 
 TEST(Verdict, VerifyAndBlankCheck) {
-  EXPECT_EQ(JudgeVerify(WithMessage("VERIFY", "PIC16C84 verified successfully.")).code, 0);
-  OperatorRecord ve;
-  ve.verifyErrors = std::vector<std::string>{"ID 2"};
+  EXPECT_EQ(JudgeVerify(Outcome{}).code, 0);
+  Outcome ve{.ending = Ending::Failed};
+  ve.failed.push_back({.area = Area::Id, .words = {{0x2002, 3, 4}}});
   EXPECT_EQ(JudgeVerify(ve).code, 1);
   EXPECT_EQ(JudgeVerify(ve).reason, "verify error: ID 2");
-  OperationResults results;
-  results.blankStatus = 99;
-  EXPECT_EQ(JudgeBlankCheck(WithMessage("BLANK CHECK", "PIC16C74 is fully erased."), results).code, 0);
-  const Verdict odd = JudgeBlankCheck(OperatorRecord{}, results);
+  EXPECT_EQ(JudgeVerify(Outcome{.ending = Ending::CommunicationFailure}).code, 3);
+  EXPECT_EQ(JudgeBlankCheck(Outcome{}).code, 0);
+  const Verdict odd = JudgeBlankCheck(Outcome{.ending = Ending::Failed, .blankStatus = 99});
   EXPECT_EQ(odd.code, 1);
   EXPECT_EQ(odd.reason, "the programmer answered 99 to the blank check");
+  Outcome notBlank{.ending = Ending::Failed};
+  notBlank.failed.push_back({.area = Area::ProgramMemory, .failure = AreaFailure::NotBlank});
+  EXPECT_EQ(JudgeBlankCheck(notBlank).reason, "not blank: Program Memory");
 }
 
 TEST(ProductionBookkeeping, SerialsOfFailedPartsGoToTheNextPart) {

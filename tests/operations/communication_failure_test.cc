@@ -3,7 +3,9 @@
 // and the buffer as the operation had it before the exchange that failed.
 #include <gtest/gtest.h>
 
+#include "operations/compare_view.h"
 #include "operations/run.h"
+#include "operations/texts.h"
 #include "operations_fixture.h"
 
 namespace vornix::ops_testing {
@@ -45,33 +47,40 @@ TEST(CommunicationFailure, EachStageNamesWhatWasBeingDone) {
     const char* name;
     std::string options;
     int pullAfter;  // transfers of the operation before the cable comes out
-    std::function<void(Session&, Operator&)> run;
+    std::function<std::optional<Outcome>(Session&, Operator&)> run;  // nullopt: no outcome to check
     std::string doing;
     std::vector<std::string> hintsOff;  // hints the failure turns off
   };
   const std::vector<Case> cases = {
-      {"read program memory", "part=16C74", 1000, [](Session& s, Operator& o) { ReadDevice(s, o, Memory::Program); },
+      {"read program memory", "part=16C74", 1000, [](Session& s, Operator& o) -> std::optional<Outcome> { return ReadDevice(s, o, Memory::Program); },
        "reading program memory", {"hint READ off"}},
-      {"read configuration", "part=16C74", 4098 + 3, [](Session& s, Operator& o) { ReadDevice(s, o, Memory::Program); },
+      {"read configuration", "part=16C74", 4098 + 3, [](Session& s, Operator& o) -> std::optional<Outcome> { return ReadDevice(s, o, Memory::Program); },
        "reading the configuration memory", {"hint READ off"}},
-      {"probe", "part=16C74", 4, [](Session& s, Operator& o) { ProgramDevice(s, o, Memory::Program); },
+      {"probe", "part=16C74", 4, [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramDevice(s, o, Memory::Program); },
        "reading the configuration memory", {}},
-      {"blank check", "part=16C74", 1, [](Session& s, Operator& o) { BlankCheckDevice(s, o, Memory::Program); },
+      {"blank check", "part=16C74", 1, [](Session& s, Operator& o) -> std::optional<Outcome> { return BlankCheckDevice(s, o, Memory::Program); },
        "checking that program memory is blank", {"hint BLANK off"}},
       {"verify", "part=16C84", 9 + 1030 + 11 + 50,
-       [](Session& s, Operator& o) { ProgramDevice(s, o, Memory::Program); }, "verifying program memory",
+       [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramDevice(s, o, Memory::Program); }, "verifying program memory",
        {"hint VERIFY off"}},
-      {"ID locations", "part=16C84", 9 + 1030 + 4, [](Session& s, Operator& o) { ProgramDevice(s, o, Memory::Program); },
+      {"ID locations", "part=16C84", 9 + 1030 + 4, [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramDevice(s, o, Memory::Program); },
        "programming the ID locations", {}},
       {"configuration word", "part=16C84", 9 + 2,
-       [](Session& s, Operator& o) { ProgramConfigBits(s, o); }, "programming the configuration word", {}},
+       [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramConfigBits(s, o); }, "programming the configuration word", {}},
       {"data EEPROM page", "part=16C84", 30,
-       [](Session& s, Operator& o) { ProgramDevice(s, o, Memory::DataEeprom); }, "programming the data EEPROM",
+       [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramDevice(s, o, Memory::DataEeprom); }, "programming the data EEPROM",
        {"hint PROGRAM off"}},
-      {"serial number", "part=16C84", 1, [](Session& s, Operator& o) { EXPECT_FALSE(ReadSerialNumber(s, o)); },
+      {"serial number", "part=16C84", 1, [](Session& s, Operator& o) -> std::optional<Outcome> {
+         EXPECT_FALSE(ReadSerialNumber(s, o));
+         return std::nullopt;
+       },
        "reading the firmware serial number", {}},
       {"compare view", "part=16C84", 10,
-       [](Session& s, Operator& o) { EXPECT_EQ(CompareProgramMemory(s, o), ""); }, "reading program memory", {}},
+       [](Session& s, Operator& o) -> std::optional<Outcome> {
+         const Outcome outcome = CompareProgramMemory(s, o);
+         EXPECT_EQ(CompareStatus(outcome), "");
+         return outcome;
+       }, "reading program memory", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,7 +88,11 @@ TEST(CommunicationFailure, EachStageNamesWhatWasBeingDone) {
     FillPattern(rig.s.buffer);
     rig.s.buffer.eeprom[0] = 0x55;
     const BufferSnapshot before(rig.s.buffer);
-    c.run(rig.s, rig.op);
+    const std::optional<Outcome> outcome = c.run(rig.s, rig.op);
+    if (outcome) {
+      EXPECT_EQ(outcome->ending, Ending::CommunicationFailure);
+      EXPECT_EQ(StageText(outcome->stage), c.doing);
+    }
     ASSERT_EQ(rig.op.messages.size(), 1u);
     EXPECT_EQ(rig.op.messages[0].title, "COMMUNICATION FAILURE");
     EXPECT_EQ(rig.op.messages[0].text, FailureText(c.doing));
@@ -128,13 +141,13 @@ TEST(Progress, ForwardsTheLinksProgressUnderTheStageAndRestoresTheListener) {
 TEST(Progress, ListenerComesBackWhenTheExchangeThrows) {
   Session s;
   RecordingOperator op;
-  EXPECT_FALSE(Guarded(s, op, [](vornix::Run& run) {
+  EXPECT_EQ(Guarded(s, op, [](vornix::Run& run) {
     ProgressScope scope(run, "READ");
     run.Hint(KeyHint::Read, true);
     run.Hint(KeyHint::Verify, true);
     run.Hint(KeyHint::Verify, false);
     throw CommunicationFailure("stalled");
-  }));
+  }).ending, Ending::CommunicationFailure);
   EXPECT_FALSE(s.link.onProgress);
   EXPECT_THAT(op.events, ElementsAre("hint READ on", "hint VERIFY on", "hint VERIFY off", "hint READ off", "beep",
                                      "message COMMUNICATION FAILURE"));

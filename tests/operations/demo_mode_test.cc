@@ -86,10 +86,10 @@ TEST(DemoMode, CompareViewComparesWithTheImagesOfTheLastRead) {
   b.deviceProgram[0x10] = 0;
   b.deviceEeprom = b.eeprom;
   b.deviceEeprom[2] = static_cast<std::int16_t>(b.eeprom[2] ^ 1);
-  EXPECT_EQ(CompareProgramMemory(d.s, d.op), " DEMO MODE");
+  EXPECT_EQ(CompareStatus(CompareProgramMemory(d.s, d.op)), " DEMO MODE");
   EXPECT_EQ(BuildMismatchList(d.s, Memory::Program), 1);
   EXPECT_EQ(b.programMismatch[0], 0x10);
-  EXPECT_EQ(CompareEeprom(d.s, d.op), " DEMO MODE");
+  EXPECT_EQ(CompareStatus(CompareEeprom(d.s, d.op)), " DEMO MODE");
   EXPECT_EQ(BuildMismatchList(d.s, Memory::DataEeprom), 1);
   EXPECT_EQ(b.eepromMismatch[0], 2);
   EXPECT_THAT(d.op.events, IsEmpty());

@@ -94,14 +94,14 @@ TEST(Verify, DataEepromPageVerifiesOnlyTheDataEeprom) {
 
 TEST(CompareView, ReadsThePartAndSaysEqualOrNotEqual) {
   auto rig = EqualRig("16C84");
-  EXPECT_EQ(CompareProgramMemory(rig->s, rig->op), "   EQUAL");
+  EXPECT_EQ(CompareStatus(CompareProgramMemory(rig->s, rig->op)), "   EQUAL");
   EXPECT_EQ(BuildMismatchList(rig->s, Memory::Program), 0);
-  EXPECT_EQ(CompareEeprom(rig->s, rig->op), "   EQUAL");
+  EXPECT_EQ(CompareStatus(CompareEeprom(rig->s, rig->op)), "   EQUAL");
 
   rig->part().SetRawProgram(0x21, 0);
   rig->part().SetRawProgram(0x3FF, 0);
   rig->ClearLog();
-  EXPECT_EQ(CompareProgramMemory(rig->s, rig->op), " NOT EQUAL");
+  EXPECT_EQ(CompareStatus(CompareProgramMemory(rig->s, rig->op)), " NOT EQUAL");
   EXPECT_TRUE(SameWire(rig->Log(), Wire().ReadProgram(1023, rig->PartProgram()).log));
   EXPECT_EQ(BuildMismatchList(rig->s, Memory::Program), 2);
   EXPECT_EQ(rig->s.results.mismatchCount, 2);
