@@ -414,7 +414,8 @@ Programs, verifies and reads PIC16C6x/7x/8x parts in the Vornix programmer on a
 parallel port, for scripts and production benches. The rules are those of the
 interactive program vornix: the same exchanges, checksums, file layout and
 messages, printed as "TITLE: text" lines. Nothing waits for a key; questions
-are answered by options.
+are answered by options. Any file name will do; "-" is standard input (info,
+program, verify, production) or standard output (read).
 
 Commands:
   info FILE.HEX        the file for the device: checksum under each code
@@ -422,7 +423,7 @@ Commands:
                        field by field (no programmer needed)
   program FILE.HEX     blank-check, program and verify the part
   verify FILE.HEX      compare the part with the file
-  read OUT.HEX         read the part into a HEX file
+  read OUT.HEX         read the part into an Intel HEX file
   blank                blank-check the part
   erase program|data|all
                        bulk-erase an electrically erasable part
@@ -446,6 +447,7 @@ Options:
                        production only
       --standard       treat the port as a standard one (no bidirectional test)
       --json           print one JSON object on standard output instead of text
+                       (schema 1: the manual page's JSON OUTPUT)
   -q, --quiet          no progress and no success messages
   -v, --verbose        list every differing word of a failed verify
   -h, --help           print this text and exit
@@ -459,16 +461,18 @@ Options of program:
                        the ID: the buffer's checksum, or two hex digits for
                        each of the four ID locations (each 7F at most);
                        default: the file's ID
-      --patch          program a part that is not blank (an EPROM cell can
-                       only go from 1 to 0)
+      --patch          program an EPROM part that is not blank (an EPROM cell
+                       can only go from 1 to 0)
 
 Options of production (and --eeprom and --id as for program):
       --count=N        the number of parts, failures included
       --serial=HHHH    each part's ID carries the next serial number instead
                        of the file's ID: four hex digits, one per ID location;
                        a part that fails gives its number to the next part
-      --log=FILE       append one CSV line per part to FILE: time, port,
-                       serial, checksum, outcome
+      --log=FILE       append one CSV line per part to FILE, each on the disk
+                       before the next part: time (ISO 8601 with the UTC
+                       offset), port, serial, checksum, outcome; a new file
+                       starts with that header line
       --wait=any|enter|blank|none
                        what to wait for between parts: Enter on standard input
                        or a blank part in the socket (any, the default), only
@@ -491,9 +495,15 @@ Exit status:
   0  success
   1  the part failed: verify differences, not blank, programming error,
      code-protected
-  2  usage error or a bad file (missing, wrong extension, damaged records,
+  2  usage error or a bad file (missing, unreadable, damaged records,
      larger than the device)
   3  no programmer, or a communication failure
+  4  standard output or the production log could not be written (takes
+     precedence over 1 to 3)
+  128+N  ended by signal N: SIGINT (130), SIGTERM (143), SIGHUP or SIGQUIT
+     unwind the exchange in hand, power the programmer down, log the parts
+     in the sockets and print the summary first; the same signal again
+     ends the program at once
   With several programmers the exit status is the worst of them.
 )",
       sim::SimHelpText());

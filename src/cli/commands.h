@@ -20,7 +20,4 @@ int RunDeviceCommand(const CliOptions& options, Console& console, Json& json);
 // the lines of standard input.
 int RunProduction(const CliOptions& options, Console& console, Json& json, LineSource& enter);
 
-// The outcome word of the JSON object for an exit code.
-std::string_view OutcomeText(int exitCode);
-
 }  // namespace vornix::cli

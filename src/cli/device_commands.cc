@@ -17,6 +17,7 @@
 #include "cli/commands.h"
 #include "cli/config_text.h"
 #include "cli/console_operator.h"
+#include "cli/differences.h"
 #include "cli/hex_input.h"
 #include "cli/part_report.h"
 #include "cli/ports.h"
@@ -107,6 +108,7 @@ struct DeviceRun {
     const Outcome outcome = VerifyDevice(session, op, Memory::Program);
     const Verdict v = JudgeVerify(outcome);
     FailingAreas(outcome);
+    if (!v.reason.empty()) json.Set("reason", v.reason);
     std::vector<std::string> extra;
     if (outcome.ending == Ending::Failed) extra = Differences("VERIFY", outcome);
     Report(v.code, extra);
@@ -140,7 +142,6 @@ struct DeviceRun {
       session.protectChoice = ConfigToControls(session.buffer.config, device()).protect;
       const std::string sum = ChecksumText(SessionChecksum(session));
       extra.push_back(fmt::format("READ: PIC{} read into {}, checksum {}", session.deviceName, saved.fileName, sum));
-      json.Set("file", saved.fileName);
       json.Set("checksum", sum);
       json.Set("id", JoinedIdText(session.buffer));
     }
@@ -191,7 +192,8 @@ struct DeviceRun {
     for (std::size_t k = 0; k < 8; ++k) {
       const ConfigMemoryRow& row = ConfigMemoryRows()[k];
       lines.push_back(fmt::format("{} {}  ({})", row.parameter, ConfigMemoryText(image->words[k]), row.address));
-      words.Set(std::string(row.address), ConfigMemoryText(image->words[k]));
+      // The JSON's one address style: four hex digits, as everywhere else.
+      words.Set(AddressText(0x2000 + static_cast<int>(k)), ConfigMemoryText(image->words[k]));
     }
     const auto fields = DecodeConfigWord(image->config(), device());
     lines.push_back(fmt::format("Configuration word {:04X} on the PIC{}:", image->config() & 0x3FFF, session.deviceName));
@@ -229,7 +231,6 @@ int RunDeviceCommand(const CliOptions& options, Console& console, Json& json) {
   if (options.command == Command::Program || options.command == Command::Verify) {
     const HexInput input = LoadHexInto(session, options.file);
     ShowLoad(input, console, json);
-    json.Set("file", input.fileName);
     if (!input.usable) {
       json.Set("messages", Lines(input.lines));
       return kExitUsage;

@@ -11,18 +11,6 @@
 
 namespace vornix::cli {
 
-std::string_view OutcomeText(int exitCode) {
-  switch (exitCode) {
-    case kExitSuccess: return "success";
-    case kExitPartFailed: return "failed";
-    case kExitUsage: return "bad input";
-    case kExitNoProgrammer: return "no programmer";
-    case kExitWriteError: return "write error";
-  }
-  if (exitCode > 128) return "interrupted";
-  return "?";
-}
-
 int RunInfo(const CliOptions& options, Console& console, Json& json) {
   Session session;
   const DeviceInfo& device = *options.device;
@@ -31,9 +19,7 @@ int RunInfo(const CliOptions& options, Console& console, Json& json) {
   ShowLoad(input, console, json);
   Json messages = Json::MakeArray();
   for (const std::string& line : input.lines) messages.Push(line);
-  json.Set("file", input.fileName);
-  json.Set("device", std::string(device.name));
-  if (!input.lines.empty()) json.Set("messages", messages);
+  json.Set("messages", messages);
   if (!input.read) return kExitUsage;
 
   const Buffer& b = session.buffer;

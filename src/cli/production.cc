@@ -21,6 +21,7 @@
 #include "cli/commands.h"
 #include "cli/console_operator.h"
 #include "cli/hex_input.h"
+#include "cli/json_schema.h"
 #include "cli/line_source.h"
 #include "cli/production_log.h"
 #include "cli/signals.h"
@@ -223,6 +224,7 @@ void Programmer::ProgramOne() {
   const Verdict v = JudgeProgram(ProgramDevice(session_, op, Memory::Program));
   out.code = v.code;
   out.reason = op.record().interrupted ? InterruptedText() : v.reason;
+  out.interrupted = op.record().interrupted;
   out.time = LocalTimeText();
   if (v.code == kExitSuccess) {
     out.serial = serial;
@@ -291,9 +293,9 @@ Json PartJson(const PartOutcome& p) {
   j.Set("port", fmt::format("LPT{}", p.lpt));
   j.Set("serial", p.serial ? Json(fmt::format("{:04X}", *p.serial)) : Json());
   j.Set("checksum", p.checksum);
-  j.Set("outcome", p.code == kExitSuccess ? "pass" : "fail");
-  if (p.code != kExitSuccess) j.Set("reason", p.reason);
-  if (p.tried) j.Set("serial_tried", fmt::format("{:04X}", *p.tried));
+  j.Set("outcome", p.interrupted ? "interrupted" : std::string(OutcomeWord(p.code)));
+  j.Set("reason", p.code != kExitSuccess ? Json(p.reason) : Json());
+  j.Set("serial_tried", p.tried ? Json(fmt::format("{:04X}", *p.tried)) : Json());
   j.Set("time", p.time);
   return j;
 }
@@ -305,8 +307,12 @@ int RunProduction(const CliOptions& options, Console& console, Json& json, LineS
   PrepareSession(pattern, *options.device);
   const HexInput file = LoadHexInto(pattern, options.file);
   ShowLoad(file, console, json);
-  json.Set("file", file.fileName);
-  if (!file.usable) return kExitUsage;
+  if (!file.usable) {
+    Json lines = Json::MakeArray();
+    for (const std::string& line : file.lines) lines.Push(line);
+    json.Set("messages", std::move(lines));
+    return kExitUsage;
+  }
   if (options.id) ApplyIdOption(pattern, *options.id);
 
   auto ports = CliPorts::Build(options);

@@ -35,6 +35,7 @@ struct PartOutcome {
   std::string checksum;
   int code = 0;                        // kExitSuccess, kExitPartFailed, kExitNoProgrammer
   std::string reason;
+  bool interrupted = false;            // a termination signal cut the part short
   std::string time;                    // local time, ISO 8601
 };
 

@@ -10,6 +10,7 @@
 #include "cli/console.h"
 #include "cli/console_operator.h"
 #include "cli/json.h"
+#include "cli/json_schema.h"
 #include "cli/line_source.h"
 #include "cli/signals.h"
 #include "link/communication_failure.h"
@@ -33,8 +34,10 @@ class NoInput final : public LineSource {
 int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
   auto parsed = ParseCliOptions(args);
   if (!parsed) {
-    std::fprintf(streams.err, "vornix-cli: %s\n", parsed.error().c_str());
-    return kExitUsage;
+    Console console(streams.out, streams.err, ProgressMode::None, true);
+    console.Err(fmt::format("vornix-cli: {}", parsed.error()));
+    if (AsksForJson(args)) console.OutText(UsageErrorJson(parsed.error()).Dump() + "\n");
+    return console.outError() != 0 ? kExitWriteError : kExitUsage;
   }
   const CliOptions& options = *parsed;
   if (options.help || options.version) {
@@ -48,9 +51,7 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
                                                    : ProgressMode::Lines;
   Console console(streams.out, streams.err, mode, !options.json,
                   streams.errIsTerminal ? TerminalWidth(streams.err) : 80);
-  Json json = Json::MakeObject();
-  json.Set("command", std::string(CommandName(options.command)));
-  if (options.device != nullptr) json.Set("device", std::string(options.device->name));
+  Json json = JsonSkeleton(options);
 
   NoInput noInput;
   LineSource& input = streams.input != nullptr ? *streams.input : noInput;
@@ -82,9 +83,10 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
   if (ending > 0) {
     code = ExitCodeForEnd(ending);
     console.Err(fmt::format("vornix-cli: ended by {}", SignalName(ending)));
+    json.Set("error", fmt::format("ended by {}", SignalName(ending)));
   }
   if (options.json) {
-    json.Set("outcome", std::string(OutcomeText(code)));
+    json.Set("outcome", std::string(OutcomeWord(code)));
     json.Set("exit_code", code);
     console.OutText(json.Dump() + "\n");
   }

@@ -106,7 +106,7 @@ TEST_F(Commands, BadFilesEndWithExitTwoBeforeAnyProgrammerIsAsked) {
   // A damaged record still reads: info shows what it read, and says so.
   const Ran damaged = Cli({"--device=16C84", "info", "damaged.hex"});
   EXPECT_TRUE(damaged.says("Program memory: 1024 words, 1 not erased"));
-  EXPECT_EQ(missing["outcome"].text, "bad input");
+  EXPECT_EQ(missing["outcome"].text, "bad_input");
 }
 
 TEST_F(Commands, ProgramVerifyReadRoundTripThroughAStateFile) {
@@ -129,7 +129,7 @@ TEST_F(Commands, ProgramVerifyReadRoundTripThroughAStateFile) {
   // What comes back is what the writer makes of the original buffer, byte for byte.
   EXPECT_EQ(ReadFile(dir / "back.hex"), ReadFile(dir / file));
   const testjson::Value j = rd.json();
-  EXPECT_EQ(j["file"].text, "BACK.HEX");
+  EXPECT_EQ(j["file"].text, "back.hex");  // the path as given
   EXPECT_EQ(j["id"].text, "01020304");
   EXPECT_EQ(j["port"].text, "LPT1");
   EXPECT_EQ(j["port_type"].text, "BIDIRECTIONAL");
@@ -300,7 +300,7 @@ TEST_F(Commands, ConfigAndSerial) {
   EXPECT_EQ(lines[8], "Configuration word 3FA9 on the PIC16C74:");
   EXPECT_TRUE(c.says("  code protection   1/2  (bits 5:4 = 10)\n"));
   const testjson::Value j = Cli({sim, "--device=16C74", "--json", "config"}).json();
-  EXPECT_EQ(j["words"]["0x2007"].text, "3FA9");
+  EXPECT_EQ(j["words"]["2007"].text, "3FA9");
   EXPECT_EQ(j["config"]["code_protection"].text, "1/2");
   EXPECT_FALSE(j["config"]["watchdog_timer"].boolean);
 
@@ -319,7 +319,7 @@ TEST_F(Commands, NoProgrammerOrALostOneEndsWithExitThree) {
 
   const Ran wrongPort = Cli({"--simulate=lpt=2", "--lpt=1", "--device=16C84", "--json", "blank"});
   EXPECT_EQ(wrongPort.code, 3);
-  EXPECT_EQ(wrongPort.json()["outcome"].text, "no programmer");
+  EXPECT_EQ(wrongPort.json()["outcome"].text, "no_programmer");
   EXPECT_NE(wrongPort.json()["error"].text.find("LPT1 does not exist"), std::string::npos);
   // Found where it is.
   EXPECT_EQ(Cli({"--simulate=lpt=2", "--lpt=2", "--device=16C84", "blank"}).code, 0);

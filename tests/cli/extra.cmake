@@ -24,3 +24,7 @@ add_test(NAME cli_manual_pages_and_install
 # examples/: the committed HEX files are what gpasm builds from the sources.
 add_test(NAME cli_examples_rebuild
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/cli/examples.sh $<TARGET_FILE:vornix-cli> ${PROJECT_SOURCE_DIR})
+
+# --help, the manual page and the completion name the same options.
+add_test(NAME cli_options_in_step
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/cli/options_in_step.sh $<TARGET_FILE:vornix-cli> ${PROJECT_SOURCE_DIR})

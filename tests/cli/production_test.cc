@@ -145,7 +145,7 @@ TEST_F(Production, TheSameRunOnThreeProgrammersAtOnce) {
   ASSERT_EQ(j["parts"].items.size(), 20u);
   int failedParts = 0;
   for (const auto& p : j["parts"].items) {
-    if (p["outcome"].text != "fail") continue;
+    if (p["outcome"].text != "failed") continue;
     ++failedParts;
     EXPECT_EQ(p["port"].text, "LPT2");
     EXPECT_TRUE(p["serial"].isNull());
