@@ -122,7 +122,7 @@ LinkOutcome StartSessionLink(Session& session, CliPorts& ports, int lpt, bool st
   if (standard) session.link.portMode = PortMode::ForcedStandard;
   // Nobody is asked: a programmer that does not answer ends the run.
   const StartUpResult r = StartUpLink(session.link, table, static_cast<std::uint16_t>(lpt), ports,
-                                      [] { return CommunicationErrorChoice::Exit; }, session.statusEnabled);
+                                      [] { return CommunicationErrorChoice::Exit; }, session.link.statusEnabled);
   switch (r.outcome) {
     case StartUpOutcome::Linked:
       out.linked = true;
@@ -147,7 +147,7 @@ std::vector<std::string> PowerDown(Session& session) {
   if (!session.link.attached()) return {};
   bool done = false;
   try {
-    done = ExitPowerDown(session.link, session.statusEnabled);
+    done = ExitPowerDown(session.link, session.link.statusEnabled);
   } catch (const CommunicationFailure&) {
     done = false;
   }

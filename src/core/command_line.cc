@@ -134,7 +134,7 @@ DeviceSelection ApplyCommandLine(ProgramState& state, const CommandLineResult& r
     state.idFromSettings = true;
     SetId(session.buffer, *r.id);
   }
-  session.statusEnabled = r.statusEnabled;
+  session.link.statusEnabled = r.statusEnabled;
   if (r.bypassSplash) state.bypassSplash = true;
   if (r.forcedStandard) session.link.portMode = PortMode::ForcedStandard;
   if (r.autoProgramEeprom) session.autoProgramEeprom = true;

@@ -10,7 +10,7 @@ DosShellOutcome RunDosShell(Session& session, const std::function<Result<int, Ru
   const bool talk = !session.DemoMode && session.link.attached();
   if (talk) {
     try {
-      ShellPowerDown(session.link, session.statusEnabled);
+      ShellPowerDown(session.link, session.link.statusEnabled);
     } catch (const CommunicationFailure&) {
       out.communicationFailure = "powering it down for the DOS shell";
     }
@@ -19,7 +19,7 @@ DosShellOutcome RunDosShell(Session& session, const std::function<Result<int, Ru
   if (!shell.ok()) out.error = shell.error();
   if (talk) {
     try {
-      ShellReturn(session.link, session.statusEnabled);
+      ShellReturn(session.link, session.link.statusEnabled);
     } catch (const CommunicationFailure&) {
       if (!out.communicationFailure) out.communicationFailure = "waking it after the DOS shell";
     }

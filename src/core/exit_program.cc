@@ -17,7 +17,7 @@ bool PowerDownAtExit(Session& session) {
   // A link that never reached a port (it could not be opened) has no
   // programmer to tell.
   if (!session.link.attached()) return false;
-  return ExitPowerDown(session.link, session.statusEnabled);
+  return ExitPowerDown(session.link, session.link.statusEnabled);
 }
 
 std::string RunTimeErrorTitle(const RunTimeError& error) { return fmt::format("ERROR {}", error.number); }

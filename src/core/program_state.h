@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "operations/outcome.h"
 #include "operations/session.h"
 
 namespace vornix {
@@ -39,9 +40,13 @@ struct ProgramState {
   std::string startDirectory;     // current directory at start
   std::string commandLine;        // upper case
   bool confirmOverwrite = false;  // Save As asks before replacing a file
-  // The buffer holds changes never saved or programmed (edited, filled, read
-  // from a part, cleared since the last load or save): leaving asks first.
-  bool bufferDirty = false;
+  // The parts of the buffer (stored:: bits: the program side and the data
+  // EEPROM) holding changes never saved or programmed (edited, filled, read
+  // from a part, cleared since the last load or save): leaving asks first
+  // while any does. A part counts as saved only once it went into a file or
+  // into the part.
+  unsigned unsavedAreas = 0;
+  bool bufferDirty() const { return unsavedAreas != 0; }
   std::array<RecentFile, 10> recentFiles;
 
   // Port.

@@ -95,7 +95,7 @@ std::optional<DeviceSelection> ApplySettingsFile(ProgramState& state, const Sett
   Session& session = state.session;
   session.buffer.config = r.config;
   state.hexFileName = r.hexFileName;
-  session.statusEnabled = r.statusEnabled;
+  session.link.statusEnabled = r.statusEnabled;
   state.requestedDevice = r.requestedDevice;
   std::optional<DeviceSelection> sel;
   if (r.deviceSelected) sel = PutRequestedDeviceInForce(state);

@@ -20,7 +20,7 @@ bool TypePort(ProgramState& state) {
   LinkPort& link = state.session.link;
   const std::uint16_t modeFromOptions = link.portMode;
   try {
-    state.portTypeText = DetectPortType(link, false, state.session.statusEnabled);
+    state.portTypeText = DetectPortType(link, false, state.session.link.statusEnabled);
     return true;
   } catch (const CommunicationFailure&) {
     link.portMode = modeFromOptions;
@@ -109,7 +109,7 @@ StartUpEnd StartUp(ProgramState& state, const StartUpInput& input, StartUpScreen
   session.smartAlgorithm = false;
   // 8.
   screen.ClearScreen();
-  session.statusEnabled = true;
+  session.link.statusEnabled = true;
 
   // 9. No port register has been touched so far.
   if (input.clock != nullptr) session.link.SetClock(*input.clock);

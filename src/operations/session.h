@@ -65,8 +65,9 @@ struct Session {
   LinkPort link;
   bool DemoMode = false;
 
-  // Options that steer the operations.
-  bool statusEnabled = true;
+  // Options that steer the operations. The STATUS option is the link's
+  // (link.statusEnabled): every announcement, the link's own re-synchronising
+  // included, reads it there.
   bool autoProgramEeprom = false;  // mnuautopgm
   bool smartAlgorithm = false;     // mnuSmart_Vornix
   bool trackChecksum = false;      // ID follows the checksum

@@ -23,7 +23,9 @@ auto WindowDeviceCommands::Run(F&& command) {
 void WindowDeviceCommands::Program(Memory memory) {
   const Outcome outcome = Run([memory](Session& s, Operator& op) { return ProgramDevice(s, op, memory); });
   // A part that took the whole buffer holds what would otherwise be lost.
-  if (outcome.succeeded() && (outcome.stored & stored::kProgramSide) != 0) mf_.state.bufferDirty = false;
+  // What did not go into the part (the data EEPROM when it is not programmed
+  // with the rest) is still to lose.
+  if (outcome.succeeded()) mf_.state.unsavedAreas &= ~outcome.stored;
 }
 void WindowDeviceCommands::Verify(Memory memory) {
   Run([memory](Session& s, Operator& op) { VerifyDevice(s, op, memory); });

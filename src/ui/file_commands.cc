@@ -191,7 +191,8 @@ MainFileCommands::LoadEnd MainFileCommands::RunLoad() {
     mf.DrawProgramPage();
     mf.UpdateChecksum();
     if (!mf.session.trackChecksum) mf.ShowId();
-    mf.state.bufferDirty = true;
+    // A program file's load replaces the data EEPROM too.
+    mf.state.unsavedAreas |= stored::kProgramSide | stored::kEeprom;
     return LoadEnd::BufferChanged;
   }
   if (!r.finished) return LoadEnd::NotLoaded;
@@ -219,8 +220,9 @@ MainFileCommands::LoadEnd MainFileCommands::RunLoad() {
     if (r.damagedRecord->beepBefore) mf.app.Beep();
     mf.app.MessageBox(r.damagedRecord->text, forms::MsgButtons::Ok, r.damagedRecord->title);
   }
-  // The data EEPROM page's load replaces only the data EEPROM.
-  if (!mf.EepromPageShown()) mf.state.bufferDirty = false;
+  // The data EEPROM page's load replaces only the data EEPROM; a program
+  // file's load the whole buffer.
+  mf.state.unsavedAreas &= mf.EepromPageShown() ? ~stored::kEeprom : 0u;
   return LoadEnd::Current;
 }
 
@@ -242,8 +244,9 @@ bool MainFileCommands::SaveHexFile() {
   }
   if (!r.becameCurrent) return false;
   MakeCurrent();
-  // The data EEPROM page's save writes only the data EEPROM.
-  if (!mf.EepromPageShown()) mf.state.bufferDirty = false;
+  // The data EEPROM page's save writes only the data EEPROM; a program file
+  // holds the data EEPROM as well.
+  mf.state.unsavedAreas &= mf.EepromPageShown() ? ~stored::kEeprom : 0u;
   return true;
 }
 

@@ -57,7 +57,7 @@ void IdEditorDialog::Ok() {
   switch (entry.verdict) {
     case IdEntryVerdict::Accepted:
       SetId(mf.session.buffer, entry.ids);
-      mf.state.bufferDirty = true;
+      mf.state.unsavedAreas |= stored::kProgramSide;
       mf.ShowId();
       form.Unload();
       return;
@@ -76,14 +76,14 @@ void IdEditorDialog::Ok() {
 
 void IdEditorDialog::TakeChecksum() {
   TrackChecksum(mf.session.buffer, mf.window.checksumText);
-  mf.state.bufferDirty = true;
+  mf.state.unsavedAreas |= stored::kProgramSide;
   mf.ShowId();
   form.Unload();
 }
 
 void IdEditorDialog::ClearIdAndClose() {
   mf.ApplyRefresh(ClearId(mf.session.buffer, mf.session.trackChecksum));
-  mf.state.bufferDirty = true;
+  mf.state.unsavedAreas |= stored::kProgramSide;
   form.Unload();
 }
 

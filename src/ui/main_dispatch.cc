@@ -61,7 +61,7 @@ void MainWindow::WireDispatch() {
   mnuclearfuses->onClick = [this] { ClearConfigCommand(); };
   mnufillbuffer->onClick = [this] {
     fileCommands().FillBuffer();
-    state.bufferDirty = true;  // also after a fill given up: one question too many loses nothing
+    state.unsavedAreas |= ShownAreas();  // also after a fill given up: one question too many loses nothing
     RefreshEditor();
   };
   mnuEEoptions->onClick = [this] { ShowEepromPage(); };
@@ -139,13 +139,13 @@ void MainWindow::WireDispatch() {
   Command1->onClick = [this] { LeaveEepromPage(); };
   Command2->onClick = [this] {
     fileCommands().FillBuffer();
-    state.bufferDirty = true;
+    state.unsavedAreas |= stored::kEeprom;
     RefreshEditor();
     picEEdata->SetFocus();
   };
   Command3->onClick = [this] {
     vornix::EraseEeprom(session.buffer);
-    state.bufferDirty = true;
+    state.unsavedAreas |= stored::kEeprom;
     DrawEepromPage();
     RefreshEditor();
     picEEdata->SetFocus();
@@ -217,7 +217,8 @@ void MainWindow::ReadCommand() {
   if (session.DemoMode) return;
   const Memory memory = ShownMemory();
   deviceCommands().Read(memory);
-  state.bufferDirty = true;
+  // Program memory's READ reads the data EEPROM too.
+  state.unsavedAreas |= memory == Memory::DataEeprom ? stored::kEeprom : stored::kProgramSide | stored::kEeprom;
   if (memory == Memory::DataEeprom) {
     picEEdata->SetFocus();
   } else {
@@ -236,18 +237,18 @@ void MainWindow::EraseDataCommand() {
 
 void MainWindow::ClearBufferCommand() {
   ApplyRefresh(ClearBuffer(session.buffer, EepromPageShown()));
-  state.bufferDirty = true;
+  state.unsavedAreas |= ShownAreas();
 }
 
 void MainWindow::ClearConfigCommand() {
   ApplyRefresh(ClearConfig(session.buffer, EepromPageShown()));
-  state.bufferDirty = true;
+  state.unsavedAreas |= stored::kProgramSide;
   HomeFocus();
 }
 
 void MainWindow::ClearIdCommand() {
   ApplyRefresh(ClearId(session.buffer, session.trackChecksum));
-  state.bufferDirty = true;
+  state.unsavedAreas |= stored::kProgramSide;
 }
 
 void MainWindow::ConfirmDevice(int index) {
@@ -260,12 +261,12 @@ void MainWindow::ConfirmDevice(int index) {
   ApplyRefresh(refresh);
   ApplyProtectEnables(SetProtectChoices(device));
   session.deviceName = RefreshDeviceName(session.deviceIndex);
-  state.bufferDirty = false;  // the buffer starts afresh for the new device
+  state.unsavedAreas = 0;  // the buffer starts afresh for the new device
 }
 
 void MainWindow::ConfigClicked(ConfigControl control, bool ticked) {
   session.buffer.config = ConfigClick(session.buffer.config, Device(), control, ticked);
-  state.bufferDirty = true;
+  state.unsavedAreas |= stored::kProgramSide;
   UpdateChecksum();
 }
 
@@ -273,7 +274,7 @@ void MainWindow::ProtectClicked(ProtectChoice choice) {
   // The chosen button, not the word, decides the checksum row.
   session.protectChoice = choice;
   session.buffer.config = ProtectClick(session.buffer.config, Device(), choice);
-  state.bufferDirty = true;
+  state.unsavedAreas |= stored::kProgramSide;
   UpdateChecksum();
 }
 

@@ -101,7 +101,7 @@ void MainWindow::EditorCommit(std::optional<int> typedChar) {
     ShowEditChar();
   }
   if (out.redraw) {
-    state.bufferDirty = true;
+    state.unsavedAreas |= eepromPage ? stored::kEeprom : stored::kProgramSide;
     if (eepromPage) {
       DrawEepromPage();
     } else {

@@ -154,7 +154,7 @@ void MainWindow::CloseEditorPanel() {
 void MainWindow::New() {
   ApplyRefresh(NewBuffer(session.buffer, session.trackChecksum));
   // A fresh buffer asked for holds nothing to lose.
-  state.bufferDirty = false;
+  state.unsavedAreas = 0;
   // The name put aside by the data EEPROM page goes too: leaving the page
   // must not show a file whose contents were just erased, or Save would write
   // the erased buffer over it.

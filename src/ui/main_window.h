@@ -101,6 +101,8 @@ class MainWindow {
 
   // View state.
   bool EepromPageShown() const { return picEEdata->Visible(); }
+  // The stored:: part of the buffer the page shown edits.
+  unsigned ShownAreas() const { return EepromPageShown() ? stored::kEeprom : stored::kProgramSide; }
   bool EditorOpen() const { return picEditMem->Visible(); }
   // Which memory the device buttons act on: the data EEPROM while its page shows.
   Memory ShownMemory() const;

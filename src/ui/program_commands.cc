@@ -41,7 +41,7 @@ void VornixProgramCommands::DosShell() {
 
 void VornixProgramCommands::ExitProgram() {
   forms::Application& app = mf_.app;
-  if (mf_.state.bufferDirty && !AskLeaveWithUnsavedChanges(app)) return;
+  if (mf_.state.bufferDirty() && !AskLeaveWithUnsavedChanges(app)) return;
   // The trap of the exit: a failure to write the recent files is shown and
   // the exit goes on.
   if (saveRecentFiles)

@@ -111,7 +111,7 @@ void LoadHexFileIntoWindow(MainWindow& mf) {
       mf.DrawEepromPage();
       ReadEepromCell(session.buffer);
     }
-    state.bufferDirty = false;
+    state.unsavedAreas = 0;
   }
   if (r.tone) app.Tone(r.tone->frequency, r.tone->ticks);
   if (r.damagedRecord) {

@@ -29,7 +29,7 @@ class LinkedSession : public ::testing::Test {
     ASSERT_TRUE(built.ok()) << built.error();
     source = std::move(built).value();
     ASSERT_EQ(SelectPort(session.link, source->table(), 0, source->opener()), PortSelection::Linked);
-    DetectPortType(session.link, false, session.statusEnabled);
+    DetectPortType(session.link, false, session.link.statusEnabled);
     programmer().ClearWireLog();
   }
   sim::SimulatedProgrammer& programmer() { return source->machine()->programmer(); }
@@ -42,7 +42,7 @@ class LinkedSession : public ::testing::Test {
 
 TEST_F(LinkedSession, ExitPowersTheProgrammerDown) {
   Link("");
-  session.statusEnabled = false;
+  session.link.statusEnabled = false;
   EXPECT_TRUE(PowerDownAtExit(session));
   EXPECT_EQ(sim::TransfersOf(Log()), (sim::WireLog{WireEntry::Sent(0xAA, 0), WireEntry::Sent(0xA5, 0)}));
 }

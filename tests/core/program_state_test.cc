@@ -19,7 +19,7 @@ TEST(ProgramState, StartValues) {
       {"eepromSize", s.session.buffer.eepromSize, 64},
       {"requestedDevice", s.requestedDevice, 6},
       {"portChoice", s.portChoice, 0},
-      {"statusEnabled", s.session.statusEnabled, 1},
+      {"statusEnabled", s.session.link.statusEnabled, 1},
       {"DemoMode", s.session.DemoMode, 0},
       {"bypassSplash", s.bypassSplash, 0},
       {"idFromSettings", s.idFromSettings, 0},

@@ -113,7 +113,7 @@ TEST(ApplySettingsFile, ReplacesTheCommandLinesChoicesButNotItsPort) {
   EXPECT_EQ(state.session.deviceName, "16C71");
   EXPECT_EQ(state.session.buffer.config, 0x3FFDu);
   EXPECT_EQ(state.hexFileName, "") << "the file's (empty) HEX name replaces the command line's";
-  EXPECT_TRUE(state.session.statusEnabled);
+  EXPECT_TRUE(state.session.link.statusEnabled);
   EXPECT_EQ(state.portChoice, 2);
 }
 

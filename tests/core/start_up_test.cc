@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "core/dos_shell.h"
 #include "core/port_source.h"
+#include "link/commands.h"
 #include "core/program_options.h"
 #include "platform/temp_dir.h"
 
@@ -332,7 +334,7 @@ TEST_F(SettingsAtStartUp, AnEmptyCommandLineReadsTheFile) {
   Make("VORNIXPG.INI", "DEVICE=16C74\r\nSCREEN=ON\r\nSTATUS=OFF\r\n");
   EXPECT_EQ(Run(""), StartUpEnd::WindowClosed);
   EXPECT_EQ(state.session.deviceName, "16C74");
-  EXPECT_FALSE(state.session.statusEnabled);
+  EXPECT_FALSE(state.session.link.statusEnabled);
   EXPECT_FALSE(screen.Called("LD")) << "SCREEN=ON: no splash";
   EXPECT_EQ(screen.calls[2], "ShowDevice 16C64") << "the command line's device first";
   EXPECT_EQ(screen.calls[4], "ShowDevice 16C74");
@@ -340,6 +342,36 @@ TEST_F(SettingsAtStartUp, AnEmptyCommandLineReadsTheFile) {
   const sim::WireLog sent = sim::TransfersOf(source->machine()->programmer().wireLog());
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[2].lo, 0xA5);
+}
+
+// STATUS off, from the file or the command line: every later announcement
+// sends it too, the link's own re-synchronising after a failure and the
+// power-down on a link that is out of step included.
+TEST_F(SettingsAtStartUp, TheStatusChoiceGoesOutWithEveryAnnouncement) {
+  for (const char* commandLine : {"", "STATUS:OFF"}) {
+    SCOPED_TRACE(commandLine);
+    Make("VORNIXPG.INI", *commandLine == 0 ? "STATUS=OFF\r\n" : "SCREEN=ON\r\n");
+    state.session.link.Detach();
+    ASSERT_EQ(Run(commandLine), StartUpEnd::WindowClosed);
+    sim::SimulatedProgrammer& programmer = source->machine()->programmer();
+    auto sentBytes = [&] {
+      std::vector<int> lo;
+      for (const sim::WireEntry& e : sim::TransfersOf(programmer.wireLog()))
+        if (e.kind == sim::WireEntry::Kind::Sent) lo.push_back(e.lo);
+      return lo;
+    };
+    // As if an exchange had failed: the next command re-synchronises first.
+    programmer.ClearWireLog();
+    state.session.link.MarkOutOfStep();
+    (void)ReadFirmwareSerialNumber(state.session.link);
+    EXPECT_EQ(sentBytes(), (std::vector<int>{0x9A, 0xA5, 0xDC}));
+    // The shell: power-down on a link out of step, the shell, the return.
+    programmer.ClearWireLog();
+    state.session.link.MarkOutOfStep();
+    const DosShellOutcome shell = RunDosShell(state.session, [] { return Result<int, RunTimeError>(0); });
+    EXPECT_FALSE(shell.communicationFailure);
+    EXPECT_EQ(sentBytes(), (std::vector<int>{0x9A, 0xA5, 0xAA, 0xA5, 0x9A, 0xA5}));
+  }
 }
 
 TEST_F(SettingsAtStartUp, AnOptionKeepsTheFileUnreadUnlessItSaysIni) {

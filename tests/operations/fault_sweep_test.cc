@@ -206,7 +206,7 @@ class SweepRig {
     opener.rig = this;
     const auto lpt = static_cast<std::uint16_t>(machine_->options().lpt);
     linked = SelectPort(s.link, machine_->BiosPortTable(), lpt, opener) == PortSelection::Linked;
-    if (linked) DetectPortType(s.link, false, s.statusEnabled);
+    if (linked) DetectPortType(s.link, false, s.link.statusEnabled);
     startTransfers = sim().transfers();
     if (port_ != nullptr) port_->commandEnds.clear();  // the run's, not start-up's
     sim().SetWireLogEnabled(false);  // the sweep asserts outcomes, not streams

@@ -209,7 +209,7 @@ class OpRig {
     opener.rig = this;
     const auto lpt = static_cast<std::uint16_t>(machine_->options().lpt);
     linked = SelectPort(s.link, machine_->BiosPortTable(), lpt, opener) == PortSelection::Linked;
-    if (linked) DetectPortType(s.link, false, s.statusEnabled);
+    if (linked) DetectPortType(s.link, false, s.link.statusEnabled);
     startTransfers = sim().transfers();
     sim().ClearWireLog();
   }

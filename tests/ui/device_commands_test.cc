@@ -35,7 +35,7 @@ class SimulatedUiTest : public UiTest {
     std::string whyNot;
     ASSERT_EQ(SelectPort(session.link, source->table(), 0, source->opener(), &whyNot), PortSelection::Linked)
         << whyNot;
-    state.portTypeText = DetectPortType(session.link, false, session.statusEnabled);
+    state.portTypeText = DetectPortType(session.link, false, session.link.statusEnabled);
     mf.InstallCommands(program.deviceCommands, commands, commands);
     mf.ConfirmDevice(FindDeviceByName(device)->index);
     Programmer().ClearWireLog();
@@ -97,6 +97,48 @@ TEST_F(SimulatedUiTest, ProgramOnABlankPartSucceedsWithTheStagesLitInOrder) {
   EXPECT_EQ(Part().ReadProgram(0), 0x2805);
   EXPECT_EQ(Part().ReadProgram(2), 0x1234);
   EXPECT_EQ(Part().ReadProgram(3), 0x3FFF);
+}
+
+// An edit of the data EEPROM, then PROGRAM from program memory: the data
+// EEPROM goes into the part only with "Auto-Program/Verify Data EEPROM" on,
+// and until it does, leaving the program must still ask.
+TEST_F(SimulatedUiTest, ProgrammingLeavesTheDataEepromUnsavedUnlessItWentIntoThePart) {
+  for (const bool withEeprom : {false, true}) {
+    SCOPED_TRACE(withEeprom ? "with the data EEPROM" : "program memory alone");
+    Attach("part=16C84,erased", "16C84");
+    session.autoProgramEeprom = withEeprom;
+    EXPECT_FALSE(state.bufferDirty());
+    mf.ShowEepromPage();
+    Drive({[&] {
+             if (!mf.EditorOpen()) hb.PressKey('M', kCtrl);
+           },
+           [&] {
+             ASSERT_TRUE(mf.EditorOpen());
+             mf.txtData->SetFocus();
+             hb.TypeText("55\r");
+           },
+           [&] {
+             ASSERT_EQ(session.buffer.eeprom[0], 0x55);
+             EXPECT_TRUE(state.bufferDirty());
+             mf.LeaveEepromPage();
+             hb.PressKey(key::F5);
+           },
+           [&] {
+             EXPECT_TRUE(Shows("     PIC16C84 programmed successfully.")) << Dump();
+             hb.PressKey(key::Enter);
+           }});
+    EXPECT_EQ(Part().ReadEeprom(0) == 0x55, withEeprom);
+    EXPECT_EQ(state.bufferDirty(), !withEeprom);
+    // The data EEPROM page's own PROGRAM stores what is left.
+    mf.ShowEepromPage();
+    mf.CloseEditorPanel();
+    Drive({Keys(hb, {{key::F5, 0}}), [&] {
+             EXPECT_TRUE(Shows("Data EEPROM locations successfully programmed.")) << Dump();
+             hb.PressKey(key::Enter);
+           }});
+    EXPECT_FALSE(state.bufferDirty());
+    mf.LeaveEepromPage();
+  }
 }
 
 TEST_F(SimulatedUiTest, VerifyWithDifferencesListsTheFailingAreasInOrder) {

@@ -63,7 +63,7 @@ TEST_P(EndWhileIdle, TheExitStepsRunWithoutAQuestion) {
     Then([&] { RequestEnd(sig); });
   };
   EXPECT_EQ(Run("", "BYPASS"), 128 + sig);
-  EXPECT_TRUE(program.state.bufferDirty) << "the change was made";
+  EXPECT_TRUE(program.state.bufferDirty()) << "the change was made";
   EXPECT_TRUE(program.endNotes.empty()) << program.endNotes.front();
   EXPECT_TRUE(std::filesystem::exists(RecentFilesPath(root))) << "the recent files were not saved";
   EXPECT_EQ(sim::TransfersOf(programmer().wireLog()),

@@ -156,7 +156,7 @@ TEST_F(ExitTest, UnsavedChangesAreAskedAboutAndCancelIsTheDefault) {
 TEST_F(ExitTest, NewLeavesNothingToAskAbout) {
   onMainWindow = [&] {
     program.mf.chkWDT->Toggle();
-    EXPECT_TRUE(program.state.bufferDirty) << "a configuration click is a change";
+    EXPECT_TRUE(program.state.bufferDirty()) << "a configuration click is a change";
     hb.PressKey('N', kCtrl);
     hb.PressKey('X', kAlt);
   };

@@ -206,7 +206,7 @@ TEST_F(StartUpFormsTest, TheStartUpHexFileIsWhatTheWindowOpensOn) {
     EXPECT_EQ(s.buffer.program[1], 0x3FFF) << "the rest of the part erased";
     EXPECT_EQ(program.mf.programLines[0]->Caption().substr(0, 11), "0000: 2805 ");
     EXPECT_EQ(program.state.hexFileName, UpperCase(root) + "/BLINK.HEX");
-    EXPECT_FALSE(program.state.bufferDirty);
+    EXPECT_FALSE(program.state.bufferDirty());
   };
   EXPECT_EQ(Run("", "P84 BYPASS BLINK.HEX"), 0);
   EXPECT_TRUE(mainWindowShown);
