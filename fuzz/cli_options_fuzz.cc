@@ -44,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        o.command == Command::Read || o.command == Command::Production;
   Check(operand != o.file.empty(), "a file exactly for the commands that take one");
   if (o.eeprom) Check(o.device != nullptr && vornix::HasDataEeprom(*o.device), "--eeprom only with data EEPROM");
+  Check(o.areas != 0, "some area is covered");
+  if (o.areas & vornix::cli::area::kEeprom)
+    Check(o.device != nullptr && vornix::HasDataEeprom(*o.device), "the data EEPROM only where there is one");
   if (o.command == Command::Production) {
     Check(o.count >= 1 && o.count <= 65536, "production has its count");
     Check(!(o.serial && o.id), "--serial and --id are never both taken");

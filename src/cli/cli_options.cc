@@ -25,6 +25,8 @@ enum Scope : unsigned {
   kGlobal = 0,
   kProgram = 1u << static_cast<int>(Command::Program),
   kProduction = 1u << static_cast<int>(Command::Production),
+  kVerify = 1u << static_cast<int>(Command::Verify),
+  kRead = 1u << static_cast<int>(Command::Read),
 };
 
 struct OptionSpec {
@@ -34,7 +36,7 @@ struct OptionSpec {
   unsigned scope;
 };
 
-constexpr std::array<OptionSpec, 20> kOptions{{
+constexpr std::array<OptionSpec, 21> kOptions{{
     {"help", 'h', Arg::None, kGlobal},
     {"version", 'V', Arg::None, kGlobal},
     {"simulate", 0, Arg::Optional, kGlobal},
@@ -47,7 +49,8 @@ constexpr std::array<OptionSpec, 20> kOptions{{
     {"quiet", 'q', Arg::None, kGlobal},
     {"verbose", 'v', Arg::None, kGlobal},
     {"smart", 0, Arg::None, kProgram},
-    {"eeprom", 0, Arg::None, kProgram | kProduction},
+    {"eeprom", 0, Arg::None, kProgram | kVerify | kRead | kProduction},
+    {"area", 0, Arg::Required, kProgram | kVerify | kRead},
     {"id", 0, Arg::Required, kProgram | kProduction},
     {"patch", 0, Arg::None, kProgram},
     {"count", 0, Arg::Required, kProduction},
@@ -142,8 +145,27 @@ Result<std::string> ParseId(std::string_view text) {
 }
 
 // What one option does to the options being built.
+// --area=program,id,config,eeprom: any of them, at least one.
+Result<unsigned> ParseAreas(std::string_view text) {
+  static constexpr std::pair<std::string_view, unsigned> kNames[] = {
+      {"program", area::kProgramMemory}, {"id", area::kId}, {"config", area::kConfig}, {"eeprom", area::kEeprom}};
+  unsigned areas = 0;
+  std::size_t p = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', p);
+    const std::string_view one = text.substr(p, comma == std::string_view::npos ? std::string_view::npos : comma - p);
+    const auto* found = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& k) { return k.first == one; });
+    if (found == std::end(kNames))
+      return Fail(fmt::format("--area takes program, id, config and eeprom joined by commas, not '{}'", text));
+    areas |= found->second;
+    if (comma == std::string_view::npos) break;
+    p = comma + 1;
+  }
+  return areas;
+}
+
 Result<void> Apply(const OptionSpec& spec, const std::optional<std::string>& value, CliOptions& o,
-                   bool& noWaitGiven, bool& waitGiven) {
+                   bool& noWaitGiven, bool& waitGiven, bool& areaGiven) {
   const std::string_view n = spec.name;
   const std::string v = value.value_or("");
   if (n == "help") {
@@ -178,6 +200,11 @@ Result<void> Apply(const OptionSpec& spec, const std::optional<std::string>& val
     o.smart = true;
   } else if (n == "eeprom") {
     o.eeprom = true;
+  } else if (n == "area") {
+    auto areas = ParseAreas(v);
+    if (!areas) return Fail(areas.error());
+    o.areas = *areas;
+    areaGiven = true;
   } else if (n == "patch") {
     o.patch = true;
   } else if (n == "id") {
@@ -256,7 +283,7 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
   std::vector<std::string> operands;
   std::optional<std::string> deviceName;
   std::vector<std::string_view> scoped;  // the command options given
-  bool noWaitGiven = false, waitGiven = false;
+  bool noWaitGiven = false, waitGiven = false, areaGiven = false;
   bool onlyOperands = false;
 
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -313,7 +340,8 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
       }
       if (spec->name == "device") deviceName = value;
       if (spec->scope != kGlobal) scoped.push_back(spec->name);
-      if (auto applied = Apply(*spec, value, o, noWaitGiven, waitGiven); !applied) return Fail(applied.error());
+      if (auto applied = Apply(*spec, value, o, noWaitGiven, waitGiven, areaGiven); !applied)
+        return Fail(applied.error());
     }
   }
   // --help wins over everything that follows from the rest of the line.
@@ -350,9 +378,13 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
   for (const OptionSpec& s : kOptions) {
     if (s.scope == kGlobal || (s.scope & mine) != 0) continue;
     if (std::find(scoped.begin(), scoped.end(), s.name) == scoped.end()) continue;
+    // "program, verify and read"
     std::string owners;
-    if (s.scope & kProgram) owners = "program";
-    if (s.scope & kProduction) owners += owners.empty() ? "production" : " and production";
+    std::vector<std::string_view> names;
+    for (const CommandSpec& c : kCommands)
+      if ((s.scope & (1u << static_cast<int>(c.command))) != 0) names.push_back(c.name);
+    for (std::size_t k = 0; k < names.size(); ++k)
+      owners += fmt::format("{}{}", k == 0 ? "" : k + 1 == names.size() ? " and " : ", ", names[k]);
     return Fail(fmt::format("--{} applies to {} only, not to {}", s.name, owners, command->name));
   }
   if (noWaitGiven && waitGiven) return Fail("--no-wait and --wait exclude each other");
@@ -374,6 +406,21 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
   }
   if (o.eeprom && o.device && !HasDataEeprom(*o.device))
     return Fail(fmt::format("--eeprom: the {} has no data EEPROM", o.device->name));
+  if (!areaGiven && o.command == Command::Read) o.areas = area::kAll;
+  if (o.eeprom) o.areas |= area::kEeprom;
+  if (o.device && !HasDataEeprom(*o.device)) {
+    if (o.areas == area::kEeprom) return Fail(fmt::format("--area=eeprom: the {} has no data EEPROM", o.device->name));
+    o.areas &= ~area::kEeprom;
+  }
+  if (o.command == Command::Program || o.command == Command::Verify) {
+    const unsigned side = o.areas & area::kProgramSide;
+    const bool whole = side == area::kProgramSide;
+    const bool partial = o.areas == area::kEeprom || (o.areas & (area::kProgramMemory | area::kEeprom)) == 0;
+    if (!whole && !partial)
+      return Fail(fmt::format("{}: program memory goes with the ID and the configuration word "
+                              "(--area=program,id,config, and eeprom with it), or name id, config or eeprom alone",
+                              command->name));
+  }
   if (o.command == Command::Erase && o.device && !o.device->bulkErase)
     return Fail(fmt::format("erase: the {} cannot be bulk-erased (an EPROM part is erased with ultraviolet light)",
                             o.device->name));
@@ -453,10 +500,19 @@ Options:
   -h, --help           print this text and exit
   -V, --version        print the version and exit
 
+Options of program, verify and read:
+      --area=AREA[,AREA...]
+                       the areas covered: program (program memory), id,
+                       config (the configuration word), eeprom (the data
+                       EEPROM); program memory goes with id and config, or
+                       id, config or eeprom go alone. Default for program
+                       and verify: program,id,config, so that verify covers
+                       what program wrote; for read: all of them
+      --eeprom         add the data EEPROM (16C84) to the areas
+
 Options of program:
       --smart          program only up to the highest 256-word block that
                        differs from the part (the Smart-Vornix algorithm)
-      --eeprom         program and verify the data EEPROM too (16C84)
       --id=checksum|HHHHHHHH
                        the ID: the buffer's checksum, or two hex digits for
                        each of the four ID locations (each 7F at most);

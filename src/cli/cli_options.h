@@ -30,6 +30,17 @@ enum class Command : std::uint8_t { Info, Program, Verify, Read, Blank, Erase, C
 
 enum class EraseArea : std::uint8_t { Program, Data, All };
 
+// The memory areas program, verify and read cover (--area, --eeprom).
+namespace area {
+inline constexpr unsigned kProgramMemory = 1;
+inline constexpr unsigned kId = 2;
+inline constexpr unsigned kConfig = 4;
+inline constexpr unsigned kEeprom = 8;
+// Program memory goes into the part with the ID and the configuration word.
+inline constexpr unsigned kProgramSide = kProgramMemory | kId | kConfig;
+inline constexpr unsigned kAll = kProgramSide | kEeprom;
+}  // namespace area
+
 // What production waits for between parts.
 enum class WaitMode : std::uint8_t {
   Any,    // Enter on standard input, or a blank part in the socket
@@ -64,6 +75,9 @@ struct CliOptions {
   // program (and production, but for --patch and --smart)
   bool smart = false;
   bool eeprom = false;
+  // area:: bits. program and verify: the program side, and the data EEPROM
+  // with --eeprom, so that verify covers what program writes; read: all.
+  unsigned areas = area::kProgramSide;
   bool patch = false;
   std::optional<std::string> id;  // "CHECKSUM" or eight hex digits, upper case
 

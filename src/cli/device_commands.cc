@@ -89,10 +89,28 @@ struct DeviceRun {
     if (!outcome.failed.empty()) json.Set("failing_areas", Lines(FailedAreaNames(outcome)));
   }
 
+  // The operations that cover the areas asked for: the whole part (its
+  // data EEPROM as asked), the data EEPROM alone, or the ID and the
+  // configuration word on their own; they stop at the first that does not
+  // succeed.
+  Outcome OnAreas(Outcome (*whole)(Session&, Operator&, Memory), Outcome (*id)(Session&, Operator&),
+                  Outcome (*config)(Session&, Operator&)) {
+    const unsigned areas = options.areas;
+    if ((areas & area::kProgramMemory) != 0) {
+      session.autoProgramEeprom = (areas & area::kEeprom) != 0;
+      session.verifyDataEeprom = (areas & area::kEeprom) != 0;
+      return whole(session, op, Memory::Program);
+    }
+    if (areas == area::kEeprom) return whole(session, op, Memory::DataEeprom);
+    Outcome outcome;
+    if ((areas & area::kId) != 0) outcome = id(session, op);
+    if (outcome.succeeded() && (areas & area::kConfig) != 0) outcome = config(session, op);
+    return outcome;
+  }
+
   int Program() {
     session.smartAlgorithm = options.smart;
-    session.autoProgramEeprom = options.eeprom;
-    const Outcome outcome = ProgramDevice(session, op, Memory::Program);
+    const Outcome outcome = OnAreas(ProgramDevice, ProgramIdOnly, ProgramConfigBits);
     const Verdict v = JudgeProgram(outcome);
     FailingAreas(outcome);
     if (!v.reason.empty()) json.Set("reason", v.reason);
@@ -105,7 +123,7 @@ struct DeviceRun {
   }
 
   int Verify() {
-    const Outcome outcome = VerifyDevice(session, op, Memory::Program);
+    const Outcome outcome = OnAreas(VerifyDevice, VerifyIdOnly, VerifyConfigBits);
     const Verdict v = JudgeVerify(outcome);
     FailingAreas(outcome);
     if (!v.reason.empty()) json.Set("reason", v.reason);
@@ -120,6 +138,12 @@ struct DeviceRun {
       Report(kExitNoProgrammer);
       return kExitNoProgrammer;
     }
+    // The file holds the areas asked for; the others stay erased.
+    Buffer& b = session.buffer;
+    if ((options.areas & area::kProgramMemory) == 0) (void)EraseProgram(b);
+    if ((options.areas & area::kId) == 0) (void)ClearId(b, false);
+    if ((options.areas & area::kConfig) == 0) b.config = kErasedConfig;
+    if ((options.areas & area::kEeprom) == 0) (void)EraseEeprom(b);
     std::vector<std::string> extra;
     if (toStdout()) {
       console.OutText(FormatHexRecords(session.buffer, device(), false));

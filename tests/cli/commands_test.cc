@@ -1,6 +1,7 @@
 // vornix-cli as a whole process against the simulated programmer: every
 // command, its failure paths and exit codes, and --json read back.
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include "buffer/buffer_ops.h"
@@ -283,6 +284,55 @@ TEST_F(Commands, BulkErase) {
                                  "BULK ERASE: not erased: the part is code-protected; erase all disables the protection"}));
   EXPECT_EQ(Cli({"--simulate=state=q.state", "--device=16C84", "erase", "all"}).code, 0);
   EXPECT_EQ(Cli({"--simulate=state=q.state", "--device=16C84", "blank"}).code, 0);
+}
+
+TEST_F(Commands, VerifyCoversWhatProgramWritesWithTheSameOptions) {
+  // A file with data EEPROM records, and one without any on a part whose
+  // data EEPROM holds data.
+  const Buffer withEeprom = Program84();
+  Hex("ee.hex", withEeprom, Device("16C84"));
+  Buffer without = withEeprom;
+  for (auto& cell : without.eeprom) cell = 0xFF;
+  Hex("noee.hex", without, Device("16C84"));
+  const auto run = [&](std::vector<std::string> args, bool fresh = false) {
+    args.insert(args.begin(), {fresh ? "--simulate=state=p.state,erased" : "--simulate=state=p.state", "-d", "16C84",
+                               "-q"});
+    return Cli(args);
+  };
+  struct Case {
+    std::vector<std::string> options;  // of both program and verify
+  };
+  for (const Case& c : {Case{{}}, Case{{"--eeprom"}}, Case{{"--area=program,id,config,eeprom"}},
+                        Case{{"--area=eeprom"}}, Case{{"--area=id"}}, Case{{"--area=config,id"}}}) {
+    SCOPED_TRACE(fmt::format("{}", fmt::join(c.options, " ")));
+    std::vector<std::string> program{"program", "ee.hex"}, verify{"verify", "ee.hex"};
+    program.insert(program.end(), c.options.begin(), c.options.end());
+    verify.insert(verify.end(), c.options.begin(), c.options.end());
+    const Ran p = run(program, true);
+    ASSERT_EQ(p.code, 0) << p.out << p.err;
+    const Ran v = run(verify);
+    EXPECT_EQ(v.code, 0) << v.out << v.err;
+  }
+  // Programmed with its data EEPROM, the part verifies against a file
+  // without one unless the data EEPROM is asked for.
+  ASSERT_EQ(run({"program", "ee.hex", "--eeprom"}, true).code, 0);
+  EXPECT_EQ(run({"verify", "noee.hex"}).code, 0);
+  const Ran eeprom = run({"verify", "noee.hex", "--eeprom"});
+  EXPECT_EQ(eeprom.code, 1);
+  EXPECT_TRUE(eeprom.says("Data EE")) << eeprom.out;
+  // read: everything by default, the areas asked for with --area.
+  ASSERT_EQ(run({"read", "all.hex"}).code, 0);
+  EXPECT_EQ(ReadFile(dir / "all.hex"), ReadFile(dir / "ee.hex"));
+  ASSERT_EQ(run({"read", "ee-only.hex", "--area=eeprom"}).code, 0);
+  Buffer eeOnly = Erased(Device("16C84"));
+  eeOnly.eeprom = withEeprom.eeprom;
+  EXPECT_EQ(ReadFile(dir / "ee-only.hex"), FormatHexRecords(eeOnly, Device("16C84"), false));
+  // What the operations cannot do alone is refused before a programmer is asked.
+  for (const char* areas : {"--area=program", "--area=program,eeprom", "--area=id,eeprom", "--area=flash"}) {
+    const Ran r = Cli({"--simulate=no-power", "-d", "16C84", "verify", "ee.hex", areas});
+    EXPECT_EQ(r.code, 2) << areas << "\n" << r.err;
+  }
+  EXPECT_EQ(Cli({"--simulate", "-d", "16C74", "verify", "ee.hex", "--area=eeprom"}).code, 2);
 }
 
 TEST_F(Commands, ConfigAndSerial) {
