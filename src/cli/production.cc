@@ -105,6 +105,23 @@ std::string LogLine(const PartOutcome& p) {
                      CsvField(p.checksum), CsvField(Outcome(p)));
 }
 
+std::string SerialNumbersText(const std::vector<PartOutcome>& parts) {
+  std::set<std::uint16_t> used;
+  for (const PartOutcome& p : parts)
+    if (p.serial) used.insert(*p.serial);
+  if (used.empty()) return "";
+  if (used.size() == 1) return fmt::format("; serial number {:04X}", *used.begin());
+  std::string out = "; serial numbers ";
+  for (auto it = used.begin(); it != used.end();) {
+    const std::uint16_t first = *it;
+    std::uint16_t last = first;
+    while (++it != used.end() && *it == last + 1) last = *it;
+    if (out.back() != ' ') out += ", ";
+    out += first == last ? fmt::format("{:04X}", first) : fmt::format("{:04X} to {:04X}", first, last);
+  }
+  return out;
+}
+
 std::string LocalTimeText() { return IsoLocalTime(std::time(nullptr)); }
 
 namespace {
@@ -360,16 +377,8 @@ int RunProduction(const CliOptions& options, Console& console, Json& json, LineS
   if (static_cast<int>(parts.size()) < options.count && !shared.stopping()) code = std::max(code, kExitPartFailed);
   if (shared.logFailed) code = kExitWriteError;
 
-  std::string serials;
-  std::optional<std::uint16_t> low, high;
-  for (const PartOutcome& p : parts) {
-    if (!p.serial) continue;
-    low = low ? std::min(*low, *p.serial) : *p.serial;
-    high = high ? std::max(*high, *p.serial) : *p.serial;
-  }
-  if (low) serials = fmt::format("; serial numbers {:04X} to {:04X}", *low, *high);
   std::string summary = fmt::format("PRODUCTION: {} of {} parts passed, {} failed{}", passed, options.count,
-                                    static_cast<long>(parts.size()) - passed, serials);
+                                    static_cast<long>(parts.size()) - passed, SerialNumbersText(parts));
   if (const std::string why = InterruptedText(); !why.empty()) summary += "; " + why;
   else if (shared.logFailed) summary += fmt::format("; ended: {} could not be written", *options.log);
   if (!options.quiet || code != kExitSuccess) console.Out(summary);

@@ -45,6 +45,12 @@ struct PartOutcome {
 // or a quote are quoted.
 std::string LogLine(const PartOutcome& part);
 
+// The serial numbers that went into parts, exactly: "; serial numbers 0100
+// to 0111, 0113" (runs of consecutive numbers as ranges), "; serial number
+// 0100", or empty when no part carries one. A number a failed part gave back
+// that no later part took is not among them.
+std::string SerialNumbersText(const std::vector<PartOutcome>& parts);
+
 // "2024-05-01T12:34:56" in local time.
 std::string LocalTimeText();
 

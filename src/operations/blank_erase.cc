@@ -122,7 +122,7 @@ void OfferUnprotect(Run& run) {
     return;
   }
   UnprotectDevice(run);
-  run.outcome.wrote = true;
+  run.outcome.wrote = !run.s.DemoMode;
 }
 
 Outcome BulkErase(Session& s, Operator& op) {
@@ -136,7 +136,7 @@ Outcome BulkErase(Session& s, Operator& op) {
     // next press starts afresh.
     // The outcome is the last press's.
     run.op.BulkEraseForm([&run](BulkEraseChoice choice) {
-      run.outcome = Outcome{.wrote = true};
+      run.outcome = run.s.DemoMode ? DemoOutcome() : Outcome{.wrote = true};
       GuardedStep(run, [&] { EraseChoice(run, choice); });
     });
   });

@@ -98,7 +98,7 @@ Outcome EraseEepromDevice(Session& s, Operator& op) {
       return;
     }
     EraseDataArea(run);
-    run.outcome.wrote = true;
+    run.outcome = run.s.DemoMode ? DemoOutcome() : Outcome{.wrote = true};
   });
 }
 

@@ -234,6 +234,44 @@ TEST_F(Commands, AStuckCellFailsProgrammingWithItsWordAndTheReport) {
   EXPECT_EQ(j["first_difference"]["address"].text, "0005");
 }
 
+// The report describes the compare that decided. Here the IDs cannot take
+// (an EPROM part cannot raise their bits) and the file turns code protection
+// on: a read of the part after that would find program memory scrambled.
+TEST_F(Commands, TheReportOfAFailedProgrammingIsTheCompareThatDecided) {
+  Buffer first = Program74(0x3FB9);
+  SetId(first, {0, 0, 0, 0});
+  Hex("first.hex", first, Device("16C74"));
+  Buffer second = Program74();  // protection 1/2
+  SetId(second, {1, 2, 3, 4});
+  Hex("second.hex", second, Device("16C74"));
+  const std::string sim = "--simulate=part=16C74,state=part.state";
+  ASSERT_EQ(Cli({sim + ",erased", "--device=16C74", "program", "first.hex"}).code, 0);
+
+  const Ran r = Cli({sim, "--device=16C74", "--patch", "--json", "-v", "program", "second.hex"});
+  EXPECT_EQ(r.code, 1);
+  const testjson::Value j = r.json();
+  EXPECT_EQ(j["reason"].text, "programming error: ID");
+  ASSERT_EQ(j["areas"].items.size(), 1u) << r.out;
+  EXPECT_EQ(j["areas"].items[0]["area"].text, "ID");
+  EXPECT_EQ(j["areas"].items[0]["words"].number, 4);
+  EXPECT_EQ(j["areas"].items[0]["bits_to_rise"].number, 5);
+  for (const auto& m : j["messages"].items) EXPECT_EQ(m.text.find("Program Memory"), std::string::npos) << m.text;
+}
+
+// A code-protected part reads its protected words scrambled: its verify
+// fails, and the advice says why instead of blaming an overlap.
+TEST_F(Commands, AVerifyOfACodeProtectedPartSaysItIsProtected) {
+  Hex("fw.hex", Program74(), Device("16C74"));
+  const std::string sim = "--simulate=part=16C74,state=part.state";
+  ASSERT_EQ(Cli({sim + ",erased", "--device=16C74", "program", "fw.hex"}).code, 0);
+  const Ran v = Cli({sim, "--device=16C74", "verify", "fw.hex"});
+  EXPECT_EQ(v.code, 1);
+  EXPECT_TRUE(v.says("VERIFY: Program Memory: the part is code-protected: its program words read scrambled and "
+                     "cannot be compared\n"))
+      << v.out;
+  EXPECT_FALSE(v.says("ultraviolet")) << v.out;
+}
+
 TEST_F(Commands, BlankCheck) {
   const Ran erased = Cli({"--simulate=part=16C74", "--device=16C74", "blank"});
   EXPECT_EQ(erased.code, 0);
@@ -382,6 +420,14 @@ TEST_F(Commands, NoProgrammerOrALostOneEndsWithExitThree) {
   EXPECT_NE(pulled.err.find("NON-CRITICAL COMMUNICATION FAILURE: UNABLE TO FORCE THE VORNIX INTO POWER-DOWN MODE."),
             std::string::npos)
       << pulled.err;
+
+  // A 16C74 that stops answering half-way through a verify: no programmer,
+  // not a part that failed.
+  Hex("fw74.hex", Program74(), Device("16C74"));
+  const Ran lost = Cli({"--simulate=part=16C74,pull-after=1000", "--device=16C74", "--json", "verify", "fw74.hex"});
+  EXPECT_EQ(lost.code, 3) << lost.out << lost.err;
+  EXPECT_EQ(lost.json()["outcome"].text, "no_programmer");
+  EXPECT_TRUE(lost.json()["areas"].isNull()) << "nothing was compared";
 }
 
 TEST_F(Commands, UsageErrorsHelpAndVersion) {

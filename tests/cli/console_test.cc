@@ -121,13 +121,17 @@ TEST(LineSource, CountsTheLinesOfAPipeUntilItEnds) {
   FdLineSource lines(fds[0]);
   EXPECT_FALSE(lines.interactive());
   lines.Start();
+  // A bound no run reaches, loaded or under valgrind: the waits return as
+  // soon as a line or the end is there, and a wait that did not would show as
+  // the test's time-out, not as a guess about how long a thread takes.
+  constexpr auto kLongerThanAnyRun = std::chrono::hours(1);
   ASSERT_EQ(::write(fds[1], "one\ntw", 6), 6);
-  EXPECT_TRUE(lines.WaitBeyond(0, 5s));
+  EXPECT_TRUE(lines.WaitBeyond(0, kLongerThanAnyRun));
   EXPECT_EQ(lines.lines(), 1u);
   ASSERT_EQ(::write(fds[1], "o\n", 2), 2);
-  EXPECT_TRUE(lines.WaitBeyond(1, 5s));
+  EXPECT_TRUE(lines.WaitBeyond(1, kLongerThanAnyRun));
   ::close(fds[1]);
-  EXPECT_FALSE(lines.WaitBeyond(2, 5s));  // returns at the end, not after the time-out
+  EXPECT_FALSE(lines.WaitBeyond(2, kLongerThanAnyRun));  // returns at the end, not after the time-out
   EXPECT_TRUE(lines.ended());
   EXPECT_EQ(lines.lines(), 2u);
   ::close(fds[0]);

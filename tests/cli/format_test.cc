@@ -322,5 +322,36 @@ TEST(ProductionBookkeeping, LogTimesAreIsoWithTheOffsetFromUtc) {
   ::tzset();
 }
 
+TEST(ProductionBookkeeping, TheSummaryNamesExactlyTheSerialNumbersThatWentIntoParts) {
+  auto parts = [](std::initializer_list<int> serials) {
+    std::vector<PartOutcome> out;
+    for (int s : serials) {
+      PartOutcome p;
+      if (s >= 0) {
+        p.serial = static_cast<std::uint16_t>(s);
+      } else {
+        p.code = 1;  // failed: it gave its number back
+        p.tried = static_cast<std::uint16_t>(-s);
+      }
+      out.push_back(p);
+    }
+    return out;
+  };
+  const struct {
+    std::vector<PartOutcome> parts;
+    std::string text;
+  } cases[] = {
+      {parts({0x100, 0x101, 0x102}), "; serial numbers 0100 to 0102"},
+      // Two programmers: the last part on one failed with 0105 after the
+      // other had taken 0106; nobody came back for 0105.
+      {parts({0x100, 0x101, 0x102, 0x103, 0x104, 0x106, -0x105}), "; serial numbers 0100 to 0104, 0106"},
+      {parts({0x2F0, -0x2F1, 0x2F2, 0x2F3, 0x2F5}), "; serial numbers 02F0, 02F2 to 02F3, 02F5"},
+      {parts({0x100}), "; serial number 0100"},
+      {parts({-0x100}), ""},
+      {parts({}), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SerialNumbersText(c.parts), c.text);
+}
+
 }  // namespace
 }  // namespace vornix::cli

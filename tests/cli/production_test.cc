@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include <fmt/format.h>
 
@@ -128,30 +129,67 @@ TEST_F(Production, TwentyPartsOneWithAStuckCellOnOneProgrammer) {
   EXPECT_EQ(Log().size(), 22u);
 }
 
+// The serial numbers a summary names: "0100 to 0104, 0106" as a set.
+std::set<std::string> SummarySerials(const std::string& summary) {
+  std::set<std::string> out;
+  const std::string key = "; serial number";
+  const auto at = summary.find(key);
+  if (at == std::string::npos) return out;
+  std::istringstream in(summary.substr(summary.find(' ', at + key.size()) + 1));
+  for (std::string range; std::getline(in, range, ',');) {
+    const auto first = range.find_first_not_of(' ');
+    const int low = std::stoi(range.substr(first, 4), nullptr, 16);
+    const auto to = range.find(" to ");
+    const int high = to == std::string::npos ? low : std::stoi(range.substr(to + 4, 4), nullptr, 16);
+    for (int n = low; n <= high; ++n) out.insert(fmt::format("{:04X}", n));
+  }
+  return out;
+}
+
+// Whatever order the threads run in, and however many parts each programmer
+// gets to take: each programmer with a stuck cell fails its first part with
+// a programming error, the rest pass, and the serial numbers of the summary are
+// exactly those of the parts that passed.
 TEST_F(Production, TheSameRunOnThreeProgrammersAtOnce) {
-  const Ran r = Cli({"--simulate=lpt=1", "--simulate=lpt=2,stuck=4", "--simulate=lpt=3", "--lpt=1,2,3",
+  const Ran r = Cli({"--simulate=lpt=1", "--simulate=lpt=2,stuck=4", "--simulate=lpt=3,stuck=9", "--lpt=1,2,3",
                      "--device=16C84", "--json", "production", "fw.hex", "--count=20", "--serial=0100",
                      "--log=parts.csv"});
-  EXPECT_EQ(r.code, 1) << r.out << r.err;
+  const std::set<std::string> stuck = {"LPT2", "LPT3"};
   const auto log = Log();
-  ExpectTwentyPartsOneFailed(log, "LPT2");
-  std::set<std::string> ports;
-  for (const LogEntry& e : log) ports.insert(e.port);
-  for (const std::string& p : ports) EXPECT_TRUE(p == "LPT1" || p == "LPT2" || p == "LPT3") << p;
+  ASSERT_EQ(log.size(), 20u) << r.out << r.err;
+  std::map<std::string, int> taken;
+  std::set<std::string> passedSerials;
+  int failed = 0;
+  for (const LogEntry& e : log) {
+    SCOPED_TRACE(e.port);
+    ASSERT_TRUE(e.port == "LPT1" || e.port == "LPT2" || e.port == "LPT3");
+    EXPECT_EQ(e.checksum, checksum);
+    const bool first = taken[e.port]++ == 0;
+    if (first && stuck.count(e.port) != 0) {
+      ++failed;
+      EXPECT_EQ(e.serial, "");
+      EXPECT_EQ(e.outcome.rfind("FAIL: programming error: program memory; serial ", 0), 0u) << e.outcome;
+    } else {
+      EXPECT_EQ(e.outcome, "PASS");
+      EXPECT_TRUE(passedSerials.insert(e.serial).second) << "serial " << e.serial << " given twice";
+    }
+  }
+  EXPECT_EQ(r.code, failed > 0 ? 1 : 0) << r.out << r.err;
 
   const testjson::Value j = r.json();
-  EXPECT_EQ(j["passed"].number, 19);
-  EXPECT_EQ(j["failed"].number, 1);
+  EXPECT_EQ(j["passed"].number, 20 - failed);
+  EXPECT_EQ(j["failed"].number, failed);
   ASSERT_EQ(j["parts"].items.size(), 20u);
   int failedParts = 0;
   for (const auto& p : j["parts"].items) {
     if (p["outcome"].text != "failed") continue;
     ++failedParts;
-    EXPECT_EQ(p["port"].text, "LPT2");
+    EXPECT_EQ(stuck.count(p["port"].text), 1u) << p["port"].text;
     EXPECT_TRUE(p["serial"].isNull());
     EXPECT_EQ(p["reason"].text, "programming error: program memory");
   }
-  EXPECT_EQ(failedParts, 1);
+  EXPECT_EQ(failedParts, failed);
+  EXPECT_EQ(SummarySerials(j["summary"].text), passedSerials) << j["summary"].text;
 }
 
 TEST_F(Production, TheExitCodeIsTheWorstOfTheProgrammers) {

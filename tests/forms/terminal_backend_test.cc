@@ -8,6 +8,8 @@
 #include <pthread.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <fstream>
+#include <sys/syscall.h>
 #include <unistd.h>
 #undef lines
 #undef columns
@@ -616,22 +618,43 @@ TEST_F(PtyBackend, AnXtermTooSmallIsAskedToGrowAndGetsItsSizeBack) {
   EXPECT_TRUE(SizeRequests(Drain()).empty());
 }
 
+// Polls the thread's state until it sleeps in the system call `number`;
+// false if its state cannot be read.
+bool WaitUntilBlockedIn(pid_t tid, long number) {
+  const std::string task = fmt::format("/proc/self/task/{}/", tid);
+  for (;;) {
+    std::ifstream stat(task + "stat"), call(task + "syscall");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const auto close = line.rfind(')');
+    const char state = close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+    long current = -1;
+    if (!(call >> current)) return false;
+    if (state == 'S' && current == number) return true;
+    std::this_thread::yield();
+  }
+}
+
 // Idle, the wait sleeps without a period; a termination signal wakes it at
 // once, with the request to end for the program to act on.
 TEST_F(PtyBackend, ATerminationSignalWakesTheIdleWait) {
   Open(25, 80, "xterm-256color", /*handleSignals=*/true);
   backend_->Present(Screen(), {});
   const pthread_t waiter = pthread_self();
-  std::thread signaller([waiter] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const pid_t waiterTid = static_cast<pid_t>(::syscall(SYS_gettid));
+  // The signal goes only once the waiter sleeps in ppoll, however long it
+  // takes to get there: no sleep of a guessed length, and it proves the wait
+  // was entered before the signal came.
+  bool sawItWaiting = false;
+  std::thread signaller([waiter, waiterTid, &sawItWaiting] {
+    sawItWaiting = WaitUntilBlockedIn(waiterTid, SYS_ppoll);
     pthread_kill(waiter, SIGTERM);
   });
-  const auto start = std::chrono::steady_clock::now();
   const std::optional<InputEvent> e = backend_->WaitEvent(std::nullopt);
   signaller.join();
+  EXPECT_TRUE(sawItWaiting) << "it did not wait";
   EXPECT_FALSE(e);
   EXPECT_EQ(EndRequested(), SIGTERM);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150)) << "it did not wait";
   const std::string out = Drain();
   EXPECT_EQ(out.find("\x1b[?1049l"), std::string::npos) << "the terminal went back before the exit steps";
 }

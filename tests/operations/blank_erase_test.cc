@@ -18,6 +18,7 @@ TEST(BlankCheck, BlankPic16C74IsFullyErasedThoughItsWordReads3FBF) {
   BlankCheckDevice(rig.s, rig.op, Memory::Program);
   EXPECT_TRUE(SameWire(rig.Log(), Wire().BlankCheck(4095, 174).ReadConfig(part).log));
   EXPECT_THAT(rig.op.events, ElementsAre("hint BLANK on", "hint BLANK off", "hint BLANK off", "message BLANK CHECK"));
+  ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text, "PIC16C74 is fully erased.");
 }
 
@@ -55,6 +56,7 @@ TEST(BlankCheck, Pic16C84ReadsItsDataEepromBetweenTheTwoOtherChecks) {
   EXPECT_TRUE(SameWire(rig.Log(),
                        Wire().BlankCheck(1023, 174).ReadEeprom(std::vector<std::uint8_t>(64, 0xFF)).ReadConfig(rig.PartConfig()).log));
   EXPECT_THAT(rig.op.Reports(), ElementsAre("message BLANK CHECK"));
+  ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text, "PIC16C84 is fully erased.");
 }
 
@@ -84,6 +86,7 @@ TEST(BlankCheck, OddProgrammerStatusIsNeverCalledErased) {
     EXPECT_EQ(rig.op.Reports(), c.reports);
     if (c.dirtyConfigArea) {
       EXPECT_EQ(rig.s.results.configAreaNotBlank, 0x7F);
+      ASSERT_GE(rig.op.blankLists.size(), 1u);
       EXPECT_THAT(rig.op.blankLists[0], ElementsAre("ID 0", "ID 1", "ID 2", "ID 3", "Rsv 0", "Rsv 1", "Rsv 2"));
     }
   }
@@ -94,6 +97,7 @@ TEST(BlankCheck, DataEepromPage) {
   BlankCheckDevice(rig.s, rig.op, Memory::DataEeprom);
   EXPECT_TRUE(SameWire(rig.Log(), Wire().ReadEeprom(std::vector<std::uint8_t>(64, 0xFF)).log));
   EXPECT_THAT(rig.op.events, ElementsAre("hint BLANK on", "hint BLANK off", "message BLANK CHECK DATA EEPROM"));
+  ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text, "Data EEPROM area is erased.");
 
   rig.part().SetRawEeprom(40, 0xFE);
@@ -159,6 +163,7 @@ TEST(BulkErase, AButtonWhoseExchangeStallsReportsOnceAndTheFormGoesOn) {
   rig.op.bulkPresses = {BulkEraseChoice::ProgramOnly, BulkEraseChoice::DataOnly};
   BulkErase(rig.s, rig.op);
   EXPECT_EQ(rig.op.Count("message COMMUNICATION FAILURE"), 2) << "one for each press";
+  ASSERT_GE(rig.op.messages.size(), 2u);
   EXPECT_EQ(rig.op.messages[0].text,
             "The programmer stopped answering while erasing program memory.\r\nCheck the cable and the programmer's power.");
   EXPECT_EQ(rig.op.messages[1].text,

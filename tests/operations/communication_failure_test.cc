@@ -151,6 +151,7 @@ TEST(Progress, ListenerComesBackWhenTheExchangeThrows) {
   EXPECT_FALSE(s.link.onProgress);
   EXPECT_THAT(op.events, ElementsAre("hint READ on", "hint VERIFY on", "hint VERIFY off", "hint READ off", "beep",
                                      "message COMMUNICATION FAILURE"));
+  ASSERT_GE(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].text, FailureText("talking to the programmer"));
 }
 

@@ -46,6 +46,7 @@ TEST(ProgramConfigBits, Pic16C84SendsItsPairAndReportsSuccess) {
   ProgramConfigBits(rig.s, rig.op);
   EXPECT_TRUE(SameWire(rig.Log(), Wire().ReadConfig(erased).WriteConfig(true, 0xF9, 0xFF, 0).log));
   EXPECT_THAT(rig.op.Reports(), ElementsAre("message PROGRAM CONFIGURATION BITS ONLY"));
+  ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text, "Configuration Bits programmed successfully.");
   EXPECT_EQ(rig.part().ReadConfig(), 0x3FF9);
 }
@@ -66,6 +67,7 @@ TEST(ProgramConfigBits, ProtectedPartGetsTheWarningAndNothingIsWritten) {
   ProgramConfigBits(rig.s, rig.op);
   EXPECT_TRUE(SameWire(rig.Log(), Wire().ReadConfig(part).log));
   EXPECT_THAT(rig.op.Reports(), ElementsAre("beep", "message WARNING"));
+  ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text,
             "               PIC16C74 is code-protected.\r\nThis function is not available for a code-protected part.");
 }
@@ -77,6 +79,7 @@ TEST(ProgramConfigBits, FailedWordIsExplainedAndAWordThatVerifiesAnywayIsSilent)
     rig.s.buffer.config = 0x3FF5;
     ProgramConfigBits(rig.s, rig.op);
     EXPECT_THAT(rig.op.Reports(), ElementsAre("beep", "message   WARNING:  PROGRAMMING ERROR!               "));
+    ASSERT_GE(rig.op.messages.size(), 1u);
     EXPECT_EQ(rig.op.messages[0].text,
               "             [Configuration Bits]\r\n\r\n             Buffer:        Device:\r\n\r\n"
               "             WDT=ON         WDT=OFF\r\n");
@@ -103,6 +106,7 @@ TEST(VerifyConfigBits, FromTheMenuReportsSuccessOrTheDiscrepancy) {
   rig.part().SetRawConfig(0x3FF1);
   VerifyConfigBits(rig.s, rig.op);
   EXPECT_THAT(rig.op.Reports(), ElementsAre("message   VERIFY CONFIGURATION BITS ONLY  "));
+  ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text, "Configuration Bits verified successfully.");
   EXPECT_TRUE(SameWire(rig.Log(), Wire().ReadConfig(rig.PartConfig()).log));
 
@@ -160,6 +164,7 @@ TEST(ProgramIdOnly, WritesTheIdAndComparesItsTexts) {
   EXPECT_EQ(log[9 + 4], WireEntry::Sent(0xFF, 0xFF));
   EXPECT_EQ(log[20], WireEntry::Sent(0x08, 0xFF)) << "the read-back";
   EXPECT_THAT(rig.op.Reports(), ElementsAre("message   PROGRAM ID ONLY  "));
+  ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text, "ID locations programmed successfully.");
   EXPECT_EQ(rig.part().ReadId(2), 0x3FA0);
 }
@@ -170,6 +175,7 @@ TEST(ProgramIdOnly, IdThatDoesNotTakeShowsBothTexts) {
   rig.part().SetRawId(1, 0x3F80 | 0x15);
   ProgramIdOnly(rig.s, rig.op);
   EXPECT_THAT(rig.op.Reports(), ElementsAre("beep", "message   WARNING:  PROGRAMMING ERROR!  "));
+  ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text,
             "             [ID area]\r\n\r\n       Buffer ID = 017F200A\r\n       Device ID = 0115200A");
   EXPECT_EQ(rig.s.results.programStatus, 236);
@@ -179,6 +185,7 @@ TEST(ProgramIdOnly, ProtectedPartGetsTheWarning) {
   OpRig rig("part=16C84,protected");
   ProgramIdOnly(rig.s, rig.op);
   EXPECT_THAT(rig.op.Reports(), ElementsAre("beep", "message WARNING"));
+  ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text,
             "               PIC16C84 is code-protected.\r\nThis function is not available for a code-protected part.");
   EXPECT_EQ(rig.Log().size(), 9u);
@@ -190,6 +197,7 @@ TEST(VerifyIdOnly, SevenBitsDecideAndADiscrepancyShowsBothTexts) {
   for (int k = 0; k < 4; ++k) rig.part().SetRawId(k, static_cast<std::uint16_t>(0x3F00 | (k + 1)));  // bit 7 clear
   VerifyIdOnly(rig.s, rig.op);
   EXPECT_THAT(rig.op.Reports(), ElementsAre("message   VERIFY ID ONLY  "));
+  ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text, "ID locations verified successfully.");
   EXPECT_TRUE(SameWire(rig.Log(), Wire().ReadConfig(rig.PartConfig()).log)) << "no protection probe";
 
@@ -198,12 +206,42 @@ TEST(VerifyIdOnly, SevenBitsDecideAndADiscrepancyShowsBothTexts) {
   rig.op.messages.clear();
   VerifyIdOnly(rig.s, rig.op);
   EXPECT_THAT(rig.op.Reports(), ElementsAre("beep", "message   WARNING:  ID Discrepancy!  "));
+  ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text, "     Buffer ID = 01020304\r\n     Device ID = 01020344");
 }
 
 TEST(Texts, CodeProtectedLineHasTwoBlanksBeforeAFiveCharacterName) {
   EXPECT_EQ(CodeProtectedLine("16C74"), "  PIC16C74 IS CODE-PROTECTED");
   EXPECT_EQ(CodeProtectedLine("16C74A"), " PIC16C74A IS CODE-PROTECTED");
+}
+
+}  // namespace
+}  // namespace vornix::ops_testing
+
+namespace vornix::ops_testing {
+namespace {
+
+// "Program configuration bits only": any answer but 0 is a failure, also
+// when the word then reads back as sent (the run shows nothing then).
+TEST(ProgramConfigBits, AnyStatusButZeroIsAFailure) {
+  for (const std::uint16_t status : {std::uint16_t{236}, std::uint16_t{1}, std::uint16_t{174}}) {
+    SCOPED_TRACE(status);
+    OpRig rig("part=16C84");
+    rig.s.buffer.config = 0x3FF9;
+    rig.Patch([status](const WireLog& log, std::uint16_t) -> std::optional<std::uint16_t> {
+      if (FirstAnswerOf(log, 0x0B, 4)) return status;
+      return std::nullopt;
+    });
+    const Outcome o = ProgramConfigBits(rig.s, rig.op);
+    EXPECT_EQ(o.ending, Ending::Failed);
+    ASSERT_EQ(o.failed.size(), 1u);
+    EXPECT_EQ(o.failed[0].area, Area::ConfigWord);
+    EXPECT_EQ(o.failed[0].failure, AreaFailure::Programming);
+    EXPECT_EQ(o.programStatus, status);
+  }
+  OpRig rig("part=16C84");
+  rig.s.buffer.config = 0x3FF9;
+  EXPECT_EQ(ProgramConfigBits(rig.s, rig.op).ending, Ending::Success);
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ TEST(ProgramEeprom, AnyNonZeroStatusLooksForTheFirstDifferingByte) {
   });
   ProgramDevice(rig.s, rig.op, Memory::DataEeprom);
   EXPECT_THAT(rig.op.Reports(), ElementsAre("beep", "message   WARNING:  PROGRAMMING ERROR!  "));
+  ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text,
             "        [DATA EEPROM area]\r\n\r\n ADDRESS:     BUFFER:     DEVICE:\r\n    05          3C          A7");
 }

@@ -25,24 +25,31 @@ struct DemoSession {
 };
 
 TEST(DemoMode, EveryOperationReturnsAtOnceAndChangesNothing) {
-  const std::vector<std::pair<const char*, std::function<void(Session&, Operator&)>>> operations = {
-      {"ReadDevice", [](Session& s, Operator& o) { ReadDevice(s, o, Memory::Program); }},
-      {"ReadDevice EEPROM", [](Session& s, Operator& o) { ReadDevice(s, o, Memory::DataEeprom); }},
-      {"ProgramDevice", [](Session& s, Operator& o) { ProgramDevice(s, o, Memory::Program); }},
-      {"ProgramDevice EEPROM", [](Session& s, Operator& o) { ProgramDevice(s, o, Memory::DataEeprom); }},
-      {"VerifyDevice", [](Session& s, Operator& o) { VerifyDevice(s, o, Memory::Program); }},
-      {"VerifyDevice EEPROM", [](Session& s, Operator& o) { VerifyDevice(s, o, Memory::DataEeprom); }},
-      {"BlankCheckDevice", [](Session& s, Operator& o) { BlankCheckDevice(s, o, Memory::Program); }},
-      {"BlankCheckDevice EEPROM", [](Session& s, Operator& o) { BlankCheckDevice(s, o, Memory::DataEeprom); }},
-      {"ReadConfigBits", [](Session& s, Operator& o) { ReadConfigBits(s, o); }},
-      {"ReadIdOnly", [](Session& s, Operator& o) { ReadIdOnly(s, o); }},
-      {"ProgramConfigBits", [](Session& s, Operator& o) { ProgramConfigBits(s, o); }},
-      {"VerifyConfigBits", [](Session& s, Operator& o) { VerifyConfigBits(s, o); }},
-      {"ProgramIdOnly", [](Session& s, Operator& o) { ProgramIdOnly(s, o); }},
-      {"VerifyIdOnly", [](Session& s, Operator& o) { VerifyIdOnly(s, o); }},
-      {"EraseEepromDevice", [](Session& s, Operator& o) { EraseEepromDevice(s, o); }},
-      {"ReadConfigMemory", [](Session& s, Operator& o) { EXPECT_FALSE(ReadConfigMemory(s, o)); }},
-      {"ReadSerialNumber", [](Session& s, Operator& o) { EXPECT_FALSE(ReadSerialNumber(s, o)); }},
+  // nullopt: an operation that returns a value of its own instead of an outcome.
+  const std::vector<std::pair<const char*, std::function<std::optional<Outcome>(Session&, Operator&)>>> operations = {
+      {"ReadDevice", [](Session& s, Operator& o) -> std::optional<Outcome> { return ReadDevice(s, o, Memory::Program); }},
+      {"ReadDevice EEPROM", [](Session& s, Operator& o) -> std::optional<Outcome> { return ReadDevice(s, o, Memory::DataEeprom); }},
+      {"ProgramDevice", [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramDevice(s, o, Memory::Program); }},
+      {"ProgramDevice EEPROM", [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramDevice(s, o, Memory::DataEeprom); }},
+      {"VerifyDevice", [](Session& s, Operator& o) -> std::optional<Outcome> { return VerifyDevice(s, o, Memory::Program); }},
+      {"VerifyDevice EEPROM", [](Session& s, Operator& o) -> std::optional<Outcome> { return VerifyDevice(s, o, Memory::DataEeprom); }},
+      {"BlankCheckDevice", [](Session& s, Operator& o) -> std::optional<Outcome> { return BlankCheckDevice(s, o, Memory::Program); }},
+      {"BlankCheckDevice EEPROM", [](Session& s, Operator& o) -> std::optional<Outcome> { return BlankCheckDevice(s, o, Memory::DataEeprom); }},
+      {"ReadConfigBits", [](Session& s, Operator& o) -> std::optional<Outcome> { return ReadConfigBits(s, o); }},
+      {"ReadIdOnly", [](Session& s, Operator& o) -> std::optional<Outcome> { return ReadIdOnly(s, o); }},
+      {"ProgramConfigBits", [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramConfigBits(s, o); }},
+      {"VerifyConfigBits", [](Session& s, Operator& o) -> std::optional<Outcome> { return VerifyConfigBits(s, o); }},
+      {"ProgramIdOnly", [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramIdOnly(s, o); }},
+      {"VerifyIdOnly", [](Session& s, Operator& o) -> std::optional<Outcome> { return VerifyIdOnly(s, o); }},
+      {"EraseEepromDevice", [](Session& s, Operator& o) -> std::optional<Outcome> { return EraseEepromDevice(s, o); }},
+      {"ReadConfigMemory", [](Session& s, Operator& o) -> std::optional<Outcome> {
+         EXPECT_FALSE(ReadConfigMemory(s, o));
+         return std::nullopt;
+       }},
+      {"ReadSerialNumber", [](Session& s, Operator& o) -> std::optional<Outcome> {
+         EXPECT_FALSE(ReadSerialNumber(s, o));
+         return std::nullopt;
+       }},
   };
   for (const auto& [name, run] : operations) {
     SCOPED_TRACE(name);
@@ -50,7 +57,8 @@ TEST(DemoMode, EveryOperationReturnsAtOnceAndChangesNothing) {
     d.s.results.programStatus = 77;
     d.s.results.iterationText = "x";
     const BufferSnapshot before(d.s.buffer);
-    run(d.s, d.op);
+    const std::optional<Outcome> outcome = run(d.s, d.op);
+    if (outcome) EXPECT_EQ(outcome->ending, Ending::DemoMode);
     EXPECT_THAT(d.op.events, IsEmpty());
     EXPECT_TRUE(before == BufferSnapshot(d.s.buffer));
     EXPECT_EQ(d.s.results.programStatus, 77);
@@ -62,7 +70,7 @@ TEST(DemoMode, BulkEraseShowsItsFormAndItsButtonsSendNothing) {
   DemoSession d;
   d.op.bulkPresses = {BulkEraseChoice::Entire, BulkEraseChoice::ProgramAndData, BulkEraseChoice::ProgramOnly,
                       BulkEraseChoice::DataOnly};
-  BulkErase(d.s, d.op);
+  EXPECT_EQ(BulkErase(d.s, d.op).ending, Ending::DemoMode);
   EXPECT_THAT(d.op.events, ElementsAre("BU"));
 }
 

@@ -97,6 +97,7 @@ TEST(Program, SmartWithAnEqualPartSendsNoWriteAndShowsNoIteration) {
       .ReadConfig(part);
   EXPECT_TRUE(SameWire(rig.Log(), want.log));
   EXPECT_THAT(rig.op.Reports(), ElementsAre("beep", "PA", "message PROGRAM DEVICE"));
+  ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text, "     PIC16C74 programmed successfully.    ");
   EXPECT_EQ(rig.s.results.smartTopBlock, -1);
   EXPECT_EQ(IterationLabel(rig.s.results.iterationText), "--");
@@ -146,6 +147,7 @@ TEST(Program, ProtectedPic16C84IsUnprotectedAndProgrammedWithoutAQuestion) {
   EXPECT_TRUE(SameWire(WireLog(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(head.log.size())), head.log))
       << "no blank check, no question";
   EXPECT_THAT(rig.op.Reports(), ElementsAre("message PROGRAM DEVICE"));
+  ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text, "     PIC16C84 programmed successfully.    ");
   EXPECT_EQ(rig.s.results.iterationText, "--");
   EXPECT_EQ(rig.PartProgram(), Words(b));
@@ -242,6 +244,7 @@ TEST(Program, OnlyTheIdFailingShowsTheIdReportAndNoVerifyList) {
 
   EXPECT_EQ(rig.op.Reports(),
             (std::vector<std::string>{"beep", "PA", "beep", "message   WARNING:  PROGRAMMING ERROR!  "}));
+  ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text,
             "             [ID area]\r\n\r\n       Buffer ID = 7F7F7F7F\r\n       Device ID = 00000000");
   EXPECT_EQ(rig.s.results.configAreaMismatch, 0x0F);
@@ -273,6 +276,7 @@ TEST(Program, FailedConfigurationWordIsExplainedOnlyWithProtectionOff) {
     if (choice == ProtectChoice::Off) {
       EXPECT_EQ(rig.op.Reports(), (std::vector<std::string>{
                                       "beep", "PA", "beep", "message   WARNING:  PROGRAMMING ERROR!               "}));
+      ASSERT_GE(rig.op.messages.size(), 1u);
       EXPECT_EQ(rig.op.messages.back().text,
                 "             [Configuration Bits]\r\n\r\n             Buffer:        Device:\r\n\r\n"
                 "             WDT=ON         WDT=OFF\r\n");
@@ -330,6 +334,7 @@ TEST(Program, DataEepromCellThatWillNotWriteIsNamedAfterTheConfigurationWord) {
   });
   ProgramDevice(rig.s, rig.op, Memory::Program);
   EXPECT_EQ(rig.op.Reports(), (std::vector<std::string>{"beep", "message   WARNING:  PROGRAMMING ERROR!  "}));
+  ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text,
             "        [DATA EEPROM area]\r\n\r\n ADDRESS:     BUFFER:     DEVICE:\r\n    05          12          FF");
   EXPECT_EQ(rig.s.buffer.deviceEeprom[5], 0xFF);
@@ -364,6 +369,7 @@ TEST(Program, DataEepromPageProgramsOnlyTheDataEeprom) {
   ProgramDevice(rig.s, rig.op, Memory::DataEeprom);
   EXPECT_TRUE(SameWire(rig.Log(), Wire().WriteEeprom(b, 0).log));
   EXPECT_THAT(rig.op.events, ElementsAre("hint PROGRAM on", "hint PROGRAM off", "message PROGRAM DATA EEPROM"));
+  ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text, "Data EEPROM locations successfully programmed.");
 }
 

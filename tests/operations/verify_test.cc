@@ -30,6 +30,7 @@ TEST(Verify, EqualPic16C74VerifiesWithProgramAndConfigurationReads) {
   EXPECT_TRUE(SameWire(rig->Log(), Wire().ReadProgram(4095, rig->PartProgram()).ReadConfig(rig->PartConfig()).log));
   EXPECT_THAT(rig->op.events, ElementsAre("hint VERIFY on", "hint VERIFY off", "hint VERIFY on", "hint VERIFY off",
                                           "hint VERIFY off", "message VERIFY"));
+  ASSERT_GE(rig->op.messages.size(), 1u);
   EXPECT_EQ(rig->op.messages[0].text, "PIC16C74 verified successfully.");
 }
 
@@ -79,6 +80,7 @@ TEST(Verify, DataEepromPageVerifiesOnlyTheDataEeprom) {
   EXPECT_EQ(rig->Log().front(), WireEntry::Sent(0x09, 0));
   EXPECT_EQ(rig->Log().size(), 66u);
   EXPECT_THAT(rig->op.Reports(), ElementsAre("message VERIFY DATA EEPROM"));
+  ASSERT_GE(rig->op.messages.size(), 1u);
   EXPECT_EQ(rig->op.messages[0].text, "Data EEPROM area verified successfully.");
 
   rig->part().SetRawEeprom(3, 0x77);
@@ -173,6 +175,74 @@ TEST(CompareView, DataEepromListUsesItsOwnSentinel) {
   const auto lines = CompareLines(s.buffer, Memory::DataEeprom, true, 0);
   EXPECT_EQ(lines[0], " 0009:     FF      00 &\u25A0");
   EXPECT_EQ(lines[1], "");
+}
+
+}  // namespace
+}  // namespace vornix::ops_testing
+
+namespace vornix::ops_testing {
+namespace {
+
+// The last word of each area takes part in every compare: a part that
+// differs from the buffer only there fails, with that word in the outcome,
+// and the compare view says so.
+TEST(Verify, APartThatDiffersOnlyInItsHighestWordFails) {
+  struct Case {
+    const char* part;
+    Memory memory;
+    int address;
+  };
+  const Case cases[] = {{"16C84", Memory::Program, 0x3FF}, {"16C74", Memory::Program, 0xFFF},
+                        {"16C84", Memory::DataEeprom, 63}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("{} {:X}", c.part, c.address));
+    auto rig = EqualRig(c.part);
+    const bool program = c.memory == Memory::Program;
+    const auto a = static_cast<std::size_t>(c.address);
+    const auto b = static_cast<std::uint16_t>(program ? rig->s.buffer.program[a] : rig->s.buffer.eeprom[a]);
+    const auto p = static_cast<std::uint16_t>(b ^ 0x01);
+    if (program)
+      rig->part().SetRawProgram(c.address, p);
+    else
+      rig->part().SetRawEeprom(c.address, static_cast<std::uint8_t>(p));
+
+    const Outcome whole = VerifyDevice(rig->s, rig->op, Memory::Program);
+    ASSERT_EQ(whole.ending, Ending::Failed);
+    const AreaDifference* d = whole.Find(program ? Area::ProgramMemory : Area::DataEeprom);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->words, (std::vector<WordDifference>{{(program ? 0 : 0x2100) + c.address, b, p}}));
+    EXPECT_EQ(whole.failed.size(), 1u);
+    ASSERT_EQ(rig->op.verifyLists.size(), 1u);
+    EXPECT_EQ(rig->op.verifyLists[0], (std::vector<std::string>{program ? "Program Memory" : "Data EE"}));
+    EXPECT_EQ(VerifyDevice(rig->s, rig->op, c.memory).ending, Ending::Failed);
+    EXPECT_EQ(CompareStatus(program ? CompareProgramMemory(rig->s, rig->op) : CompareEeprom(rig->s, rig->op)),
+              " NOT EQUAL");
+  }
+}
+
+// The data EEPROM page: a verify and a blank check that failed, run again on
+// a part that is now right, report success (nothing left over from the
+// failure).
+TEST(DataEepromPage, AVerifyOrBlankCheckThatFailedThenPassesReportsSuccess) {
+  auto rig = EqualRig("16C84");
+  const auto kept = static_cast<std::uint8_t>(rig->s.buffer.eeprom[5]);
+  rig->part().SetRawEeprom(5, static_cast<std::uint8_t>(kept ^ 0x80));
+  EXPECT_EQ(VerifyDevice(rig->s, rig->op, Memory::DataEeprom).ending, Ending::Failed);
+  rig->part().SetRawEeprom(5, kept);
+  EXPECT_EQ(VerifyDevice(rig->s, rig->op, Memory::DataEeprom).ending, Ending::Success);
+  ASSERT_EQ(rig->op.messages.size(), 2u);
+  EXPECT_EQ(rig->op.messages[1].text, "Data EEPROM area verified successfully.");
+
+  for (int a = 0; a < 64; ++a) rig->part().SetRawEeprom(a, 0xFF);
+  rig->part().SetRawEeprom(63, 0xFE);
+  const Outcome notBlank = BlankCheckDevice(rig->s, rig->op, Memory::DataEeprom);
+  EXPECT_EQ(notBlank.ending, Ending::Failed);
+  ASSERT_NE(notBlank.Find(Area::DataEeprom), nullptr);
+  EXPECT_EQ(notBlank.Find(Area::DataEeprom)->failure, AreaFailure::NotBlank);
+  rig->part().SetRawEeprom(63, 0xFF);
+  EXPECT_EQ(BlankCheckDevice(rig->s, rig->op, Memory::DataEeprom).ending, Ending::Success);
+  ASSERT_EQ(rig->op.messages.size(), 4u);
+  EXPECT_EQ(rig->op.messages[3].text, "Data EEPROM area is erased.");
 }
 
 }  // namespace
