@@ -69,9 +69,17 @@ void ProductionJob::ReturnSerial(std::uint16_t serial) {
 
 PartOutcome ProductionJob::Finish(PartOutcome outcome) {
   std::lock_guard lock(mutex_);
-  outcome.part = static_cast<int>(outcomes_.size()) + 1;
-  outcomes_.push_back(outcome);
+  outcome.part = ++tally_.finished;
+  if (outcome.code == kExitSuccess) ++tally_.passed;
+  if (!outcome.interrupted) tally_.worstCode = std::max(tally_.worstCode, outcome.code);
+  if (outcome.serial) tally_.serials.Add(*outcome.serial);
+  if (keepParts_) outcomes_.push_back(outcome);
   return outcome;
+}
+
+ProductionTally ProductionJob::tally() {
+  std::lock_guard lock(mutex_);
+  return tally_;
 }
 
 std::vector<PartOutcome> ProductionJob::outcomes() {
@@ -105,21 +113,46 @@ std::string LogLine(const PartOutcome& p) {
                      CsvField(p.checksum), CsvField(Outcome(p)));
 }
 
-std::string SerialNumbersText(const std::vector<PartOutcome>& parts) {
-  std::set<std::uint16_t> used;
-  for (const PartOutcome& p : parts)
-    if (p.serial) used.insert(*p.serial);
-  if (used.empty()) return "";
-  if (used.size() == 1) return fmt::format("; serial number {:04X}", *used.begin());
+void UsedSerials::Add(std::uint16_t serial) {
+  auto next = runs_.upper_bound(serial);  // the first run that starts after it
+  if (next != runs_.begin()) {
+    auto run = std::prev(next);
+    if (serial <= run->second) return;  // already in
+    if (run->second + 1 == serial) {
+      run->second = serial;
+      if (next != runs_.end() && next->first == serial + 1) {
+        run->second = next->second;
+        runs_.erase(next);
+      }
+      return;
+    }
+  }
+  if (next != runs_.end() && next->first == serial + 1) {
+    const std::uint16_t last = next->second;
+    runs_.erase(next);
+    runs_.emplace(serial, last);
+    return;
+  }
+  runs_.emplace(serial, serial);
+}
+
+std::string UsedSerials::Text() const {
+  if (runs_.empty()) return "";
+  if (runs_.size() == 1 && runs_.begin()->first == runs_.begin()->second)
+    return fmt::format("; serial number {:04X}", runs_.begin()->first);
   std::string out = "; serial numbers ";
-  for (auto it = used.begin(); it != used.end();) {
-    const std::uint16_t first = *it;
-    std::uint16_t last = first;
-    while (++it != used.end() && *it == last + 1) last = *it;
+  for (const auto& [first, last] : runs_) {
     if (out.back() != ' ') out += ", ";
     out += first == last ? fmt::format("{:04X}", first) : fmt::format("{:04X} to {:04X}", first, last);
   }
   return out;
+}
+
+std::string SerialNumbersText(const std::vector<PartOutcome>& parts) {
+  UsedSerials used;
+  for (const PartOutcome& p : parts)
+    if (p.serial) used.Add(*p.serial);
+  return used.Text();
 }
 
 std::string LocalTimeText() { return IsoLocalTime(std::time(nullptr)); }
@@ -358,7 +391,8 @@ int RunProduction(const CliOptions& options, Console& console, Json& json, LineS
   console.SetSlots(labels, false);
   if (options.wait == WaitMode::Any || options.wait == WaitMode::Enter) input.Start();
 
-  ProductionJob job(options.count, options.serial);
+  // Only the JSON lists every part; the text needs the tally alone.
+  ProductionJob job(options.count, options.serial, options.json);
   Shared shared{options, console, **ports, input, job, pattern, log ? &*log : nullptr, options.log.value_or(""), {}};
   std::vector<std::unique_ptr<Programmer>> programmers;
   for (std::size_t i = 0; i < lpts.size(); ++i)
@@ -371,24 +405,24 @@ int RunProduction(const CliOptions& options, Console& console, Json& json, LineS
 
   int code = kExitSuccess;
   for (auto& p : programmers) code = std::max(code, p->code());
-  const std::vector<PartOutcome> parts = job.outcomes();
-  const auto passed = std::count_if(parts.begin(), parts.end(), [](const PartOutcome& p) { return p.code == kExitSuccess; });
-  for (const PartOutcome& p : parts) code = std::max(code, p.code);
-  if (static_cast<int>(parts.size()) < options.count && !shared.stopping()) code = std::max(code, kExitPartFailed);
+  const ProductionTally tally = job.tally();
+  const int passed = tally.passed;
+  code = std::max(code, tally.worstCode);
+  if (tally.finished < options.count && !shared.stopping()) code = std::max(code, kExitPartFailed);
   if (shared.logFailed) code = kExitWriteError;
 
   std::string summary = fmt::format("PRODUCTION: {} of {} parts passed, {} failed{}", passed, options.count,
-                                    static_cast<long>(parts.size()) - passed, SerialNumbersText(parts));
+                                    tally.finished - passed, tally.serials.Text());
   if (const std::string why = InterruptedText(); !why.empty()) summary += "; " + why;
   else if (shared.logFailed) summary += fmt::format("; ended: {} could not be written", *options.log);
   if (!options.quiet || code != kExitSuccess) console.Out(summary);
 
   Json list = Json::MakeArray();
-  for (const PartOutcome& p : parts) list.Push(PartJson(p));
+  for (const PartOutcome& p : job.outcomes()) list.Push(PartJson(p));
   json.Set("checksum", ChecksumText(SessionChecksum(pattern)));
   json.Set("count", options.count);
-  json.Set("passed", static_cast<long>(passed));
-  json.Set("failed", static_cast<long>(parts.size()) - static_cast<long>(passed));
+  json.Set("passed", passed);
+  json.Set("failed", tally.finished - passed);
   json.Set("parts", std::move(list));
   json.Set("summary", summary);
   return code;

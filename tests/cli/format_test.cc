@@ -1,6 +1,7 @@
 // The pure parts of the front end: message lines, progress lines, JSON text,
 // the difference report, the configuration word's fields, the verdicts and
 // the production log.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -351,6 +352,51 @@ TEST(ProductionBookkeeping, TheSummaryNamesExactlyTheSerialNumbersThatWentIntoPa
       {parts({}), ""},
   };
   for (const auto& c : cases) EXPECT_EQ(SerialNumbersText(c.parts), c.text);
+}
+
+}  // namespace
+}  // namespace vornix::cli
+
+namespace vornix::cli {
+namespace {
+
+TEST(ProductionBookkeeping, TheTallyStaysTheSameSizeWhateverTheCount) {
+  // Without --json nothing is kept per part: a count of 20,000 leaves the
+  // counters and one run of serial numbers.
+  ProductionJob job(20000, std::uint16_t{0x0100}, /*keepParts=*/false);
+  for (int n = 1; job.StartPart(); ++n) {
+    PartOutcome p;
+    const std::uint16_t serial = *job.TakeSerial();
+    p.checksum = "3BFF";
+    p.time = "2024-05-01T12:34:56+02:00";
+    if (n % 1000 == 7) {
+      p.code = 1;
+      p.tried = serial;
+      job.ReturnSerial(serial);  // the next part takes it
+    } else {
+      p.serial = serial;
+    }
+    job.Finish(p);
+  }
+  const ProductionTally t = job.tally();
+  EXPECT_TRUE(job.outcomes().empty());
+  EXPECT_EQ(t.finished, 20000);
+  EXPECT_EQ(t.passed, 20000 - 20);
+  EXPECT_EQ(t.worstCode, 1);
+  EXPECT_EQ(t.serials.runs(), 1u);
+  EXPECT_EQ(t.serials.Text(), fmt::format("; serial numbers 0100 to {:04X}", 0x100 + 20000 - 20 - 1));
+}
+
+TEST(ProductionBookkeeping, UsedSerialNumbersMergeIntoRunsInAnyOrder) {
+  UsedSerials used;
+  for (std::uint16_t s : {5, 7, 9, 6, 3, 4, 7}) used.Add(s);
+  EXPECT_EQ(used.runs(), 2u);
+  EXPECT_EQ(used.Text(), "; serial numbers 0003 to 0007, 0009");
+  used.Add(8);
+  EXPECT_EQ(used.Text(), "; serial numbers 0003 to 0009");
+  UsedSerials edges;
+  for (std::uint16_t s : {0xFFFF, 0x0000, 0xFFFE}) edges.Add(s);
+  EXPECT_EQ(edges.Text(), "; serial numbers 0000, FFFE to FFFF");
 }
 
 }  // namespace
