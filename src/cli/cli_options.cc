@@ -534,6 +534,9 @@ Options of production (and --eeprom and --id as for program):
                        or a blank part in the socket (any, the default), only
                        one of them, or nothing
       --no-wait        the same as --wait=none
+  A programmer that stops answering fails its part; with a wait for Enter
+  the operator is asked to check it and it goes on after the next Enter,
+  otherwise it takes no more parts.
   With --lpt=1,2,3 the job runs on several programmers at once, one progress
   line each; Enter releases every programmer that waits. Without a terminal,
   each line of standard input releases one wait of each programmer, so feed

@@ -211,6 +211,7 @@ class Programmer {
   Session session_;
   int code_ = kExitSuccess;
   std::uint64_t linesTaken_ = 0;  // lines of a pipe this programmer has waited on
+  bool lostLink_ = false;          // the last part ended in a communication failure
 };
 
 void Programmer::PutFreshPart() {
@@ -242,7 +243,14 @@ bool Programmer::WaitForPart() {
   for (;;) {
     if (sh_.stopping()) return false;
     if (blank) {
-      blankReadings = SocketHoldsBlankPart(session_) ? blankReadings + 1 : 0;
+      bool holdsBlank = false;
+      try {
+        holdsBlank = SocketHoldsBlankPart(session_);
+      } catch (const CommunicationFailure&) {
+        // While the operator checks the cable, Enter is what goes on.
+        if (!enter || EndRequested() != 0) throw;
+      }
+      blankReadings = holdsBlank ? blankReadings + 1 : 0;
       if (blankReadings >= wanted) return true;
     }
     if (enter) {
@@ -301,6 +309,7 @@ void Programmer::ProgramOne() {
     Out(fmt::format("part {}: {}", done.part, Outcome(done)));
     for (const std::string& line : op.record().lines) Out(line);
   }
+  lostLink_ = v.code == kExitNoProgrammer && !op.record().interrupted;
   // An interrupted part is the run's end, not this programmer's fault.
   if (!op.record().interrupted) code_ = std::max(code_, v.code);
 }
@@ -324,7 +333,13 @@ void Programmer::Run() {
       }
       first = false;
       ProgramOne();
-      if (code_ == kExitNoProgrammer) break;  // the programmer is gone: the others go on
+      if (!lostLink_) continue;
+      // Without an operator to ask, the programmer is gone: the others go on.
+      const WaitMode mode = sh_.options.wait;
+      if (mode != WaitMode::Enter && mode != WaitMode::Any) break;
+      sh_.console.Err(fmt::format("{}: the programmer stopped answering: check its cable and power, then press "
+                                  "Enter to go on with it",
+                                  label()));
     }
   } catch (const CommunicationFailure& e) {
     // Only the front end's own exchanges (the socket watch) get here, a

@@ -252,3 +252,32 @@ TEST_F(Production, ABlankPartInTheSocketReleasesTheNextAndAUsedEpromPartFails) {
 
 }  // namespace
 }  // namespace vornix::cli::testing
+
+namespace vornix::cli::testing {
+namespace {
+
+TEST_F(Production, ACommunicationFailureWithAnOperatorAsksAndGoesOn) {
+  // The cable comes out while the first part is programmed and goes back in
+  // when the program has given up once.
+  const std::string sim = "--simulate=pull-after=500,replug=1";
+  const Ran asked = Cli({sim, "--device=16C84", "production", "fw.hex", "--count=3", "--wait=enter",
+                         "--log=asked.csv"},
+                        "\n\n");
+  EXPECT_EQ(asked.code, 3) << asked.out << asked.err;
+  const auto log = Log("asked.csv");
+  ASSERT_EQ(log.size(), 3u) << asked.out << asked.err;
+  EXPECT_EQ(log[0].outcome, "FAIL: communication failure");
+  EXPECT_EQ(log[1].outcome, "PASS");
+  EXPECT_EQ(log[2].outcome, "PASS");
+  EXPECT_NE(asked.err.find("LPT1: the programmer stopped answering: check its cable and power, then press Enter"),
+            std::string::npos)
+      << asked.err;
+  // With nobody to ask, the programmer is retired for the rest of the run.
+  const Ran unasked = Cli({sim, "--device=16C84", "production", "fw.hex", "--count=3", "--no-wait",
+                           "--log=unasked.csv"});
+  EXPECT_EQ(unasked.code, 3);
+  EXPECT_EQ(Log("unasked.csv").size(), 1u);
+}
+
+}  // namespace
+}  // namespace vornix::cli::testing
