@@ -61,6 +61,21 @@ inline Buffer Erased(const DeviceInfo& device) {
   return s.buffer;
 }
 
+// Starts vornix-cli with `args` and the file actions given; the pid, or -1.
+inline pid_t SpawnCli(const std::vector<std::string>& args, const posix_spawn_file_actions_t* actions) {
+  std::vector<std::string> all{VORNIX_CLI};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, VORNIX_CLI, actions, nullptr, argv.data(), environ) != 0) {
+    ADD_FAILURE() << "cannot start " << VORNIX_CLI;
+    return -1;
+  }
+  return pid;
+}
+
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -88,18 +103,9 @@ class CliTest : public ::testing::Test {
                                        O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    std::vector<std::string> all{VORNIX_CLI};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, VORNIX_CLI, &actions, nullptr, argv.data(), environ);
+    const pid_t pid = SpawnCli(args, &actions);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-      ADD_FAILURE() << "cannot start " << VORNIX_CLI;
-      return r;
-    }
+    if (pid < 0) return r;
     int status = 0;
     waitpid(pid, &status, 0);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -44,18 +44,11 @@ class Signals : public CliTest, public ::testing::WithParamInterface<int> {
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    std::vector<std::string> all{VORNIX_CLI};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, VORNIX_CLI, &actions, nullptr, argv.data(), environ);
+    const pid_t pid = SpawnCli(args, &actions);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
-    if (rc != 0) {
+    if (pid < 0) {
       ::close(pipeFds[0]);
-      ADD_FAILURE() << "cannot start " << VORNIX_CLI;
       return r;
     }
     bool sent = false;
