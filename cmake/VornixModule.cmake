@@ -1,6 +1,7 @@
-# One static library per directory of src/. A directory with no sources yet
-# becomes an interface library, so that modules can be declared before they
-# are written.
+# One static library per directory of src/, vornix_<name>, built from
+# src/<name>/*.cc. DEPS are the modules it uses (PUBLIC: what they reach, it
+# reaches); scripts/check_includes.py holds every source file's includes to
+# them.
 set(VORNIX_MODULES "" CACHE INTERNAL "")
 
 function(vornix_module name)
@@ -9,18 +10,15 @@ function(vornix_module name)
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cc)
   # A module's main.cc is the main() of its own executable, not part of the library.
   list(FILTER srcs EXCLUDE REGEX "/main\\.cc$")
+  if(NOT srcs)
+    message(FATAL_ERROR "vornix_module(${name}): src/${name} has no .cc file")
+  endif()
   set(target vornix_${name})
-  if(srcs)
-    add_library(${target} STATIC ${srcs})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${target} PUBLIC ${M_DEPS} ${M_LIBS} fmt::fmt)
-    if(name STREQUAL "forms" AND CURSES_INCLUDE_DIRS)
-      target_include_directories(${target} PUBLIC ${CURSES_INCLUDE_DIRS})
-    endif()
-  else()
-    add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${target} INTERFACE ${M_DEPS} ${M_LIBS} fmt::fmt)
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${M_DEPS} ${M_LIBS} fmt::fmt)
+  if(name STREQUAL "forms" AND CURSES_INCLUDE_DIRS)
+    target_include_directories(${target} PUBLIC ${CURSES_INCLUDE_DIRS})
   endif()
   set(VORNIX_MODULES ${VORNIX_MODULES} ${name} CACHE INTERNAL "")
 endfunction()

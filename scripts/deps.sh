@@ -7,13 +7,16 @@
 #   scripts/deps.sh --test   and GoogleTest, Google Benchmark, gputils,
 #                            srecord, tmux, libvterm, dialog, groff, a JSON
 #                            parser for the tests, clang with its runtime
-#                            (libFuzzer) and valgrind
+#                            (libFuzzer), clang-format, valgrind and python3
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config libncurses-dev libfmt-dev)
 case "${1:-}" in
   --test)
+    # clang and its compiler runtime (libFuzzer) build the fuzz targets;
+    # valgrind runs the unit tests under memcheck; python3 runs the include
+    # check and clang-format the format check.
     pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev gputils srecord tmux libvterm-dev dialog groff-base
-           nlohmann-json3-dev clang libclang-rt-dev valgrind) ;;
+           nlohmann-json3-dev clang libclang-rt-dev clang-format valgrind python3) ;;
   "") ;;
   *) echo "usage: $0 [--test]" >&2; exit 2 ;;
 esac

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the program twice (plain, and with AddressSanitizer and
+# Checks that every source file's includes keep to the layering, builds the
+# program twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test in both builds, then runs
 # the plain build's test binaries again under valgrind memcheck. The test
 # tools come from `scripts/deps.sh --test`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+echo "== layering: the sources' includes =="
+python3 scripts/check_includes.py
 jobs=${VORNIX_JOBS:-$(nproc)}
 # Full stacks on allocation, so that a leak suppression can name its caller.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0
@@ -14,7 +17,8 @@ for cfg in plain asan; do
   dir=build-test-$cfg
   extra=()
   [ "$cfg" = asan ] && extra=(-DVORNIX_SANITIZE=ON -DVORNIX_BENCHMARKS=OFF)
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
+  # A warning fails CI: both builds treat warnings as errors.
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNIX_WERROR=ON "${extra[@]}"
   cmake --build "$dir" -j "$jobs"
   echo "== tests: $cfg build =="
   ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"

@@ -27,6 +27,7 @@ template auto decimal_point_impl<char>(locale_ref) -> char;
 FMT_END_NAMESPACE
 
 #include "base/printable.h"
+#include "base/version.h"
 #include "core/port_source.h"
 #include "core/privilege.h"
 #include "core/program_options.h"
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::puts("vornix 2.3");
+    std::printf("vornix %s\n", vornix::kVersion);
     return 0;
   }
   // Without a keyboard on standard input the window could never be left.

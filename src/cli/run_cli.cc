@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "base/end_request.h"
+#include "base/version.h"
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "cli/console.h"
@@ -42,7 +43,7 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
   const CliOptions& options = *parsed;
   if (options.help || options.version) {
     Console console(streams.out, streams.err, ProgressMode::None, true);
-    console.OutText(options.help ? CliUsageText() : "vornix-cli 2.3\n");
+    console.OutText(options.help ? CliUsageText() : fmt::format("vornix-cli {}\n", kVersion));
     return console.outError() != 0 ? kExitWriteError : kExitSuccess;
   }
 

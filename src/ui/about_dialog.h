@@ -1,11 +1,12 @@
 // The About box AB.
 #pragma once
 
+#include "base/version.h"
 #include "forms/forms.h"
 
 namespace vornix::ui {
 
-inline constexpr const char* kVersionText = "2.3";
+inline constexpr const char* kVersionText = kVersion;
 
 struct AboutDialog {
   explicit AboutDialog(forms::Application& app);

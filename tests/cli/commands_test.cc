@@ -4,6 +4,7 @@
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
+#include "base/version.h"
 #include "buffer/buffer_ops.h"
 #include "cli_process.h"
 #include "device/device_lookup.h"
@@ -442,7 +443,7 @@ TEST_F(Commands, UsageErrorsHelpAndVersion) {
   const Ran help = Cli({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.out.rfind("Usage: vornix-cli", 0), 0u);
-  EXPECT_EQ(Cli({"--version"}).out, "vornix-cli 2.3\n");
+  EXPECT_EQ(Cli({"--version"}).out, std::string("vornix-cli ") + kVersion + "\n");
 }
 
 TEST_F(Commands, QuietSaysNothingOnSuccessAndEverythingOnFailure) {

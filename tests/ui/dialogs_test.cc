@@ -2,6 +2,7 @@
 // numbers dialog.
 #include <fmt/format.h>
 
+#include "base/version.h"
 #include "buffer/buffer_ops.h"
 #include "ui/config_memory_dialog.h"
 #include "ui/id_editor_dialog.h"
@@ -171,7 +172,7 @@ TEST_F(UiTest, AboutBoxLayoutAndClosing) {
              EXPECT_EQ(Line(4, 26, 28), "      Device Programmer     ");
              EXPECT_EQ(Colour(3, 30), "71");
              EXPECT_EQ(Line(7, 25, 31), "PIC16CXX Development Programmer");
-             EXPECT_EQ(Line(9, 35, 11), "Version 2.3");
+             EXPECT_EQ(Line(9, 35, 11), std::string("Version ") + kVersion);
              EXPECT_EQ(Line(20, 35, 10), "║   OK   ║") << Dump();
              hb.PressKey(closing);
            },
@@ -188,7 +189,7 @@ TEST_F(UiTest, SerialNumbersDialog) {
              EXPECT_EQ(Line(6, 30, 18), " Software: 1001   ");
              EXPECT_EQ(Line(7, 30, 18), " Firmware: N/A    ");
              EXPECT_EQ(Colour(6, 41), "71");
-             EXPECT_EQ(Line(10, 33, 12), "Version: 2.3");
+             EXPECT_EQ(Line(10, 33, 12), std::string("Version: ") + kVersion);
              hb.PressKey(closing);
            }});
   }

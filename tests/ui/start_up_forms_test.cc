@@ -3,6 +3,7 @@
 // file, then LI as it shows what start-up found.
 #include <chrono>
 
+#include "base/version.h"
 #include "core/option_text.h"
 #include "program_fixture.h"
 #include "ui/communication_error_form.h"
@@ -154,7 +155,7 @@ TEST_F(StartUpFormsTest, TheSplashShowsThePortTypeAndClosesByItself) {
                              "Parallel port type detected:", "  BIDIRECTIONAL"})
       EXPECT_TRUE(Shows(text)) << text << "\n" << Dump();
     // "Version 2.2" shows only as far as its seven cells, then the number.
-    EXPECT_TRUE(Shows("Version 2.3")) << Dump();
+    EXPECT_TRUE(Shows(std::string("Version ") + kVersion)) << Dump();
     EXPECT_FALSE(Shows("2.2"));
     EXPECT_TRUE(Shows("PROCEED"));
     EXPECT_EQ(program.app.Colours().desktopText, 1);

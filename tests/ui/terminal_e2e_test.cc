@@ -23,6 +23,8 @@
 
 #include <fmt/format.h>
 
+#include "base/version.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -291,7 +293,7 @@ TEST(TerminalEndToEnd, TheSplashShowsThePortTypeThenTheMainWindow) {
   TmuxPane pane(Binary() + " --simulate", dir.path());
   ASSERT_TRUE(pane.WaitForText("Parallel port type detected:")) << pane.Screen();
   EXPECT_NE(pane.Screen().find("BIDIRECTIONAL"), std::string::npos) << pane.Screen();
-  EXPECT_NE(pane.Screen().find("Version 2.3"), std::string::npos) << pane.Screen();
+  EXPECT_NE(pane.Screen().find(std::string("Version ") + vornix::kVersion), std::string::npos) << pane.Screen();
   pane.Keys("Enter");  // PROCEED
   ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
   EXPECT_EQ(pane.Screen().find("Parallel port type detected:"), std::string::npos);
@@ -640,7 +642,7 @@ TEST(CommandLine, StandardInputThatIsNotATerminalIsRefused) {
 
 TEST(CommandLine, VersionHelpAndUnknownOptions) {
   const std::string binary = std::string(VORNIX_BINARY_DIR) + "/vornix";
-  EXPECT_EQ(Shell(binary + " --version; echo \"rc=$?\""), "vornix 2.3\nrc=0\n");
+  EXPECT_EQ(Shell(binary + " --version; echo \"rc=$?\""), std::string("vornix ") + vornix::kVersion + "\nrc=0\n");
   const std::string help = Shell(binary + " --help; echo \"rc=$?\"");
   EXPECT_NE(help.find("Usage: vornix"), std::string::npos);
   EXPECT_NE(help.find("part=NAME"), std::string::npos) << "the simulator's options";
