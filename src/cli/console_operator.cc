@@ -17,12 +17,6 @@ void Add(OperatorRecord& r, const std::vector<std::string>& lines) {
 
 }  // namespace
 
-const ShownMessage* OperatorRecord::Find(std::string_view title) const {
-  for (const ShownMessage& m : messages)
-    if (Trimmed(m.title) == title) return &m;
-  return nullptr;
-}
-
 void ConsoleOperator::KeyHint(vornix::KeyHint, bool) {}
 
 void ConsoleOperator::Progress(const std::string& stage, int done, int total) {
@@ -30,22 +24,16 @@ void ConsoleOperator::Progress(const std::string& stage, int done, int total) {
 }
 
 void ConsoleOperator::Message(const std::string& title, const std::string& text) {
-  record_.messages.push_back({title, text});
-  if (Trimmed(title) == kCommunicationFailureTitle) {
-    record_.communicationFailure = true;
-    // The exchange was unwound on purpose: the cable is not to blame.
-    if (const std::string why = InterruptedText(); !why.empty()) {
-      record_.interrupted = true;
-      Add(record_, {fmt::format("INTERRUPTED: {} stopped the operation before its end",
-                                SignalName(EndRequested()))});
-      return;
-    }
+  // An exchange unwound because a signal asked the run to end: the cable
+  // is not to blame, and the report says what happened.
+  if (Trimmed(title) == kCommunicationFailureTitle && EndRequested() != 0) {
+    Add(record_, {fmt::format("INTERRUPTED: {} stopped the operation before its end", SignalName(EndRequested()))});
+    return;
   }
   Add(record_, FormatMessage(title, text));
 }
 
 bool ConsoleOperator::ConfirmPatchProgramming() {
-  record_.patchAnswer = answers_.patch;
   if (answers_.patch) {
     Add(record_, {"BLANK CHECK ERROR: the part is not blank; programming it anyway (--patch): "
                   "the state of EPROM cells can only go from logic '1's to logic '0's"});
@@ -60,17 +48,14 @@ bool ConsoleOperator::ConfirmPatchProgramming() {
 }
 
 void ConsoleOperator::ShowCodeProtected(const std::string& line) {
-  record_.codeProtected = line;
   Add(record_, {"WARNING: " + Trimmed(line), "WARNING: Device needs to be erased."});
 }
 
 void ConsoleOperator::ShowVerifyErrors(const std::vector<std::string>& areas) {
-  record_.verifyErrors = areas;
   Add(record_, {fmt::format("VERIFY ERROR: The following areas failed verification: {}", fmt::join(areas, ", "))});
 }
 
 void ConsoleOperator::ShowBlankCheckErrors(const std::vector<std::string>& areas) {
-  record_.blankErrors = areas;
   Add(record_, {fmt::format("BLANK CHECK ERROR: The following areas are not erased: {}", fmt::join(areas, ", "))});
 }
 
@@ -83,7 +68,6 @@ bool ConsoleOperator::ConfirmUnprotect() {
 }
 
 void ConsoleOperator::BulkEraseForm(const std::function<void(BulkEraseChoice)>& erase) {
-  record_.bulkEraseForm = true;
   if (answers_.erase) erase(*answers_.erase);
 }
 

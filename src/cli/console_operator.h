@@ -1,8 +1,8 @@
 // The Operator of the operations on the console: nothing waits for a key.
 // The questions of the forms are answered from the command line's options,
 // the forms' lists and message boxes are recorded for the command to print
-// (as "TITLE: text" lines) and to judge the outcome by, and the progress of
-// the long stages goes to the Console.
+// (as "TITLE: text" lines), and the progress of the long stages goes to the
+// Console.
 #pragma once
 
 #include <optional>
@@ -23,32 +23,14 @@ struct OperatorAnswers {
   std::optional<BulkEraseChoice> erase;  // form BU: the one button pressed
 };
 
-struct ShownMessage {
-  std::string title;
-  std::string text;
-  bool operator==(const ShownMessage&) const = default;
-};
-
-// Everything the operation showed or asked, in order.
+// What the operation showed or asked, in order, for the command to print.
+// How the operation ended is its outcome: nothing here decides it.
 struct OperatorRecord {
-  std::vector<ShownMessage> messages;
-  std::optional<std::vector<std::string>> verifyErrors;  // form VE
-  std::optional<std::vector<std::string>> blankErrors;   // form BL
-  std::optional<std::string> codeProtected;              // form SE's line
-  std::optional<bool> patchAnswer;                       // form PA was shown, and the answer
-  std::optional<bool> unprotectAnswer;                   // form BC was shown, and the answer
-  bool bulkEraseForm = false;                            // form BU was shown
-  bool communicationFailure = false;                     // a "COMMUNICATION FAILURE" message
-  bool interrupted = false;                              // ... because a signal asked the run to end
-  unsigned changed = 0;                                  // changed:: bits
-  int beeps = 0;
+  std::optional<bool> unprotectAnswer;  // form BC was shown, and the answer
   // The console lines of all of it, in the order the operation showed it:
   // messages as "TITLE: text", the lists of forms VE and BL on one line each,
   // the code-protected form, and the answers given to the questions.
   std::vector<std::string> lines;
-
-  // The message with this title (trimmed), if one was shown.
-  const ShownMessage* Find(std::string_view title) const;
 };
 
 class ConsoleOperator final : public Operator {
@@ -58,7 +40,7 @@ class ConsoleOperator final : public Operator {
 
   void KeyHint(vornix::KeyHint hint, bool on) override;
   void Progress(const std::string& stage, int done, int total) override;
-  void Beep() override { ++record_.beeps; }
+  void Beep() override {}
   void Message(const std::string& title, const std::string& text) override;
   bool ConfirmPatchProgramming() override;
   void ShowCodeProtected(const std::string& line) override;
@@ -66,7 +48,7 @@ class ConsoleOperator final : public Operator {
   void ShowBlankCheckErrors(const std::vector<std::string>& areas) override;
   bool ConfirmUnprotect() override;
   void BulkEraseForm(const std::function<void(BulkEraseChoice)>& erase) override;
-  void Changed(unsigned what) override { record_.changed |= what; }
+  void Changed(unsigned) override {}
 
   const OperatorRecord& record() const { return record_; }
   // Forgets what was recorded (production: one record per part).

@@ -279,10 +279,13 @@ void Programmer::ProgramOne() {
 
   OperatorAnswers answers;  // a part that is not blank is never patched here
   ConsoleOperator op(sh_.console, slot_, answers);
-  const Verdict v = JudgeProgram(ProgramDevice(session_, op, Memory::Program));
+  const vornix::Outcome outcome = ProgramDevice(session_, op, Memory::Program);
+  const Verdict v = JudgeProgram(outcome);
+  // A communication failure after a signal is the exchange unwound on purpose.
+  const bool interrupted = outcome.ending == Ending::CommunicationFailure && EndRequested() != 0;
   out.code = v.code;
-  out.reason = op.record().interrupted ? InterruptedText() : v.reason;
-  out.interrupted = op.record().interrupted;
+  out.reason = interrupted ? InterruptedText() : v.reason;
+  out.interrupted = interrupted;
   out.time = LocalTimeText();
   if (v.code == kExitSuccess) {
     out.serial = serial;
@@ -309,9 +312,9 @@ void Programmer::ProgramOne() {
     Out(fmt::format("part {}: {}", done.part, Outcome(done)));
     for (const std::string& line : op.record().lines) Out(line);
   }
-  lostLink_ = v.code == kExitNoProgrammer && !op.record().interrupted;
+  lostLink_ = v.code == kExitNoProgrammer && !interrupted;
   // An interrupted part is the run's end, not this programmer's fault.
-  if (!op.record().interrupted) code_ = std::max(code_, v.code);
+  if (!interrupted) code_ = std::max(code_, v.code);
 }
 
 void Programmer::Run() {

@@ -74,7 +74,7 @@ struct AreaDifference {
   int compared = 0;    // words compared
   int bitsToRise = 0;  // 0 in the part, 1 in the buffer (an EPROM cell cannot do it)
   int bitsToFall = 0;  // 1 in the part, 0 in the buffer
-  std::vector<WordDifference> words;  // in address order
+  std::vector<WordDifference> words = {};  // in address order
   bool operator==(const AreaDifference&) const = default;
 };
 
@@ -88,7 +88,7 @@ inline constexpr unsigned kEeprom = 0x02;
 struct Outcome {
   Ending ending = Ending::Success;
   // Failed: the areas that failed, in verify-list order.
-  std::vector<AreaDifference> failed;
+  std::vector<AreaDifference> failed = {};
   // CommunicationFailure: what was being done.
   Stage stage = Stage::Talking;
   // Words were sent to be programmed (or erase sequences sent).

@@ -293,6 +293,20 @@ TEST_F(Commands, BlankCheck) {
             "Word, Data EE");
 }
 
+// Every area counts: a part whose data EEPROM alone holds something is not
+// blank.
+TEST_F(Commands, APartNotBlankOnlyInItsDataEepromFailsTheBlankCheck) {
+  Buffer b = Erased(Device("16C84"));
+  b.eeprom[63] = 0x7E;
+  Hex("ee.hex", b, Device("16C84"));
+  const Ran r = Cli({"--simulate=image=ee.hex", "--device=16C84", "--json", "blank"});
+  EXPECT_EQ(r.code, 1) << r.out;
+  const testjson::Value j = r.json();
+  ASSERT_EQ(j["failing_areas"].items.size(), 1u) << r.out;
+  EXPECT_EQ(j["failing_areas"].items[0].text, "Data EE");
+  EXPECT_EQ(Cli({"--simulate", "--device=16C84", "blank"}).code, 0) << "the same part erased";
+}
+
 TEST_F(Commands, BulkErase) {
   Hex("fw84.hex", Program84(), Device("16C84"));
   const std::string sim = "--simulate=state=p.state";

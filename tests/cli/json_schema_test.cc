@@ -48,9 +48,14 @@ Keys KeysOf(const std::string& command) {
 void CheckAddresses(const testjson::Value& v, const std::string& where) {
   static const std::regex kAddress("[0-9A-F]{4}");
   for (const auto& [key, member] : v.members) {
-    if (key == "address") EXPECT_TRUE(std::regex_match(member.text, kAddress)) << where << ": " << member.text;
-    if (key == "words" && member.kind == testjson::Value::Kind::Object)
-      for (const std::string& k : member.keys) EXPECT_TRUE(std::regex_match(k, kAddress)) << where << ": " << k;
+    if (key == "address") {
+      EXPECT_TRUE(std::regex_match(member.text, kAddress)) << where << ": " << member.text;
+    }
+    if (key == "words" && member.kind == testjson::Value::Kind::Object) {
+      for (const std::string& k : member.keys) {
+        EXPECT_TRUE(std::regex_match(k, kAddress)) << where << ": " << k;
+      }
+    }
     CheckAddresses(member, where);
   }
   for (const auto& item : v.items) CheckAddresses(item, where);
@@ -126,8 +131,11 @@ TEST_F(JsonSchema, EveryCommandInEveryOutcomeHasItsKeys) {
     EXPECT_EQ(v["messages"].kind, testjson::Value::Kind::Array) << where;
     // The file as given, never upper-cased; null for the commands without one.
     const auto file = std::find_if(c.args.begin(), c.args.end(), [](const std::string& a) { return a.ends_with(".hex"); });
-    if (file != c.args.end()) EXPECT_EQ(v["file"].text, *file) << where;
-    else EXPECT_TRUE(v["file"].isNull()) << where;
+    if (file != c.args.end()) {
+      EXPECT_EQ(v["file"].text, *file) << where;
+    } else {
+      EXPECT_TRUE(v["file"].isNull()) << where;
+    }
     for (const auto& part : v["parts"].items) {
       EXPECT_TRUE(part["outcome"].text == "success" || part["outcome"].text == "failed") << where;
       EXPECT_EQ(part.keys, (Keys{"part", "port", "serial", "checksum", "outcome", "reason", "serial_tried", "time"}))

@@ -58,7 +58,9 @@ TEST(DemoMode, EveryOperationReturnsAtOnceAndChangesNothing) {
     d.s.results.iterationText = "x";
     const BufferSnapshot before(d.s.buffer);
     const std::optional<Outcome> outcome = run(d.s, d.op);
-    if (outcome) EXPECT_EQ(outcome->ending, Ending::DemoMode);
+    if (outcome) {
+      EXPECT_EQ(outcome->ending, Ending::DemoMode);
+    }
     EXPECT_THAT(d.op.events, IsEmpty());
     EXPECT_TRUE(before == BufferSnapshot(d.s.buffer));
     EXPECT_EQ(d.s.results.programStatus, 77);

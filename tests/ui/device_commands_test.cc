@@ -141,6 +141,48 @@ TEST_F(SimulatedUiTest, ProgrammingLeavesTheDataEepromUnsavedUnlessItWentIntoThe
   }
 }
 
+// PROGRAM through the window, each way it can end: only a success leaves
+// nothing unsaved. Every form or message it shows is dismissed with Esc
+// (which declines the patch question).
+TEST_F(SimulatedUiTest, OnlyASuccessfulProgrammingRunCountsTheBufferAsSaved) {
+  struct Case {
+    const char* name;
+    const char* simulate;
+    const char* device;
+    std::vector<std::string> shown;  // the forms, in order
+    bool saved;
+  };
+  const Case cases[] = {
+      {"success", "part=16C74,erased", "16C74", {"MsgBox"}, true},
+      {"a cell that will not take", "part=16C74,erased,stuck=1", "16C74", {"MsgBox"}, false},
+      {"code-protected", "part=16C74,protected", "16C74", {"SE"}, false},
+      {"not blank, patch declined", "part=16C74,erased,stuck=1", "16C74", {}, false},
+      {"a programmer that stops answering", "part=16C74,erased,pull-after=300", "16C74", {"MsgBox"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Attach(c.simulate, c.device);
+    LoadProgram({0x2805, 0x0000});
+    std::vector<std::string> shown = c.shown;
+    if (std::string(c.name) == "not blank, patch declined") {
+      Part().ProgramWord(9, 0x0000, Family::Eprom);
+      shown = {"PA"};
+    }
+    state.unsavedAreas = stored::kProgramSide;
+    std::vector<std::string> seen;
+    std::vector<std::function<void()>> steps = {Keys(hb, {{key::F5, 0}})};
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      steps.push_back([&] {
+        seen.push_back(Active()->Name());
+        hb.PressKey(key::Escape);
+      });
+    steps.push_back([&] { EXPECT_EQ(Active(), &mf.form) << Dump(); });
+    Drive(steps);
+    EXPECT_EQ(seen, shown);
+    EXPECT_EQ(state.bufferDirty(), !c.saved);
+  }
+}
+
 TEST_F(SimulatedUiTest, VerifyWithDifferencesListsTheFailingAreasInOrder) {
   Attach("part=16C74,erased", "16C74");
   LoadProgram({0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF, 0x1234});
