@@ -85,7 +85,8 @@ void Console::PaintLocked() {
 void Console::WriteOutLocked(std::string_view text) {
   if (outErrno_ != 0) return;  // said once; the rest would be lost as well
   errno = 0;
-  const bool written = std::fwrite(text.data(), 1, text.size(), out_) == text.size();
+  // An empty text only flushes (fwrite must not get the null of an empty view).
+  const bool written = text.empty() || std::fwrite(text.data(), 1, text.size(), out_) == text.size();
   if (std::fflush(out_) == 0 && written && std::ferror(out_) == 0) return;
   outErrno_ = errno != 0 ? errno : EIO;
   std::fprintf(err_, "vornix-cli: write error: %s\n", std::strerror(outErrno_));
