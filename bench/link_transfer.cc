@@ -134,5 +134,12 @@ void BM_ProgramProgramMemory4K(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramProgramMemory4K);
 
+// The settle delay of the production clock: its real time (at least
+// kSettleDelay) beside the CPU it costs, which a sleep keeps to the wake-up.
+void BM_SettleDelay(benchmark::State& state) {
+  for (auto _ : state) SystemLinkClock::Instance().Settle();
+}
+BENCHMARK(BM_SettleDelay)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace vornix

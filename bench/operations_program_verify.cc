@@ -9,7 +9,10 @@
 //                        fresh simulator: what the simulated programmer costs.
 // Host work per word = (ProgramAndVerify - SimulatorReplay) / transfers; the
 // operations' share of it = (ProgramAndVerify - BareExchanges) / transfers.
-// Counters are per transfer (a pair sent or a word answered).
+// Counters are per transfer (a pair sent or a word answered), but for
+// "at 1ms/access": the seconds a run takes where each register access costs
+// 1 ms (a USB-to-parallel adapter), from the accesses counted; and
+// BM_ProbeWithoutProgrammer gives the same for a probe that nothing answers.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -99,6 +102,20 @@ sim::ProgrammerSettings On(sim::PortType port) {
 }
 
 
+// The start-up's choice of LPT1 (at 0x378) with `port` on its cable.
+PortSelection SelectLpt1(LinkPort& link, PortIo& port) {
+  struct Opener final : PortOpener {
+    PortIo* port;
+    std::unique_ptr<PortIo> Open(int, std::uint16_t, std::string*) override {
+      return std::make_unique<ForwardingPort>(*port);
+    }
+  } opener;
+  opener.port = &port;
+  PortTable table;
+  table.lptBase = {0x378, 0, 0};
+  return SelectPort(link, table, 1, opener);
+}
+
 // An erased part in a simulated programmer, a session linked to it as
 // start-up does it, and a buffer worth programming.
 struct Rig {
@@ -109,16 +126,7 @@ struct Rig {
     programmer.SetWireLogEnabled(false);
     counting.record = startUpRecord;
     s.link.SetClock(clock);
-    struct Opener final : PortOpener {
-      PortIo* port;
-      std::unique_ptr<PortIo> Open(int, std::uint16_t, std::string*) override {
-        return std::make_unique<ForwardingPort>(*port);
-      }
-    } opener;
-    opener.port = &counting;
-    PortTable table;
-    table.lptBase = {0x378, 0, 0};
-    SelectPort(s.link, table, 1, opener);
+    SelectLpt1(s.link, counting);
     DetectPortType(s.link, false, true);
     counting.record = nullptr;
 
@@ -189,6 +197,8 @@ void Report(benchmark::State& state, std::uint64_t transfers, std::uint64_t acce
   state.counters["time/transfer"] =
       benchmark::Counter(t, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["accesses/transfer"] = static_cast<double>(accesses) / t;
+  state.counters["at 1ms/access"] =
+      static_cast<double>(accesses) / static_cast<double>(state.iterations()) * 1e-3;
   state.counters["statusReads"] = static_cast<double>(b.statusReads - a.statusReads) / t;
   state.counters["controlWrites"] = static_cast<double>(b.controlWrites - a.controlWrites) / t;
   state.counters["dataReads"] = static_cast<double>(b.dataReads - a.dataReads) / t;
@@ -281,6 +291,37 @@ void BM_SimulatorReplay(benchmark::State& state, const char* part, sim::PortType
       benchmark::Counter(static_cast<double>(replayed), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["accesses/transfer"] = static_cast<double>(run.size()) / static_cast<double>(transfers);
 }
+
+// A port with nothing on its cable: the ERROR line reads 1 for ever.
+class SilentPort final : public PortIo {
+ public:
+  void WriteData(std::uint8_t) override {}
+  std::uint8_t ReadData() override { return 0xFF; }
+  std::uint8_t ReadStatus() override { return 0x08; }
+  void WriteControl(std::uint8_t) override {}
+  std::uint8_t ReadControl() override { return 0x0C; }
+};
+
+void BM_ProbeWithoutProgrammer(benchmark::State& state) {
+  SilentPort silent;
+  CountingPort counting(silent);
+  SteppingClock clock;
+  std::uint64_t accesses = 0;
+  for (auto _ : state) {
+    LinkPort link;
+    link.SetClock(clock);
+    const std::uint64_t a0 = counting.accesses;
+    if (SelectLpt1(link, counting) != PortSelection::CommunicationError) {
+      state.SkipWithError("something answered the probe");
+      return;
+    }
+    accesses += counting.accesses - a0;
+  }
+  state.counters["accesses/run"] = static_cast<double>(accesses) / static_cast<double>(state.iterations());
+  state.counters["at 1ms/access"] =
+      static_cast<double>(accesses) / static_cast<double>(state.iterations()) * 1e-3;
+}
+BENCHMARK(BM_ProbeWithoutProgrammer)->Unit(benchmark::kMillisecond);
 
 constexpr auto kBi = sim::PortType::Bidirectional;
 constexpr auto kStd = sim::PortType::Standard;

@@ -14,9 +14,11 @@ case "${1:-}" in
   --test)
     # clang and its compiler runtime (libFuzzer) build the fuzz targets;
     # valgrind runs the unit tests under memcheck; python3 runs the include
-    # check and clang-format the format check.
+    # check and clang-format the format check; qemu, Debian's kernel and a
+    # static busybox run tests/qemu.
     pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev gputils srecord tmux libvterm-dev dialog groff-base
-           nlohmann-json3-dev clang libclang-rt-dev clang-format valgrind python3) ;;
+           nlohmann-json3-dev clang libclang-rt-dev clang-format valgrind python3
+           qemu-system-x86 linux-image-amd64 busybox-static cpio) ;;
   "") ;;
   *) echo "usage: $0 [--test]" >&2; exit 2 ;;
 esac

@@ -2,8 +2,9 @@
 // they ask for, then runs start-up and the main window on the terminal until
 // the user leaves it. Exit status: 0 after a normal exit, 1 when start-up
 // ended the program, 2 for a usage error (a terminal it cannot use among
-// them), 128 + the signal when SIGTERM, SIGHUP or SIGINT ended it (after the
-// exit steps).
+// them), 128 + the signal when SIGTERM, SIGHUP, SIGINT or SIGQUIT ended it
+// (after the exit steps). Any other signal that ends it does so as its
+// default action would, with the terminal given back first.
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,6 +34,7 @@ FMT_END_NAMESPACE
 #include "core/program_options.h"
 #include "core/start_up.h"
 #include "forms/terminal_backend.h"
+#include "forms/terminal_restore.h"
 #include "platform/files.h"
 #include "ui/app.h"
 
@@ -80,6 +82,15 @@ int main(int argc, char** argv) {
                stderr);
     return kUsageError;
   }
+  // Closed, the screen would go into whatever file takes descriptor 1 (the
+  // wire log); a pipe or a file would take it where nobody sees it.
+  if (!::isatty(STDOUT_FILENO)) {
+    std::fputs(
+        "vornix: standard output is not a terminal: vornix is a full-screen program and\n"
+        "draws its window on the terminal (try vornix --help)\n",
+        stderr);
+    return kUsageError;
+  }
   // A simulator option that cannot be honoured (a missing image, a state
   // file that cannot be read) is refused like any other bad option.
   auto source = vornix::PortSource::Build(options, "/", *privilege, vornix::RealDirectIoSyscalls());
@@ -109,6 +120,10 @@ int main(int argc, char** argv) {
     vornix::forms::TerminalBackend terminal;
     vornix::ui::VornixApp program(terminal);
     code = program.StartUp(input);
+    // The exit steps are done; what follows (the terminal given back, the
+    // wire log and the simulator's state written as the ports close) must
+    // not be cut short by a signal that asks for what is under way.
+    vornix::forms::TerminalRestore::HoldEndRequests();
     notes = std::move(program.endNotes);
   } catch (const vornix::forms::TerminalTypeRefused& e) {
     // A terminal that cannot show the window, refused before anything was
@@ -126,5 +141,7 @@ int main(int argc, char** argv) {
   if (code > 128)
     if (const char* name = sigabbrev_np(code - 128)) std::fprintf(stderr, "vornix: ended by SIG%s\n", name);
   for (const std::string& note : notes) std::fprintf(stderr, "vornix: %s\n", note.c_str());
+  // The no-ports form can only say that there are none; this says why.
+  if (const std::string why = (*source)->NoPortReason(); !why.empty()) std::fprintf(stderr, "vornix: %s\n", why.c_str());
   return code;
 }

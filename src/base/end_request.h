@@ -1,7 +1,7 @@
 // A request from outside the program's own flow that it end as soon as it
 // safely can: a termination signal (SIGTERM, SIGHUP when the terminal goes
-// away, SIGINT sent with kill), or the person leaving from a screen too small
-// to show the window. The signal handler only sets it; the event loop's wait
+// away, SIGINT or SIGQUIT sent with kill), or the person leaving from a
+// screen too small to show the window. The signal handler only sets it; the event loop's wait
 // and the link's waits look at it, so that whatever runs unwinds and the
 // program's exit steps run in normal context.
 //

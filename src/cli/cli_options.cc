@@ -66,7 +66,7 @@ struct CommandSpec {
   bool operand;  // takes one operand
 };
 
-constexpr std::array<CommandSpec, 9> kCommands{{
+constexpr std::array<CommandSpec, 10> kCommands{{
     {"info", Command::Info, true},
     {"program", Command::Program, true},
     {"verify", Command::Verify, true},
@@ -76,6 +76,7 @@ constexpr std::array<CommandSpec, 9> kCommands{{
     {"config", Command::Config, false},
     {"serial", Command::Serial, false},
     {"production", Command::Production, true},
+    {"ports", Command::Ports, false},
 }};
 
 std::string Upper(std::string_view s) {
@@ -177,9 +178,11 @@ Result<void> Apply(const OptionSpec& spec, const std::optional<std::string>& val
     if (!parsed) return Fail(parsed.error());
     o.simulate.push_back(v);
   } else if (n == "port") {
-    const auto backend = ParsePortBackend(v);
-    if (!backend) return Fail(fmt::format("--port={}: the port is reached through ppdev or direct", v));
-    o.port = *backend;
+    const auto spec = ParsePortSpec(v);
+    if (!spec)
+      return Fail(fmt::format("--port={}: the port is reached through ppdev, direct or direct:ADDR[,ADDR...]", v));
+    o.port = spec->backend;
+    o.directBases = spec->bases;
   } else if (n == "lpt") {
     auto lpts = ParseLptList(v);
     if (!lpts) return Fail(lpts.error());
@@ -347,7 +350,7 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
   // --help wins over everything that follows from the rest of the line.
   if (o.help || o.version) return o;
 
-  if (operands.empty()) return Fail("no command given: info, program, verify, read, blank, erase, config, serial or production (try --help)");
+  if (operands.empty()) return Fail("no command given: info, program, verify, read, blank, erase, config, serial, production or ports (try --help)");
   const CommandSpec* command = FindCommand(operands[0]);
   if (command == nullptr) return Fail(fmt::format("unknown command '{}' (try --help)", operands[0]));
   o.command = command->command;
@@ -401,7 +404,7 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
     auto device = ResolveDevice(*deviceName, o.forceDevice);
     if (!device) return Fail(device.error());
     o.device = *device;
-  } else if (o.command != Command::Serial) {
+  } else if (o.command != Command::Serial && o.command != Command::Ports) {
     return Fail(fmt::format("{} needs the device: --device=16C84, say (try --help)", command->name));
   }
   if (o.eeprom && o.device && !HasDataEeprom(*o.device))
@@ -478,6 +481,9 @@ Commands:
   serial               the programmer's firmware serial number
   production FILE.HEX --count=N
                        program and verify N parts one after another
+  ports                the parallel ports: LPT number, device, base address,
+                       modes, whether this user can open each (and if not,
+                       why), and where a programmer answers
 
 Options:
   -d, --device=NAME    the device: 16C64, 16C71, 16C74 or 16C84 (a "PIC" in
@@ -487,8 +493,9 @@ Options:
       --simulate[=OPTIONS]
                        use a simulated programmer instead of a port; give it
                        once for each simulated programmer (see below)
-      --port=ppdev|direct
-                       how real ports are reached (default ppdev)
+      --port=ppdev|direct|direct:ADDR[,ADDR...]
+                       how real ports are reached (default ppdev); direct:
+                       gives LPT1.. their base addresses (hex) outright
       --lpt=N[,N...]   the programmer's port, LPT1 to LPT3 (default: the first
                        port where a programmer answers); several ports for
                        production only

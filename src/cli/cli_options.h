@@ -4,6 +4,7 @@
 // sentence for the user, and the program then ends with kExitUsage.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,7 +27,7 @@ inline constexpr int kExitWriteError = 4;
 // A termination signal N (SIGINT, SIGTERM, SIGHUP, SIGQUIT) ended the run:
 // 128 + N, as a shell reports a process the signal killed.
 
-enum class Command : std::uint8_t { Info, Program, Verify, Read, Blank, Erase, Config, Serial, Production };
+enum class Command : std::uint8_t { Info, Program, Verify, Read, Blank, Erase, Config, Serial, Production, Ports };
 
 enum class EraseArea : std::uint8_t { Program, Data, All };
 
@@ -58,6 +59,7 @@ struct CliOptions {
   // backend reaches real ports.
   std::vector<std::string> simulate;
   std::optional<PortBackend> port;
+  std::array<std::uint16_t, 3> directBases{};  // --port=direct:ADDR,...
   std::vector<int> lpts;  // --lpt; empty: the first port where a programmer answers
   bool standard = false;  // --standard: treat the port as standard, no detection
 

@@ -20,4 +20,8 @@ int RunDeviceCommand(const CliOptions& options, Console& console, Json& json);
 // the lines of standard input.
 int RunProduction(const CliOptions& options, Console& console, Json& json, LineSource& enter);
 
+// ports: the machine's parallel ports, who may use them, and where a
+// programmer answers.
+int RunPorts(const CliOptions& options, Console& console, Json& json);
+
 }  // namespace vornix::cli

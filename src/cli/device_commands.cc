@@ -323,7 +323,8 @@ int RunDeviceCommand(const CliOptions& options, Console& console, Json& json) {
     case Command::Config: code = run.Config(); break;
     case Command::Serial: code = run.Serial(); break;
     case Command::Info:
-    case Command::Production: break;
+    case Command::Production:
+    case Command::Ports: break;
   }
   return code;
 }

@@ -22,6 +22,7 @@ constexpr std::array kErase = {"port"sv, "port_type"sv};
 constexpr std::array kConfig = {"port"sv, "port_type"sv, "words"sv, "config"sv};
 constexpr std::array kSerial = {"port"sv, "port_type"sv, "software_serial"sv, "firmware_serial"sv};
 constexpr std::array kProduction = {"checksum"sv, "count"sv, "passed"sv, "failed"sv, "parts"sv, "summary"sv};
+constexpr std::array kPorts = {"ports"sv};
 
 }  // namespace
 
@@ -38,6 +39,7 @@ std::span<const std::string_view> CommandJsonKeys(Command command) {
     case Command::Config: return kConfig;
     case Command::Serial: return kSerial;
     case Command::Production: return kProduction;
+    case Command::Ports: return kPorts;
   }
   return {};
 }

@@ -73,9 +73,11 @@ Result<std::unique_ptr<CliPorts>> CliPorts::Build(const CliOptions& options) {
   if (options.simulate.empty()) {
     ProgramOptions po;
     po.port = options.port.value_or(kDefaultPortBackend);
+    po.directBases = options.directBases;
     auto source = PortSource::Build(po);
     if (!source) return Fail(source.error());
     ports->table_ = (*source)->table();
+    ports->noPortReason_ = (*source)->NoPortReason();
     ports->sources_.push_back(std::move(*source));
     return ports;
   }
@@ -93,6 +95,8 @@ Result<std::unique_ptr<CliPorts>> CliPorts::Build(const CliOptions& options) {
   }
   return ports;
 }
+
+LinkClock* CliPorts::clock() { return sources_.empty() ? nullptr : sources_.front()->clock(); }
 
 sim::SimulatedMachine* CliPorts::MachineOn(int lpt) {
   for (auto& s : sources_)
@@ -115,11 +119,12 @@ LinkOutcome StartSessionLink(Session& session, CliPorts& ports, int lpt, bool st
   LinkOutcome out;
   const PortTable& table = ports.table();
   if (!table.any()) {
-    out.why = "No parallel port was found: /proc/sys/dev/parport lists none. Load the parport_pc module "
-              "(modprobe parport_pc), or use --simulate to try the simulated programmer.";
+    out.why = ports.noPortReason();
+    if (out.why.empty()) out.why = "No parallel port was found.";
     return out;
   }
   if (standard) session.link.portMode = PortMode::ForcedStandard;
+  if (LinkClock* clock = ports.clock()) session.link.SetClock(*clock);
   // Nobody is asked: a programmer that does not answer ends the run.
   const StartUpResult r = StartUpLink(session.link, table, static_cast<std::uint16_t>(lpt), ports,
                                       [] { return CommunicationErrorChoice::Exit; }, session.link.statusEnabled);
@@ -129,17 +134,22 @@ LinkOutcome StartSessionLink(Session& session, CliPorts& ports, int lpt, bool st
       out.portType = Trimmed(r.portTypeText);
       return out;
     case StartUpOutcome::NonExistentPort:
-      out.why = fmt::format("LPT{} does not exist on this computer: /proc/sys/dev/parport does not list it.", lpt);
+      out.why = fmt::format("LPT{} does not exist on this computer (vornix-cli ports lists the ports there are).", lpt);
       return out;
     case StartUpOutcome::Demo:
     case StartUpOutcome::Exit:
       break;
   }
-  std::string why = !r.whyNot.empty() ? r.whyNot
-                    : lpt == 0        ? std::string("The programmer did not answer on any parallel port.")
-                                      : fmt::format("The programmer did not answer on LPT{}.", lpt);
-  if (!why.empty() && why.back() != '.') why += '.';
-  out.why = why + " Check that it is plugged in and powered.";
+  // A port that could not be opened says why and what to do; only where the
+  // port opened and nothing answered is the programmer itself in question.
+  if (!r.whyNot.empty()) {
+    out.why = r.whyNot;
+    if (out.why.back() != '.') out.why += '.';
+    return out;
+  }
+  out.why = (lpt == 0 ? std::string("The programmer did not answer on any parallel port.")
+                      : fmt::format("The programmer did not answer on LPT{}.", lpt)) +
+            " Check that it is plugged in and powered.";
   return out;
 }
 

@@ -27,6 +27,12 @@ class CliPorts final : public PortOpener {
   // ports or where no simulated programmer is.
   sim::SimulatedMachine* MachineOn(int lpt);
   bool simulated() const { return simulated_; }
+  // The clock for a link on these ports (PortSource::clock): the simulators'
+  // (no settle delays, shared: it has no state), or nullptr for the link's
+  // own on real ports.
+  LinkClock* clock();
+  // Why the table is empty ("" when it is not, or on simulated ports).
+  const std::string& noPortReason() const { return noPortReason_; }
 
   std::unique_ptr<PortIo> Open(int lptNumber, std::uint16_t base, std::string* whyNot) override;
 
@@ -35,6 +41,7 @@ class CliPorts final : public PortOpener {
   std::vector<std::unique_ptr<PortSource>> sources_;
   PortTable table_;
   bool simulated_ = false;
+  std::string noPortReason_;
 };
 
 // The --simulate option texts, one per simulated programmer: a single one

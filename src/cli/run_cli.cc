@@ -61,6 +61,7 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
     switch (options.command) {
       case Command::Info: code = RunInfo(options, console, json); break;
       case Command::Production: code = RunProduction(options, console, json, input); break;
+      case Command::Ports: code = RunPorts(options, console, json); break;
       default: code = RunDeviceCommand(options, console, json); break;
     }
   } catch (const CommunicationFailure& e) {

@@ -6,16 +6,6 @@
 
 namespace vornix {
 
-namespace {
-
-class SimulatorClock final : public LinkClock {
- public:
-  LinkTimePoint Now() override { return std::chrono::steady_clock::now(); }
-  void Settle() override {}
-};
-
-}  // namespace
-
 PortSource::~PortSource() = default;
 
 Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& options,
@@ -30,8 +20,11 @@ Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& opti
                                                       Privilege& privilege, DirectIoSyscalls& direct) {
   std::unique_ptr<PortSource> source(new PortSource);
   const bool directIo = !options.simulate && options.port == PortBackend::Direct;
+  source->direct_ = directIo;
+  source->root_ = root;
   if (directIo) {
-    source->table_ = ReadBiosPortTable(root);
+    // Before the privilege goes: the BIOS data area needs it too.
+    source->table_ = DirectPortTable(root, options.directBases);
     if (privilege.raised()) {
       source->granted_ = std::make_unique<GrantedDirectIo>(direct);
       source->granted_->Grant(source->table_.lptBase.data(), source->table_.lptBase.size());
@@ -49,14 +42,27 @@ Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& opti
     source->machine_ = std::move(created).value();
     source->table_ = source->machine_->BiosPortTable();
     source->opener_ = source->machine_.get();
-    source->clock_ = std::make_unique<SimulatorClock>();
+    source->clock_ = std::make_unique<NoSettleClock>();
   } else {
     DirectIoSyscalls& io = source->granted_ ? *source->granted_ : direct;
-    source->platform_ = std::make_unique<PlatformPortOpener>(options.port, RealPpdevSyscalls(), io);
-    if (!directIo) source->table_ = ReadBiosPortTable(root);
+    if (!directIo) {
+      source->systemPorts_ = ListSystemPorts(root);
+      NumberLptPorts(source->systemPorts_, ReadBiosDataArea(root));
+      source->table_ = PortTableOf(source->systemPorts_);
+    }
+    source->platform_ = std::make_unique<PlatformPortOpener>(options.port, RealPpdevSyscalls(), io, source->table_);
     source->opener_ = source->platform_.get();
   }
   return source;
+}
+
+std::string PortSource::NoPortReason() const {
+  if (table_.any() || machine_) return "";
+  if (direct_)
+    return "No parallel port was found for direct I/O: the BIOS data area cannot be read (it needs "
+           "root, and no kernel lockdown) or lists none, and no parport driver lists one. Give the "
+           "port's base address outright: --port=direct:378 for a port at 0x378.";
+  return NoPortExplanation(root_, systemPorts_);
 }
 
 }  // namespace vornix

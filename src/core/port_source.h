@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/result.h"
 #include "core/privilege.h"
@@ -39,6 +40,11 @@ class PortSource {
   // The BIOS-table equivalent: LPT1..LPT3 base addresses, 0 when absent.
   const PortTable& table() const { return table_; }
   PortOpener& opener() { return *opener_; }
+  // The ports the parport driver lists, numbered (ppdev only; empty
+  // otherwise).
+  const std::vector<SystemPort>& systemPorts() const { return systemPorts_; }
+  // Why the table is empty, in words the person can act on; "" when it is not.
+  std::string NoPortReason() const;
   // The simulated machine, or nullptr on real ports.
   sim::SimulatedMachine* machine() { return machine_.get(); }
   // The clock for the link on these ports: real time, but on the simulated
@@ -49,6 +55,9 @@ class PortSource {
  private:
   PortSource() = default;
   PortTable table_;
+  std::vector<SystemPort> systemPorts_;
+  bool direct_ = false;
+  std::filesystem::path root_;
   std::unique_ptr<sim::SimulatedMachine> machine_;
   std::unique_ptr<GrantedDirectIo> granted_;
   std::unique_ptr<PortOpener> platform_;

@@ -33,12 +33,13 @@ Result<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args)
       }
       o.simulate = text;
     } else if (a.rfind("--port=", 0) == 0) {
-      const auto backend = ParsePortBackend(a.substr(7));
-      if (!backend) {
+      const auto spec = ParsePortSpec(a.substr(7));
+      if (!spec) {
         return Fail(fmt::format("vornix: {}: the port is reached through ppdev or direct (try --help)",
                               Printable(a)));
       }
-      o.port = *backend;
+      o.port = spec->backend;
+      o.directBases = spec->bases;
       portGiven = true;
     } else {
       return Fail(fmt::format("vornix: unknown option {} (try --help)", Printable(a)));
@@ -71,8 +72,12 @@ std::string UsageText() {
       "  -h, --help            print this help and exit (-h only when given alone)\n"
       "      --version         print the version and exit\n"
       "      --port=ppdev      reach the parallel port through the ppdev driver,\n"
-      "                        /dev/parport0 for LPT1 and so on (the default)\n"
-      "      --port=direct     reach it by direct port I/O (x86 only, needs root)\n"
+      "                        /dev/parportN, LPT numbers as the BIOS gives them\n"
+      "                        (the default; vornix-cli ports shows which is which)\n"
+      "      --port=direct     reach it by direct port I/O (x86 only, needs root);\n"
+      "                        the ports are those of the BIOS table\n"
+      "      --port=direct:ADDR[,ADDR[,ADDR]]\n"
+      "                        direct I/O at these base addresses (hex) for LPT1..\n"
       "{}"
       "\n"
       "COMMAND LINE is the rest of the arguments, read as one text in upper case in\n"
@@ -117,11 +122,16 @@ std::string UsageText() {
       "Exit status:\n"
       "  0  the program was left normally\n"
       "  1  start-up ended it (no parallel port and EXIT, a port that does not\n"
-      "     exist, EXIT on the communication-error form)\n"
-      "  2  a usage error: an unknown option, standard input not a terminal, or a\n"
-      "     terminal type that cannot show the window (dumb, unknown, TERM unset)\n"
-      "  128+N  ended by signal N (SIGHUP 129, SIGINT 130, SIGTERM 143) after the\n"
-      "     exit steps: recent files saved, programmer powered down\n"
+      "     exist, EXIT on the communication-error form), or a run-time failure\n"
+      "  2  a usage error: an unknown option, standard input or standard output\n"
+      "     not a terminal, or a terminal type that cannot show the window (dumb,\n"
+      "     unknown, TERM unset)\n"
+      "  128+N  ended by signal N (SIGHUP 129, SIGINT 130, SIGQUIT 131, SIGTERM 143)\n"
+      "     after the exit steps: recent files saved, programmer powered down; also\n"
+      "     when the terminal goes away (129)\n"
+      "  Any other signal whose default ends a program (SIGUSR1, SIGPIPE, SIGALRM,\n"
+      "  ...) still ends it at once, without the exit steps, after giving the\n"
+      "  terminal back; the shell reports 128+N.\n"
       "\n"
       "Without a programmer that answers, the program runs in demonstration mode:\n"
       "the buffer and files work, device commands send nothing.\n",

@@ -2,6 +2,8 @@
 // the command line before the rest becomes the classic command tail.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@ struct ProgramOptions {
   bool version = false;
   std::optional<std::string> simulate;  // what follows "--simulate=", "" for a bare --simulate
   PortBackend port = kDefaultPortBackend;  // --port=ppdev|direct
+  std::array<std::uint16_t, 3> directBases{};  // --port=direct:ADDR,...; 0: not given
   std::string commandLine;              // the other arguments joined by blanks, upper case
 };
 

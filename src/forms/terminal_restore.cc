@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -17,13 +16,28 @@
 namespace vornix::forms {
 namespace {
 
-// The signals handled: those that ask the program to end, those that end it
-// at once, then the stop and the continue, which go together.
-constexpr std::array<int, 11> kHandled = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,
-                                          SIGFPE,  SIGILL,  SIGABRT, SIGTSTP, SIGCONT};
-constexpr std::size_t kEndRequests = 3;  // the first three
-constexpr std::size_t kStop = 9, kContinue = 10;
-static_assert(kHandled[kStop] == SIGTSTP && kHandled[kContinue] == SIGCONT);
+// What a handled signal does.
+enum class Kind : unsigned char {
+  None,        // not ours
+  EndRequest,  // asks the program to end; it runs its exit steps
+  Fatal,       // gives the terminal back and ends the program as the default would
+  Stop,
+  Continue,
+};
+
+// Those a person sends to end the program. Raw mode never makes them from
+// the keyboard: they come from kill, or SIGHUP from the terminal going away.
+constexpr int kEndRequests[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Crashes: handled unless ignored, and handed on to whoever handled them
+// before (a sanitizer's report, say), so that the terminal is readable first.
+constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The other signals whose default action ends the program (the real-time
+// ones join them at run time). Handled only where the action is still the
+// default: a handler someone else set decides what such a signal does.
+constexpr int kOtherFatal[] = {SIGUSR1, SIGUSR2,   SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGIO,
+                               SIGPWR,  SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGTRAP,   SIGSYS};
+
+constexpr int kSignals = NSIG;
 
 // Written while no handler of ours can run (before they go in, after they
 // come out), except the restore bytes, which are set while armed.
@@ -40,8 +54,8 @@ struct State {
   std::atomic<std::size_t> sizeLength{0};
   int grownRows = 0, grownCols = 0;
   TerminalRestore::ExitCallback atExit = nullptr;
-  struct sigaction previous[kHandled.size()] = {};
-  bool installed[kHandled.size()] = {};
+  Kind kind[kSignals] = {};  // of the signals whose handler is ours
+  struct sigaction previous[kSignals] = {};
 };
 static_assert(std::atomic<std::size_t>::is_always_lock_free);
 
@@ -61,6 +75,8 @@ struct sigaction OurAction() {
 bool IsOurs(const struct sigaction& sa) { return (sa.sa_flags & SA_SIGINFO) && sa.sa_sigaction == OnSignal; }
 
 bool IsIgnored(const struct sigaction& sa) { return !(sa.sa_flags & SA_SIGINFO) && sa.sa_handler == SIG_IGN; }
+
+bool IsDefault(const struct sigaction& sa) { return !(sa.sa_flags & SA_SIGINFO) && sa.sa_handler == SIG_DFL; }
 
 void WriteAll(const char* bytes, std::size_t length) {
   std::size_t done = 0;
@@ -88,10 +104,10 @@ void Restore(bool atEnd) {
 // Hands a fatal signal on as if we had never been there: the previous action
 // goes back in, and runs now, or the default action does once this handler
 // returns (the signal is blocked until then).
-void HandOn(int sig, std::size_t i, siginfo_t* info, void* context) {
-  const struct sigaction previous = g_state.previous[i];
+void HandOn(int sig, siginfo_t* info, void* context) {
+  const struct sigaction previous = g_state.previous[sig];
   ::sigaction(sig, &previous, nullptr);
-  g_state.installed[i] = false;
+  g_state.kind[sig] = Kind::None;
   if ((previous.sa_flags & SA_SIGINFO) && previous.sa_sigaction != nullptr) {
     previous.sa_sigaction(sig, info, context);
   } else if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
@@ -121,48 +137,60 @@ void Stop() {
 
 void OnSignal(int sig, siginfo_t* info, void* context) {
   const int savedErrno = errno;
-  const auto it = std::find(kHandled.begin(), kHandled.end(), sig);
-  const std::size_t i = static_cast<std::size_t>(it - kHandled.begin());
-  if (sig == SIGCONT) {
-    g_continued = 1;
-  } else if (sig == SIGTSTP) {
-    Stop();
-  } else if (i < kEndRequests && EndRequested() == 0) {
-    RequestEnd(sig);  // the program ends at its next look
-  } else {
-    Restore(true);
-    if (it != kHandled.end()) HandOn(sig, i, info, context);
+  switch (sig > 0 && sig < kSignals ? g_state.kind[sig] : Kind::None) {
+    case Kind::Continue: g_continued = 1; break;
+    case Kind::Stop: Stop(); break;
+    case Kind::EndRequest:
+      // The first asks; the program is then on its way out, and those that
+      // follow (a hang-up brings SIGHUP after the end of input, a closing
+      // session SIGTERM and SIGHUP together) must not cut its exit steps
+      // short. Each of its waits looks at the request and its exit steps
+      // are bounded, so it always gets there.
+      RequestEnd(sig);
+      break;
+    case Kind::Fatal:
+      Restore(true);
+      HandOn(sig, info, context);
+      break;
+    case Kind::None: break;
   }
   errno = savedErrno;
 }
 
-void Install(std::size_t i) {
+void Install(int sig, Kind kind) {
   const struct sigaction ours = OurAction();
-  g_state.installed[i] = ::sigaction(kHandled[i], &ours, &g_state.previous[i]) == 0;
+  if (::sigaction(sig, &ours, &g_state.previous[sig]) == 0) g_state.kind[sig] = kind;
+}
+
+struct sigaction CurrentAction(int sig) {
+  struct sigaction current {};
+  ::sigaction(sig, nullptr, &current);
+  return current;
 }
 
 void InstallHandlers() {
-  for (std::size_t i = 0; i < kHandled.size(); ++i) {
-    if (i == kContinue) {
-      // Only a stop of ours needs the repaint that a continue asks for.
-      if (g_state.installed[kStop]) Install(i);
-      continue;
-    }
-    struct sigaction current {};
-    ::sigaction(kHandled[i], nullptr, &current);
-    // An ignored signal (nohup) stays ignored: it would never end us.
-    if (IsIgnored(current)) continue;
-    Install(i);
+  // An ignored signal (nohup) stays ignored: it would never end us.
+  for (int sig : kEndRequests)
+    if (!IsIgnored(CurrentAction(sig))) Install(sig, Kind::EndRequest);
+  for (int sig : kCrashes)
+    if (!IsIgnored(CurrentAction(sig))) Install(sig, Kind::Fatal);
+  for (int sig : kOtherFatal)
+    if (IsDefault(CurrentAction(sig))) Install(sig, Kind::Fatal);
+  // SIGRTMIN leaves out those the C library keeps for itself.
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+    if (IsDefault(CurrentAction(sig))) Install(sig, Kind::Fatal);
+  if (!IsIgnored(CurrentAction(SIGTSTP))) {
+    Install(SIGTSTP, Kind::Stop);
+    // Only a stop of ours needs the repaint that a continue asks for.
+    if (g_state.kind[SIGTSTP] == Kind::Stop) Install(SIGCONT, Kind::Continue);
   }
 }
 
 void RemoveHandlers() {
-  for (std::size_t i = 0; i < kHandled.size(); ++i) {
-    if (!g_state.installed[i]) continue;
-    struct sigaction current {};
-    ::sigaction(kHandled[i], nullptr, &current);
-    if (IsOurs(current)) ::sigaction(kHandled[i], &g_state.previous[i], nullptr);
-    g_state.installed[i] = false;
+  for (int sig = 1; sig < kSignals; ++sig) {
+    if (g_state.kind[sig] == Kind::None) continue;
+    if (IsOurs(CurrentAction(sig))) ::sigaction(sig, &g_state.previous[sig], nullptr);
+    g_state.kind[sig] = Kind::None;
   }
 }
 
@@ -231,7 +259,15 @@ bool TerminalRestore::TakeContinued() {
 }
 
 void TerminalRestore::AddDeferredSignals(sigset_t& set) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&set, sig);
+  for (int sig : kEndRequests) sigaddset(&set, sig);
+  for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&set, sig);
+}
+
+void TerminalRestore::HoldEndRequests() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kEndRequests) sigaddset(&set, sig);
+  ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 }  // namespace vornix::forms

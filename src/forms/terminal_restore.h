@@ -1,18 +1,21 @@
 // Signals while a terminal is in use, and giving the terminal back when the
 // program leaves it other than through the terminal backend's own shutdown.
 //
-// SIGTERM, SIGHUP and SIGINT (which raw mode never makes from the keyboard:
-// it comes from kill) only ask the program to end (base/end_request.h): the
-// event loop and the link's waits see the request at their next look, and
-// the program then runs its exit steps and gives the terminal back itself. A
-// second one while the first is still pending is taken as fatal, so that a
-// program that never looks can still be ended.
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT (which raw mode never makes from the
+// keyboard: they come from kill, or SIGHUP from a terminal that goes away)
+// only ask the program to end (base/end_request.h): the event loop and the
+// link's waits see the request at their next look, and the program then runs
+// its exit steps and gives the terminal back itself. Once asked, the program
+// is on its way out: more of them, in whatever order, change nothing, so that
+// nothing cuts the exit steps short.
 //
-// A fatal signal (SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) gives
-// the terminal back and is handed on to whatever handled it before, so the
-// program still ends as it would have. A stop (SIGTSTP) gives the terminal
-// back, stops, and the backend is told once the process continues. exit()
-// gives the terminal back too.
+// Every other signal whose default action ends the program gives the terminal
+// back first, and then ends it as that action would: the crashes (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT) are handed on to whatever handled them
+// before; the rest (SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, the real-time ones
+// and the others) are handled only where their action is still the default.
+// A stop (SIGTSTP) gives the terminal back, stops, and the backend is told
+// once the process continues. exit() gives the terminal back too.
 //
 // Signal handling lives here alone: one handler for every signal, one
 // callback for the backend. A signal that was ignored when the handlers went
@@ -60,6 +63,12 @@ class TerminalRestore {
   // flags, and unblocks them only inside ppoll(), so that none can slip in
   // between the check and the wait.
   static void AddDeferredSignals(sigset_t& set);
+  // Blocks the end requests in the calling thread for the rest of the
+  // process: from the end of the exit steps on, a request has nothing left
+  // to ask, and the default action, back once the handlers are out, would
+  // cut short what still runs on the way out (files written as the ports
+  // close). One that comes meanwhile stays pending and goes with the process.
+  static void HoldEndRequests();
 
   TerminalRestore() = delete;
 };

@@ -68,7 +68,8 @@ const char* WaitName(Wait w) {
 // Polls the status register until (status & mask) == want and puts that
 // reading in *reading. The first poll costs no clock read; after it the clock
 // is read once to start the no-progress bound and then once every
-// kPollsPerClockCheck polls. Past kBackOffAfter each round of polls ends with
+// kPollsPerClockCheck polls; time the process was stopped meanwhile does not
+// count (NoProgressTime). Past kBackOffAfter each round of polls ends with
 // a short pause (link_clock.h). An end request (base/end_request.h) ends the
 // wait at its next clock check like a stall. Returns false instead of
 // throwing when the caller handles the stall itself.
@@ -95,9 +96,7 @@ bool PollStatusOn(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wait wha
   PortIo& io = link.io();
   std::uint8_t s = 0;
   LinkClock& clock = link.clock();
-  const LinkTimePoint start = clock.Now();
-  const LinkTimePoint deadline = start + kNoProgressTimeout;
-  const LinkTimePoint backOff = start + kBackOffAfter;
+  NoProgressTime waited(clock.Now());
   for (;;) {
     for (int i = 0; i < kPollsPerClockCheck; ++i) {
       s = io.ReadStatus();
@@ -106,8 +105,8 @@ bool PollStatusOn(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wait wha
         return true;
       }
     }
-    const LinkTimePoint now = clock.Now();
-    if (now >= deadline) {
+    const auto sofar = waited.Look(clock.Now());
+    if (sofar >= kNoProgressTimeout) {
       if constexpr (kThrow) Stalled(link, what);
       return false;
     }
@@ -115,8 +114,8 @@ bool PollStatusOn(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wait wha
       if constexpr (kThrow) Ending(link);
       return false;
     }
-    if (now >= backOff) {
-      const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - now);
+    if (sofar >= kBackOffAfter) {
+      const auto left = std::chrono::ceil<std::chrono::microseconds>(kNoProgressTimeout - sofar);
       clock.Pause(std::min(kBackOffPause, left));
     }
   }

@@ -5,11 +5,8 @@
 namespace vornix {
 
 void SystemLinkClock::Settle() {
-  // A real-time busy wait: the pulse and the settling of the data lines are
-  // short and must not stretch by however long a sleep happens to take.
-  const auto until = std::chrono::steady_clock::now() + kSettleDelay;
-  while (std::chrono::steady_clock::now() < until) {
-  }
+  // To a deadline taken first, so that the delay is never shorter than asked.
+  std::this_thread::sleep_until(std::chrono::steady_clock::now() + kSettleDelay);
 }
 
 void SystemLinkClock::Pause(std::chrono::microseconds d) { std::this_thread::sleep_for(d); }

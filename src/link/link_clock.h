@@ -3,6 +3,7 @@
 // tests make time pass deterministically and do not busy-wait.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -33,6 +34,32 @@ inline constexpr int kPollsPerClockCheck = 64;
 inline constexpr std::chrono::milliseconds kBackOffAfter{20};
 inline constexpr std::chrono::microseconds kBackOffPause{1000};
 
+// Between two looks at the clock a live wait spends one round of polls and at
+// most one pause: well under a millisecond on any port, a few under a
+// debugger or valgrind. A longer gap is time the process did not run (it was
+// stopped with Ctrl+Z or SIGSTOP, or the machine slept), and a wait counts no
+// more than this of it toward its bound: the programmer cannot be blamed for
+// time the host was away.
+inline constexpr std::chrono::milliseconds kLongestLookGap{250};
+
+// The time a wait has gone without progress, as the bound sees it: the sum of
+// the gaps between its looks at the clock, each counted up to kLongestLookGap.
+class NoProgressTime {
+ public:
+  explicit NoProgressTime(LinkTimePoint start) : last_(start) {}
+  // Takes a reading of the clock and returns the time counted so far.
+  std::chrono::nanoseconds Look(LinkTimePoint now) {
+    const auto gap = now - last_;
+    last_ = now;
+    if (gap > std::chrono::nanoseconds::zero()) waited_ += std::min<std::chrono::nanoseconds>(gap, kLongestLookGap);
+    return waited_;
+  }
+
+ private:
+  LinkTimePoint last_;
+  std::chrono::nanoseconds waited_{0};
+};
+
 class LinkClock {
  public:
   virtual ~LinkClock() = default;
@@ -44,9 +71,10 @@ class LinkClock {
   virtual void Pause(std::chrono::microseconds d) { (void)d; }
 };
 
-// The production clock: steady_clock, a busy wait of real time for the settle
-// delay (the pulse must not stretch by a scheduler's whim), and a real sleep
-// for a backed-off wait.
+// The production clock: steady_clock, a sleep to the settle delay's deadline
+// (the pulse may grow by the scheduler's wake-up latency, which the firmware
+// does not mind: it needs at least the delay, not exactly it), and a real
+// sleep for a backed-off wait.
 class SystemLinkClock final : public LinkClock {
  public:
   LinkTimePoint Now() override { return std::chrono::steady_clock::now(); }
@@ -54,6 +82,20 @@ class SystemLinkClock final : public LinkClock {
   void Pause(std::chrono::microseconds d) override;
   // One shared instance; it has no state.
   static SystemLinkClock& Instance();
+};
+
+// A clock whose settle delays take no time, over another for the rest: for
+// lines that need none to settle (the simulated programmer's). A backed-off
+// wait still pauses on `base`, so that a stall there sleeps as on a port.
+class NoSettleClock final : public LinkClock {
+ public:
+  explicit NoSettleClock(LinkClock& base = SystemLinkClock::Instance()) : base_(base) {}
+  LinkTimePoint Now() override { return base_.Now(); }
+  void Settle() override {}
+  void Pause(std::chrono::microseconds d) override { base_.Pause(d); }
+
+ private:
+  LinkClock& base_;
 };
 
 // A clock for tests: every Now() advances time by `step`, Pause() advances it

@@ -1,41 +1,40 @@
 #include "link/port_discovery.h"
 
-#include <charconv>
-#include <fstream>
-#include <iterator>
-
 #include <fmt/format.h>
 
 #include "link/commands.h"
 #include "link/handshake.h"
 
 namespace vornix {
-namespace {
-
-// The first decimal number of a parport base-addr entry ("888\t1912\n").
-std::uint16_t ReadBaseAddress(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return 0;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  unsigned long value = 0;
-  const char* first = text.data() + i;
-  const char* last = text.data() + text.size();
-  auto [end, ec] = std::from_chars(first, last, value);
-  // An I/O port address is 16 bits; anything else is not a usable entry.
-  if (ec != std::errc() || end == first || value > 0xFFFF) return 0;
-  return static_cast<std::uint16_t>(value);
+PortTable PortTableOf(const std::vector<SystemPort>& ports) {
+  PortTable table;
+  for (const SystemPort& p : ports) {
+    if (p.lpt < 1 || p.lpt > 3 || p.usb()) continue;
+    table.lptBase[static_cast<std::size_t>(p.lpt - 1)] = p.base;
+    table.parport[static_cast<std::size_t>(p.lpt - 1)] = p.index;
+  }
+  return table;
 }
 
-}  // namespace
-
 PortTable ReadBiosPortTable(const std::filesystem::path& root) {
+  std::vector<SystemPort> ports = ListSystemPorts(root);
+  if (ports.empty()) return {};
+  NumberLptPorts(ports, ReadBiosDataArea(root));
+  return PortTableOf(ports);
+}
+
+PortTable DirectPortTable(const std::filesystem::path& root, const std::array<std::uint16_t, 3>& given) {
   PortTable table;
-  for (int n = 1; n <= 3; ++n) {
-    const auto file = root / "proc/sys/dev/parport" / fmt::format("parport{}", n - 1) / "base-addr";
-    table.lptBase[static_cast<std::size_t>(n - 1)] = ReadBaseAddress(file);
+  if (given[0] != 0 || given[1] != 0 || given[2] != 0) {
+    table.lptBase = given;
+    return table;
   }
+  if (const auto bios = ReadBiosDataArea(root); bios && (*bios)[0] + (*bios)[1] + (*bios)[2] != 0) {
+    table.lptBase = *bios;
+    return table;
+  }
+  table = ReadBiosPortTable(root);
+  table.parport = {-1, -1, -1};
   return table;
 }
 

@@ -14,23 +14,41 @@
 
 #include "link/link_port.h"
 #include "link/port_io.h"
+#include "link/system_ports.h"
 
 namespace vornix {
 
-// LPT1..LPT3 base addresses; 0 = not installed.
+// LPT1..LPT3 base addresses; 0 = not installed. With the parport driver,
+// also the kernel's number of each (parport<N>, /dev/parport<N>).
 struct PortTable {
   std::array<std::uint16_t, 3> lptBase{};
+  std::array<int, 3> parport{-1, -1, -1};  // -1: not known (direct I/O, simulator)
   std::uint16_t base(int lptNumber) const {
     return lptBase[static_cast<std::size_t>(lptNumber - 1)];
+  }
+  // parport<N> of LPTn; LPTn-1 when the table does not say.
+  int parportIndex(int lptNumber) const {
+    if (lptNumber < 1 || lptNumber > 3) return lptNumber - 1;
+    const int k = parport[static_cast<std::size_t>(lptNumber - 1)];
+    return k >= 0 ? k : lptNumber - 1;
   }
   bool any() const { return lptBase[0] != 0 || lptBase[1] != 0 || lptBase[2] != 0; }
 };
 
-// The Linux equivalent of the BIOS table: LPTn is parport(n-1), its base the
-// first number in <root>/proc/sys/dev/parport/parport<n-1>/base-addr; 0 when
-// the entry is missing or unreadable. With --simulate the caller builds the
-// table itself instead.
+// The table of the numbered ports (system_ports.h): each port with an LPT
+// number at its place, USB adapters left out.
+PortTable PortTableOf(const std::vector<SystemPort>& ports);
+
+// The Linux equivalent of the BIOS table for the parport driver: the ports
+// <root>/proc/sys/dev/parport lists, numbered as the BIOS does (its table in
+// <root>/dev/mem where that can be read). With --simulate the caller builds
+// the table itself instead.
 PortTable ReadBiosPortTable(const std::filesystem::path& root = "/");
+
+// The table of direct I/O, which needs no parport driver: the base addresses
+// given outright where any is, else the BIOS data area where it can be read,
+// else the ports the parport driver lists (numbered as above).
+PortTable DirectPortTable(const std::filesystem::path& root, const std::array<std::uint16_t, 3>& given);
 
 // Opens the PortIo for one LPT port. Implemented by the platform backends
 // (ppdev, direct I/O) and the simulator. On failure returns nullptr and puts a

@@ -1,7 +1,9 @@
 // The parallel port through direct port I/O (ioperm, inb, outb): x86 only,
-// and only for root or a process with CAP_SYS_RAWIO. Every register access is
-// one instruction, so it is the fastest backend, and the only one that works
-// without the parport drivers.
+// only for root or a process with CAP_SYS_RAWIO, and only on a kernel built
+// with port I/O permission and not locked down. Every register access is one
+// instruction, so it is the fastest backend, and the only one that works
+// without the parport drivers: its port table is the BIOS data area's, or
+// the base addresses given outright.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,12 @@ class DirectIoSyscalls {
   virtual int Ioperm(unsigned long from, unsigned long count, int turnOn) = 0;
   virtual std::uint8_t Inb(std::uint16_t port) = 0;
   virtual void Outb(std::uint8_t value, std::uint16_t port) = 0;
+  // Whether the process may do port I/O as far as its own rights go (root,
+  // or CAP_SYS_RAWIO), and the kernel's lockdown mode ("none",
+  // "integrity", "confidentiality"; "" when it cannot be told): together
+  // they tell an EPERM from ioperm what it means.
+  virtual bool Privileged() = 0;
+  virtual std::string Lockdown() = 0;
 };
 
 // ioperm/inb/outb on x86; elsewhere Ioperm fails with ENOSYS.
@@ -50,9 +58,9 @@ class DirectPort final : public PortIo {
   void WriteControl(std::uint8_t value) override;
   std::uint8_t ReadControl() override;
 
-  // Restores the data and control bytes found at open and gives up access;
-  // a failure says what went wrong. The destructor closes a port that is
-  // still open.
+  // Gives up access, leaving the lines as the last writes left them (the
+  // exit steps' final pulse must stay as it is); a failure says what went
+  // wrong. The destructor closes a port that is still open.
   Result<void, std::string> Close();
 
  private:
@@ -61,15 +69,12 @@ class DirectPort final : public PortIo {
   DirectIoSyscalls& sys_;
   std::uint16_t base_;
   bool open_ = false;
-  std::uint8_t originalData_ = 0;
-  std::uint8_t originalControl_ = 0;
 };
 
 // Direct I/O for a program that gives up its privilege once the ports are
 // granted: Grant asks for access to each port while the privilege lasts; an
 // Open of a granted port then needs no privilege, and a Close keeps the
-// access, since it could not be had again (the control and data bytes are
-// still put back). A port whose grant failed fails its Open the same way.
+// access, since it could not be had again. A port whose grant failed fails its Open the same way.
 // Any other range goes to the calls underneath.
 class GrantedDirectIo final : public DirectIoSyscalls {
  public:
@@ -81,6 +86,9 @@ class GrantedDirectIo final : public DirectIoSyscalls {
   int Ioperm(unsigned long from, unsigned long count, int turnOn) override;
   std::uint8_t Inb(std::uint16_t port) override { return io_.Inb(port); }
   void Outb(std::uint8_t value, std::uint16_t port) override { io_.Outb(value, port); }
+  // For a granted range, the privilege as it was when it was granted.
+  bool Privileged() override { return lastFromGrant_ ? grantedPrivileged_ : io_.Privileged(); }
+  std::string Lockdown() override { return io_.Lockdown(); }
 
  private:
   struct Granted {
@@ -89,9 +97,13 @@ class GrantedDirectIo final : public DirectIoSyscalls {
   };
   DirectIoSyscalls& io_;
   std::vector<Granted> grants_;
+  bool grantedPrivileged_ = false;
+  bool lastFromGrant_ = false;  // whether the last Ioperm was answered from a grant
 };
 
-// The sentence for a failed ioperm (exposed for tests).
-std::string DirectOpenError(std::uint16_t base, int err);
+// The sentence for a failed ioperm (exposed for tests). `privileged` and
+// `lockdown` are what DirectIoSyscalls reported.
+std::string DirectOpenError(std::uint16_t base, int err, bool privileged = false,
+                            const std::string& lockdown = "");
 
 }  // namespace vornix

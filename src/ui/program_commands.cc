@@ -44,12 +44,11 @@ void VornixProgramCommands::ExitProgram() {
   if (mf_.state.bufferDirty() && !AskLeaveWithUnsavedChanges(app)) return;
   // The trap of the exit: a failure to write the recent files is shown and
   // the exit goes on.
-  if (saveRecentFiles)
-    if (const std::optional<RunTimeError> error = saveRecentFiles()) ShowRunTimeError(app, *error);
+  if (const std::optional<RunTimeError> error = SaveRecentFilesOnce()) ShowRunTimeError(app, *error);
   mf_.form.Unload();
   de_.form.Unload();
   RestoreScreen(app);
-  if (!PowerDownAtExit(mf_.session)) {
+  if (!PowerDownOnce()) {
     app.Beep();
     app.MessageBox(PowerDownFailureText(mf_.session.newline), forms::MsgButtons::Ok, kPowerDownFailureTitle);
     RestoreScreen(app);
@@ -57,17 +56,33 @@ void VornixProgramCommands::ExitProgram() {
 }
 
 std::vector<std::string> VornixProgramCommands::EndOnRequest(bool recentFilesLoaded) {
+  // A request may come while the exit above shows one of its messages: the
+  // steps it took are not taken again, and what went wrong in them is told
+  // (the message went with the window).
   std::vector<std::string> notes;
-  if (recentFilesLoaded && saveRecentFiles)
-    if (const std::optional<RunTimeError> error = saveRecentFiles())
+  if (recentFilesLoaded || recentFilesTried_)
+    if (const std::optional<RunTimeError> error = SaveRecentFilesOnce())
       notes.push_back(fmt::format("the recent files could not be saved: {} {}", RunTimeErrorTitle(*error), error->text));
-  // The link may be out of step (an exchange the request cut short): the
-  // power-down pulses the select line first. A link that never reached a
-  // port (start-up ended before) has nobody to tell.
-  Session& session = mf_.session;
-  if (!session.DemoMode && session.link.attached() && !PowerDownAtExit(session))
+  // A link that never reached a port (start-up ended before) has nobody to
+  // tell.
+  const Session& session = mf_.session;
+  const bool anyoneToTell = !session.DemoMode && session.link.attached();
+  if ((poweredDown_.has_value() || anyoneToTell) && !PowerDownOnce())
     notes.push_back("the programmer did not take the power-down command (is its cable or its power disconnected?)");
   return notes;
+}
+
+std::optional<RunTimeError> VornixProgramCommands::SaveRecentFilesOnce() {
+  if (!recentFilesTried_ && saveRecentFiles) recentFilesError_ = saveRecentFiles();
+  recentFilesTried_ = true;
+  return recentFilesError_;
+}
+
+bool VornixProgramCommands::PowerDownOnce() {
+  // The link may be out of step (an exchange an end request cut short): the
+  // power-down pulses the select line first.
+  if (!poweredDown_) poweredDown_ = PowerDownAtExit(mf_.session);
+  return *poweredDown_;
 }
 
 }  // namespace vornix::ui

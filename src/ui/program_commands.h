@@ -37,8 +37,9 @@ class VornixProgramCommands final : public ProgramCommands {
   // answer. The recent files are saved (when start-up got as far as reading
   // them: otherwise the file would lose its list), then the programmer is
   // powered down through the count-limited exit transfer (unless DemoMode).
-  // What went wrong comes back as lines to print once the terminal is given
-  // back.
+  // A step ExitProgram already took (the request came while it showed a
+  // message) is not taken again. What went wrong comes back as lines to
+  // print once the terminal is given back.
   std::vector<std::string> EndOnRequest(bool recentFilesLoaded);
 
   // SaveRecentFiles for the exit: the error when the file could not be
@@ -49,8 +50,16 @@ class VornixProgramCommands final : public ProgramCommands {
   std::function<Result<int, RunTimeError>()> runShell = [] { return RunShell(); };
 
  private:
+  // Each exit step runs once, whichever way out takes it first: the error,
+  // and PowerDownAtExit's answer.
+  std::optional<RunTimeError> SaveRecentFilesOnce();
+  bool PowerDownOnce();
+
   MainWindow& mf_;
   DeviceDialog& de_;
+  bool recentFilesTried_ = false;
+  std::optional<RunTimeError> recentFilesError_;
+  std::optional<bool> poweredDown_;
 };
 
 }  // namespace vornix::ui

@@ -110,7 +110,7 @@ TEST(CliOptions, RefusalsNameWhatIsWrong) {
       {{"-d", "16C84", "--lpt=1,1", "production", "a.hex", "--count=2"}, "LPT1 twice"},
       {{"-d", "16C84", "--lpt=1,2", "blank"}, "production only"},
       {{"-d", "16C84", "--simulate", "--port=ppdev", "blank"}, "exclude each other"},
-      {{"-d", "16C84", "--port=lpt1", "blank"}, "ppdev or direct"},
+      {{"-d", "16C84", "--port=lpt1", "blank"}, "ppdev, direct or direct:ADDR"},
       {{"-d", "16C84", "--simulate=bogus", "blank"}, "--simulate: unknown option 'bogus'"},
       {{"-d", "16C84", "production", "a.hex"}, "--count=N"},
       {{"-d", "16C84", "production", "a.hex", "--count=0"}, "from 1 to 65536"},

@@ -36,6 +36,7 @@ Keys KeysOf(const std::string& command) {
       {"config", {"port", "port_type", "words", "config"}},
       {"serial", {"port", "port_type", "software_serial", "firmware_serial"}},
       {"production", {"checksum", "count", "passed", "failed", "parts", "summary"}},
+      {"ports", {"ports"}},
       {"", {}},
   };
   Keys keys = kCommon;
@@ -104,6 +105,7 @@ TEST_F(JsonSchema, EveryCommandInEveryOutcomeHasItsKeys) {
       {{"--simulate=stuck=3", "production", "fw.hex", "--count=1"}, "production", "failed"},
       {{sim, "production", "missing.hex", "--count=1"}, "production", "bad_input"},
       {{none, "production", "fw.hex", "--count=1"}, "production", "no_programmer"},
+      {{sim, "ports"}, "ports", "success"},
       // Refused command lines answer with a document too.
       {{"--bogus"}, "", "bad_input"},
       {{"program"}, "", "bad_input"},

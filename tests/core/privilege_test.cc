@@ -84,6 +84,8 @@ class FakeKernel : public PrivilegeCalls, public DirectIoSyscalls {
   }
   std::uint8_t Inb(std::uint16_t) override { return 0; }
   void Outb(std::uint8_t, std::uint16_t) override {}
+  bool Privileged() override { return euid == 0 || caps; }
+  std::string Lockdown() override { return "none"; }
 
  private:
   static std::string Ids(unsigned r, unsigned e, unsigned s) {
@@ -125,6 +127,7 @@ TEST(Privilege, SetUidRootGivesItUpAtOnceUnlessDirectIoIsAskedFor) {
       {{"--simulate=part=16C74", "--port=DIRECT"}, false},
       {{"--port=directly"}, false},
       {{"--port=direct"}, true},
+      {{"--port=direct:378"}, true},
       {{"--port=ppdev", "--port=Direct", "/P84"}, true},
   };
   for (const Case& c : cases) {
@@ -195,7 +198,8 @@ TEST(Privilege, DirectIoGrantsTheTablesPortsThenGivesThePrivilegeUp) {
   ASSERT_TRUE(p.ok()) << p.error();
   auto source = PortSource::Build(ParseProgramOptions(args).value(), root, *p, k);
   ASSERT_TRUE(source.ok()) << source.error();
-  std::vector<std::string> expected = {"ioperm 888 3 1", "ioperm 956 3 1"};
+  // Without the BIOS table, 0x3BC is LPT1 and 0x378 LPT2, as the BIOS numbers them.
+  std::vector<std::string> expected = {"ioperm 956 3 1", "ioperm 888 3 1"};
   expected.insert(expected.end(), kDrop.begin(), kDrop.end());
   EXPECT_EQ(k.calls, expected);
   EXPECT_FALSE(k.privileged());
@@ -203,7 +207,7 @@ TEST(Privilege, DirectIoGrantsTheTablesPortsThenGivesThePrivilegeUp) {
   k.calls.clear();
   for (int round = 0; round < 2; ++round) {
     std::string whyNot;
-    auto port = (*source)->opener().Open(1, 888, &whyNot);
+    auto port = (*source)->opener().Open(2, 888, &whyNot);
     ASSERT_NE(port, nullptr) << whyNot;
     port.reset();
   }

@@ -44,6 +44,10 @@ TEST(ProgramOptions, HelpVersionAndErrors) {
 TEST(ProgramOptions, PortBackend) {
   EXPECT_EQ(Parsed({}).port, PortBackend::Ppdev);
   EXPECT_EQ(Parsed({"--port=direct"}).port, PortBackend::Direct);
+  EXPECT_EQ(Parsed({"--port=direct"}).directBases, (std::array<std::uint16_t, 3>{}));
+  const ProgramOptions given = Parsed({"--port=direct:378,0x3BC"});
+  EXPECT_EQ(given.port, PortBackend::Direct);
+  EXPECT_EQ(given.directBases, (std::array<std::uint16_t, 3>{0x378, 0x3BC, 0}));
   const ProgramOptions ppdev = Parsed({"--port=PPDEV", "p84"});
   EXPECT_EQ(ppdev.port, PortBackend::Ppdev);
   EXPECT_EQ(ppdev.commandLine, "P84");

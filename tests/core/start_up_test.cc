@@ -399,6 +399,18 @@ TEST(PortSource, ABadSimulatorFileIsRefusedWithItsReason) {
   EXPECT_EQ(built.error(), "--simulate: image /nonexistent/X.HEX: File not found");
 }
 
+// The link's clock on the simulator takes no settle delays (NoSettleClock:
+// its pauses are real, link_clock_test.cc); on real ports the link keeps its
+// own.
+TEST(PortSource, TheSimulatorGivesTheLinkAClockWithoutSettleDelays) {
+  const auto simulated = PortSource::Build(ParseProgramOptions({"--simulate"}).value());
+  ASSERT_TRUE(simulated.ok()) << simulated.error();
+  EXPECT_NE(dynamic_cast<NoSettleClock*>((*simulated)->clock()), nullptr);
+  const auto real = PortSource::Build(ProgramOptions{}, "/nonexistent-root");
+  ASSERT_TRUE(real.ok()) << real.error();
+  EXPECT_EQ((*real)->clock(), nullptr);
+}
+
 // The simulator's files: a name that is not a file is refused at once (a
 // FIFO would block the start for ever), and a name or a file's contents
 // with an escape sequence in them reach the terminal shown, not obeyed.
@@ -442,8 +454,38 @@ TEST(PortSource, RealPortsComeFromTheProcTable) {
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(source->machine(), nullptr);
   EXPECT_EQ(source->clock(), nullptr) << "real ports settle in real time";
-  EXPECT_EQ(source->table().lptBase[0], 0);
-  EXPECT_EQ(source->table().lptBase[1], 632);
+  // The only port is LPT1, whatever the kernel's number for it.
+  EXPECT_EQ(source->table().lptBase[0], 632);
+  EXPECT_EQ(source->table().lptBase[1], 0);
+  EXPECT_EQ(source->table().parportIndex(1), 1);
+  EXPECT_EQ(source->NoPortReason(), "");
+  std::filesystem::remove_all(root / "proc/sys/dev/parport/parport1");
+  source = Source({}, root);
+  ASSERT_NE(source, nullptr);
+  EXPECT_FALSE(source->table().any());
+  EXPECT_NE(source->NoPortReason().find("lists none"), std::string::npos) << source->NoPortReason();
+  std::filesystem::remove_all(root);
+}
+
+// Direct I/O needs no parport driver: the BIOS data area, or the bases given.
+TEST(PortSource, DirectIoHasATableOfItsOwn) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / "vornix-core-direct";
+  std::filesystem::remove_all(root);
+  auto none = Source({"--port=direct"}, root);
+  ASSERT_NE(none, nullptr);
+  EXPECT_FALSE(none->table().any());
+  EXPECT_NE(none->NoPortReason().find("--port=direct:378"), std::string::npos) << none->NoPortReason();
+
+  std::filesystem::create_directories(root / "dev");
+  std::ofstream(root / "dev/mem", std::ios::binary) << std::string(0x408, '\0') << std::string("\x78\x02\0\0\0\0", 6);
+  auto bios = Source({"--port=direct"}, root);
+  ASSERT_NE(bios, nullptr);
+  EXPECT_EQ(bios->table().lptBase, (std::array<std::uint16_t, 3>{0x278, 0, 0}));
+  EXPECT_EQ(bios->NoPortReason(), "");
+
+  auto given = Source({"--port=direct:3BC,378"}, root);
+  ASSERT_NE(given, nullptr);
+  EXPECT_EQ(given->table().lptBase, (std::array<std::uint16_t, 3>{0x3BC, 0x378, 0}));
   std::filesystem::remove_all(root);
 }
 

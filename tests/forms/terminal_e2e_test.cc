@@ -567,16 +567,18 @@ TEST_F(TerminalEndToEnd, ExceptionRestoresTheTerminal) {
   ExpectRestored(mark);
 }
 
-// SIGTERM, SIGHUP and SIGINT ask the program to end: the idle wait wakes at
-// once, the program ends by itself (128 + the signal) and gives the terminal
-// back. SIGQUIT and SIGABRT still kill it, with the terminal given back.
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT ask the program to end: the idle wait
+// wakes at once, the program ends by itself (128 + the signal) and gives the
+// terminal back. Every other signal whose default ends a program still kills
+// it, with the terminal given back.
 TEST_F(TerminalEndToEnd, SignalsRestoreTheTerminalAndEndTheProgram) {
   struct Case {
     int sig;
     bool endsItself;
   };
-  for (const Case c : {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGHUP, true}, Case{SIGQUIT, false},
-                       Case{SIGABRT, false}}) {
+  for (const Case c :
+       {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGHUP, true}, Case{SIGQUIT, true}, Case{SIGABRT, false},
+        Case{SIGUSR1, false}, Case{SIGUSR2, false}, Case{SIGALRM, false}, Case{SIGPIPE, false}}) {
     SCOPED_TRACE(c.sig);
     events_ = 0;
     Start();

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/end_request.h"
 
@@ -50,8 +51,8 @@ void SetPlainHandler(int sig, void (*h)(int)) {
 // what they were.
 class TerminalRestoreTest : public ::testing::Test {
  protected:
-  static constexpr int kTouched[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGCONT};
-  static constexpr int kCount = 5;
+  static constexpr int kTouched[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGCONT, SIGBUS, SIGUSR1};
+  static constexpr int kCount = 7;
   void SetUp() override {
     ASSERT_EQ(pipe(fds_), 0);
     fcntl(fds_[0], F_SETFL, O_NONBLOCK);
@@ -88,23 +89,26 @@ TEST_F(TerminalRestoreTest, OneTerminalAtATime) {
   EXPECT_TRUE(Arm(false));
 }
 
-TEST_F(TerminalRestoreTest, AFatalSignalGivesTheTerminalBackAndHandsOnToThePreviousHandler) {
-  SetInfoHandler(SIGQUIT, Record);
+// A crash handled before (a sanitizer's report, say) still reaches that
+// handler, once the terminal is readable.
+TEST_F(TerminalRestoreTest, ACrashGivesTheTerminalBackAndHandsOnToThePreviousHandler) {
+  SetInfoHandler(SIGBUS, Record);
   ASSERT_TRUE(Arm(true));
-  EXPECT_NE(ActionOf(SIGQUIT).sa_sigaction, Record) << "ours is not in";
+  EXPECT_NE(ActionOf(SIGBUS).sa_sigaction, Record) << "ours is not in";
   TerminalRestore::SetRestoreBytes("\x1b[?1049l");
-  raise(SIGQUIT);
-  EXPECT_EQ(g_seen, SIGQUIT) << "not handed on";
+  raise(SIGBUS);
+  EXPECT_EQ(g_seen, SIGBUS) << "not handed on";
   EXPECT_EQ(Written(), "\x1b[?1049l");
   EXPECT_EQ(EndRequested(), 0);
-  const struct sigaction after = ActionOf(SIGQUIT);
+  const struct sigaction after = ActionOf(SIGBUS);
   EXPECT_TRUE((after.sa_flags & SA_SIGINFO) && after.sa_sigaction == Record) << "the previous handler is not back";
 }
 
-// SIGTERM, SIGHUP and SIGINT leave the terminal alone and only ask the
-// program to end: it gives the terminal back itself, after its exit steps.
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT leave the terminal alone and only ask
+// the program to end: it gives the terminal back itself, after its exit
+// steps.
 TEST_F(TerminalRestoreTest, AnEndSignalOnlyAsksTheProgramToEnd) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE(sig);
     ClearEndRequest();
     SetInfoHandler(sig, Record);
@@ -119,19 +123,49 @@ TEST_F(TerminalRestoreTest, AnEndSignalOnlyAsksTheProgramToEnd) {
   }
 }
 
-// A program that never looks at the request can still be ended: the second
-// signal is taken as fatal.
-TEST_F(TerminalRestoreTest, ASecondEndSignalWhileTheFirstIsPendingIsFatal) {
-  SetInfoHandler(SIGHUP, Record);
+// Once asked, the program is on its way out, and nothing that follows may
+// cut its exit steps short: the end of input from a terminal that went away
+// brings SIGHUP after it, a closing session SIGTERM and SIGHUP together.
+TEST_F(TerminalRestoreTest, LaterEndSignalsInAnyOrderChangeNothing) {
+  struct Case {
+    const char* name;
+    bool endOfInputFirst;  // the backend asks before any signal
+    std::vector<int> signals;
+  };
+  const Case cases[] = {
+      {"the hang-up seen as the end of input, then SIGHUP", true, {SIGHUP, SIGHUP}},
+      {"SIGHUP, then the end of input", false, {SIGHUP}},
+      {"SIGTERM then SIGHUP", false, {SIGTERM, SIGHUP}},
+      {"every one of them, twice", false, {SIGQUIT, SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGINT, SIGHUP, SIGTERM}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearEndRequest();
+    for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) SetInfoHandler(sig, Record);
+    ASSERT_TRUE(Arm(true));
+    TerminalRestore::SetRestoreBytes("[given back]");
+    if (c.endOfInputFirst) RequestEnd(SIGHUP);
+    for (int sig : c.signals) raise(sig);
+    if (!c.endOfInputFirst) RequestEnd(SIGHUP);  // the end of input after them
+    EXPECT_EQ(EndRequested(), c.endOfInputFirst ? SIGHUP : c.signals.front()) << "the first request stands";
+    EXPECT_EQ(g_seen, 0) << "handed on: the exit steps would be cut short";
+    EXPECT_EQ(Written(), "") << "the terminal went back under the program's feet";
+    for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) EXPECT_TRUE(ActionOf(sig).sa_flags & SA_SIGINFO) << sig;
+    TerminalRestore::Disarm();
+  }
+}
+
+// A handler set before for a signal whose default would end the program
+// decides what it does: ours does not go in over it.
+TEST_F(TerminalRestoreTest, AHandlerAlreadySetForAnEndingSignalIsLeftInCharge) {
+  SetInfoHandler(SIGUSR1, Record);
   ASSERT_TRUE(Arm(true));
   TerminalRestore::SetRestoreBytes("[given back]");
-  raise(SIGTERM);
-  EXPECT_EQ(g_seen, 0);
-  EXPECT_EQ(Written(), "");
-  raise(SIGHUP);  // the terminal went away while the program was ending
-  EXPECT_EQ(g_seen, SIGHUP) << "not handed on";
-  EXPECT_EQ(Written(), "[given back]");
-  EXPECT_EQ(EndRequested(), SIGTERM) << "the first request stands";
+  raise(SIGUSR1);
+  EXPECT_EQ(g_seen, SIGUSR1);
+  EXPECT_EQ(Written(), "") << "the terminal went back while the program goes on";
+  const struct sigaction after = ActionOf(SIGUSR1);
+  EXPECT_TRUE((after.sa_flags & SA_SIGINFO) && after.sa_sigaction == Record);
 }
 
 // The size a terminal was asked to grow to is given back at the end, when it
@@ -150,11 +184,11 @@ TEST_F(TerminalRestoreTest, TheGrownSizeIsGivenBackAtAFatalEndOnly) {
       ws.ws_col = 100;
       ioctl(master, TIOCSWINSZ, &ws);
     }
-    SetInfoHandler(SIGQUIT, Record);
+    SetInfoHandler(SIGBUS, Record);
     ASSERT_TRUE(TerminalRestore::Arm(slave, slave, true, nullptr));
     TerminalRestore::SetRestoreBytes("[modes]");
     TerminalRestore::SetSizeGiveBack(25, 80, "[size]");
-    raise(SIGQUIT);
+    raise(SIGBUS);
     TerminalRestore::Disarm();
     std::string written;
     char buf[256];
@@ -167,14 +201,14 @@ TEST_F(TerminalRestoreTest, TheGrownSizeIsGivenBackAtAFatalEndOnly) {
 }
 
 TEST_F(TerminalRestoreTest, TakingTheHandlersOutRestoresOnlyWhereOursIsStillInstalled) {
-  SetInfoHandler(SIGQUIT, Record);
+  SetInfoHandler(SIGBUS, Record);
   SetPlainHandler(SIGTERM, SIG_DFL);
   ASSERT_TRUE(Arm(true));
   SetPlainHandler(SIGTERM, Other);  // someone else's, set after ours
   TerminalRestore::Disarm();
   EXPECT_EQ(ActionOf(SIGTERM).sa_handler, Other) << "a later handler was replaced";
-  const struct sigaction quit = ActionOf(SIGQUIT);
-  EXPECT_TRUE((quit.sa_flags & SA_SIGINFO) && quit.sa_sigaction == Record) << "ours stayed in";
+  const struct sigaction bus = ActionOf(SIGBUS);
+  EXPECT_TRUE((bus.sa_flags & SA_SIGINFO) && bus.sa_sigaction == Record) << "ours stayed in";
   if (ActionOf(SIGTERM).sa_handler == Other) raise(SIGTERM);  // the later handler alone: nothing written
   EXPECT_EQ(Written(), "");
 }
@@ -216,30 +250,42 @@ TEST(TerminalRestoreDeathTest, ExitGivesTheTerminalBackThenRunsTheCallback) {
       ::testing::ExitedWithCode(0), "\\[given back\\]then curses");
 }
 
-TEST(TerminalRestoreDeathTest, AFatalSignalStillEndsTheProgram) {
-  EXPECT_EXIT(
-      {
-        struct rlimit noCore {};  // no core file
-        setrlimit(RLIMIT_CORE, &noCore);
-        signal(SIGQUIT, SIG_DFL);
-        TerminalRestore::Arm(0, 2, true, nullptr);
-        TerminalRestore::SetRestoreBytes("[given back]");
-        raise(SIGQUIT);
-      },
-      ::testing::KilledBySignal(SIGQUIT), "\\[given back\\]");
+// Every signal whose default ends the program still ends it so, the
+// terminal given back first.
+TEST(TerminalRestoreDeathTest, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
+  for (const int sig :
+       {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGXCPU, SIGRTMIN, SIGRTMIN + 1, SIGABRT, SIGSEGV}) {
+    SCOPED_TRACE(sig);
+    EXPECT_EXIT(
+        {
+          struct rlimit noCore {};  // no core file
+          setrlimit(RLIMIT_CORE, &noCore);
+          signal(sig, SIG_DFL);
+          TerminalRestore::Arm(0, 2, true, nullptr);
+          TerminalRestore::SetRestoreBytes("[given back]");
+          raise(sig);
+          std::_Exit(3);
+        },
+        ::testing::KilledBySignal(sig), "^\\[given back\\]$");
+  }
 }
 
-TEST(TerminalRestoreDeathTest, TwoTerminationSignalsEndAProgramThatNeverLooks) {
+// The requests of a program already on its way out, up to the last step
+// after the handlers came out: it ends as it meant to, not by a signal.
+TEST(TerminalRestoreDeathTest, RequestsHeldAtTheEndWaitForTheProcessToEnd) {
   EXPECT_EXIT(
       {
-        signal(SIGTERM, SIG_DFL);
+        for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) signal(sig, SIG_DFL);
         TerminalRestore::Arm(0, 2, true, nullptr);
-        TerminalRestore::SetRestoreBytes("[given back]");
         raise(SIGTERM);
         if (EndRequested() != SIGTERM) std::_Exit(3);
-        raise(SIGTERM);
+        TerminalRestore::HoldEndRequests();
+        TerminalRestore::Disarm();  // the defaults are back
+        for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) raise(sig);
+        (void)!write(2, "[last step]", 11);
+        std::exit(0);
       },
-      ::testing::KilledBySignal(SIGTERM), "^\\[given back\\]$");
+      ::testing::ExitedWithCode(0), "^\\[last step\\]$");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 using testing::RecordingPort;
 using Log = std::vector<std::string>;
 
-TEST(ReadBiosPortTable, TakesTheFirstNumberOfEachParportEntry) {
+TEST(ReadBiosPortTable, TakesTheFirstNumberOfEachParportEntryInTheBiosOrder) {
   const auto root = std::filesystem::path(::testing::TempDir()) / "link_bios_table";
   std::filesystem::remove_all(root);
   const auto dir = root / "proc/sys/dev/parport";
@@ -24,12 +24,11 @@ TEST(ReadBiosPortTable, TakesTheFirstNumberOfEachParportEntry) {
     std::filesystem::create_directories(dir / port);
     std::ofstream(dir / port / "base-addr") << text;
   };
-  // parport0 (LPT1) is absent.
   write("parport1", "888\t1912\n");
   write("parport2", "632 1656\n");
-  write("parport3", "956\t1980\n");  // LPT4 does not exist
   PortTable t = ReadBiosPortTable(root);
-  EXPECT_EQ(t.lptBase, (std::array<std::uint16_t, 3>{0, 0x378, 0x278}));
+  EXPECT_EQ(t.lptBase, (std::array<std::uint16_t, 3>{0x378, 0x278, 0}));
+  EXPECT_EQ(t.parport, (std::array<int, 3>{1, 2, -1}));
   EXPECT_TRUE(t.any());
 
   write("parport0", "not a number\n");

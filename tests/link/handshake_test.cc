@@ -409,5 +409,53 @@ TEST_F(HandshakeTest, AStalledWaitPausesAfterEveryRoundUntilItsBound) {
                                                     (kBackOffPause + port.perPoll * kPollsPerClockCheck)));
 }
 
+// A process stopped (Ctrl+Z, SIGSTOP) in the middle of a wait sees the clock
+// jump when it is continued: the jump is not the programmer's silence. A
+// short stop is indistinguishable from a slow round and counts.
+TEST_F(HandshakeTest, TimeTheProcessWasStoppedDoesNotCountTowardTheBound) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* name;
+    milliseconds stop;
+    bool answersAfter;  // the programmer answers as soon as the host runs again
+  };
+  const Case cases[] = {
+      {"stopped for ten seconds, then answered", milliseconds(10000), true},
+      {"stopped for ten seconds, still silent", milliseconds(10000), false},
+      {"stopped for longer than the bound, then answered", kNoProgressTimeout * 3, true},
+      {"a short stop counts as waiting", milliseconds(100), false},
+  };
+  const auto margin = kBackOffPause + port.perPoll * (kPollsPerClockCheck + 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    port.ClearLog();
+    port.logStatus = false;
+    link.controlShadow = kShadow;
+    const LinkTimePoint t0 = port.now;
+    bool stopped = false;
+    port.statusFn = [&] {
+      if (!stopped && port.now - t0 >= milliseconds(1500)) {
+        port.now += c.stop;
+        stopped = true;
+      }
+      return stopped && c.answersAfter ? port.Responsive() : std::uint8_t{0x88};
+    };
+    if (c.answersAfter) {
+      EXPECT_NO_THROW(SendWord(link));
+      EXPECT_EQ(port.Pairs().size(), 1u);
+      continue;
+    }
+    EXPECT_THROW(SendWord(link), CommunicationFailure);
+    const auto running = port.now - t0 - c.stop;
+    if (c.stop > kLongestLookGap) {
+      // At most kLongestLookGap of the stop was counted.
+      EXPECT_GE(running, kNoProgressTimeout - kLongestLookGap);
+    } else {
+      EXPECT_GE(port.now - t0, kNoProgressTimeout);
+    }
+    EXPECT_LE(running, kNoProgressTimeout + margin);
+  }
+}
+
 }  // namespace
 }  // namespace vornix

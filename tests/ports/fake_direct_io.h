@@ -23,6 +23,11 @@ class FakeDirectIo : public DirectIoSyscalls {
   std::map<std::uint16_t, std::uint8_t> registers;
   std::vector<Access> log;
   int permitted = 0;  // ports granted by ioperm and not yet given back
+  bool privileged = false;
+  std::string lockdown = "none";
+
+  bool Privileged() override { return privileged; }
+  std::string Lockdown() override { return lockdown; }
 
   int Ioperm(unsigned long from, unsigned long count, int turnOn) override {
     log.push_back({'p', from, turnOn});

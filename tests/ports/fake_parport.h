@@ -1,6 +1,8 @@
 // A stand-in for the Linux parport driver behind /dev/parportN, modelled on
 // what ppdev and parport_pc do: the exclusive flag only before the first
-// claim, everything but the mode queries only while claimed, PPWCONTROL and
+// claim (and then a claim fails with ENXIO while another driver is
+// registered), a claim that waits in vain for a holder failing with EINTR
+// (the backend bounds it), everything but the mode queries only while claimed, PPWCONTROL and
 // PPRCONTROL carrying bits 0-3 (a set bit 5 in PPWCONTROL reverses the data
 // lines, a clear one does not switch them back), and data lines that read
 // what the programmer drives only while reversed on a tri-state port.
@@ -33,6 +35,7 @@ class FakeParport : public PpdevSyscalls {
   int claimErrno = 0;
   unsigned int modes = PARPORT_MODE_PCSPP | PARPORT_MODE_TRISTATE;
   std::optional<std::vector<std::string>> devices = std::vector<std::string>{};
+  std::string active;  // the holder of the port now; a claim then waits in vain
   std::map<unsigned long, int> failWith;  // request -> errno
   std::uint8_t lines = 0xFF;              // what the far end drives on the data lines
 
@@ -63,7 +66,10 @@ class FakeParport : public PpdevSyscalls {
     return 0;
   }
 
-  std::optional<std::vector<std::string>> PortDevices(int) override { return devices; }
+  std::optional<PortHolders> Holders(int) override {
+    if (!devices) return std::nullopt;
+    return PortHolders{*devices, active};
+  }
 
   int Ioctl(int fd, unsigned long request, void* arg) override {
     calls.push_back({request, ValueOf(request, arg)});
@@ -77,6 +83,8 @@ class FakeParport : public PpdevSyscalls {
       case PPCLAIM:
         if (claimed) return Fail(EINVAL);
         if (claimErrno) return Fail(claimErrno);
+        if (exclusive && devices && !devices->empty()) return Fail(ENXIO);
+        if (!active.empty()) return Fail(EINTR);
         registered = claimed = true;
         return 0;
       case PPGETMODES:

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include "link/communication_failure.h"
 #include "link/port_discovery.h"
 #include "ports/port_factory.h"
 #include "ports/direct_port.h"
@@ -17,7 +18,7 @@ using testing::FakeParport;
 class PpdevPortTest : public ::testing::Test {
  protected:
   std::unique_ptr<PpdevPort> OpenPort(int index = 0) {
-    auto port = PpdevPort::Open(index, driver);
+    auto port = PpdevPort::Open(index, index + 1, driver);
     EXPECT_TRUE(port.ok()) << port.error();
     driver.calls.clear();
     return port.ok() ? std::move(port).value() : nullptr;
@@ -25,18 +26,21 @@ class PpdevPortTest : public ::testing::Test {
   FakeParport driver;
 };
 
-TEST_F(PpdevPortTest, OpensReadWriteAndClaimsExclusivelyFirst) {
-  auto opened = PpdevPort::Open(2, driver);
+// Shared, so that the printer driver registered on the port does not stand
+// in the way.
+TEST_F(PpdevPortTest, OpensReadWriteAndClaimsWithoutExclusiveAccess) {
+  driver.devices = std::vector<std::string>{"lp"};
+  auto opened = PpdevPort::Open(2, 1, driver);
   ASSERT_TRUE(opened.ok()) << opened.error();
   std::unique_ptr<PpdevPort> port = std::move(opened).value();
   ASSERT_NE(port, nullptr);
   EXPECT_EQ(driver.openedPath, "/dev/parport2");
   EXPECT_EQ(driver.openFlags & O_ACCMODE, O_RDWR);
   const auto requests = driver.Requests();
-  ASSERT_GE(requests.size(), 2u);
-  EXPECT_EQ(requests[0], PPEXCL);
-  EXPECT_EQ(requests[1], PPCLAIM);
-  EXPECT_TRUE(driver.exclusive);
+  ASSERT_GE(requests.size(), 1u);
+  EXPECT_EQ(requests[0], PPCLAIM);
+  EXPECT_TRUE(driver.ValuesOf(PPEXCL).empty());
+  EXPECT_FALSE(driver.exclusive);
   EXPECT_TRUE(driver.claimed);
   EXPECT_TRUE(port->tristate());
 }
@@ -105,21 +109,22 @@ TEST_F(PpdevPortTest, WithoutTristateTheDirectionIsNeverSwitched) {
   EXPECT_TRUE(driver.ValuesOf(PPDATADIR).empty());
 }
 
-TEST_F(PpdevPortTest, CloseRestoresDataAndControlThenReleases) {
+// The exit steps end on the select line's release: nothing written after
+// them may assert it again.
+TEST_F(PpdevPortTest, CloseReleasesAndLeavesTheLinesAsTheyAre) {
   driver.latch = 0x81;
-  driver.control = 0x04;
+  driver.control = 0x0C;
   auto port = OpenPort();
   port->WriteData(0x33);
-  port->WriteControl(0x2B);
+  port->WriteControl(0x24);
+  port->WriteControl(0x04);
+  driver.calls.clear();
   EXPECT_TRUE(port->Close().ok());
-  EXPECT_EQ(driver.latch, 0x81);
+  EXPECT_EQ(driver.Requests(), (std::vector<unsigned long>{PPRELEASE}));
+  EXPECT_EQ(driver.latch, 0x33);
   EXPECT_EQ(driver.control, 0x04);
-  EXPECT_FALSE(driver.reversed);
   EXPECT_FALSE(driver.claimed);
   EXPECT_FALSE(driver.isOpen);
-  const auto requests = driver.Requests();
-  ASSERT_FALSE(requests.empty());
-  EXPECT_EQ(requests.back(), PPRELEASE);
   // A second close (and the destructor) does nothing more.
   driver.calls.clear();
   EXPECT_TRUE(port->Close().ok());
@@ -127,29 +132,34 @@ TEST_F(PpdevPortTest, CloseRestoresDataAndControlThenReleases) {
   EXPECT_TRUE(driver.calls.empty());
 }
 
-TEST_F(PpdevPortTest, DestructorRestoresAndReleases) {
-  driver.latch = 0x11;
+TEST_F(PpdevPortTest, DestructorReleases) {
   {
     auto port = OpenPort();
     port->WriteData(0x99);
   }
-  EXPECT_EQ(driver.latch, 0x11);
+  EXPECT_EQ(driver.latch, 0x99);
   EXPECT_FALSE(driver.claimed);
   EXPECT_FALSE(driver.isOpen);
 }
 
-TEST_F(PpdevPortTest, AFailingCallStopsThePortAndIsReported) {
+TEST_F(PpdevPortTest, AFailingCallEndsTheExchangeAndStopsThePort) {
   auto port = OpenPort();
   driver.failWith[PPRSTATUS] = EIO;
-  EXPECT_EQ(port->ReadStatus(), 0xFF);
-  EXPECT_NE(port->failure().find("reading the status register"), std::string::npos) << port->failure();
+  try {
+    port->ReadStatus();
+    ADD_FAILURE() << "no CommunicationFailure";
+  } catch (const CommunicationFailure& e) {
+    EXPECT_STREQ(e.what(),
+                 "The parallel port LPT1 stopped answering: reading the status register failed: "
+                 "Input/output error.");
+  }
   driver.calls.clear();
-  port->WriteData(0x12);
-  port->WriteControl(0x01);
-  EXPECT_EQ(port->ReadData(), 0xFF);
-  EXPECT_TRUE(driver.calls.empty());
-  // Closing still puts the port back.
   driver.failWith.clear();
+  EXPECT_THROW(port->WriteData(0x12), CommunicationFailure);
+  EXPECT_THROW(port->WriteControl(0x01), CommunicationFailure);
+  EXPECT_THROW(port->ReadData(), CommunicationFailure);
+  EXPECT_TRUE(driver.calls.empty());
+  // Closing still releases the port.
   EXPECT_TRUE(port->Close().ok());
   EXPECT_FALSE(driver.claimed);
   EXPECT_FALSE(driver.isOpen);
@@ -159,7 +169,6 @@ TEST_F(PpdevPortTest, StatusPassesThrough) {
   auto port = OpenPort();
   driver.status = 0x87;
   EXPECT_EQ(port->ReadStatus(), 0x87);
-  EXPECT_TRUE(port->failure().empty());
 }
 
 struct OpenFailure {
@@ -167,6 +176,7 @@ struct OpenFailure {
   int openErrno;
   int claimErrno;
   std::optional<std::vector<std::string>> devices;
+  const char* active;
   const char* says;  // the whole explanation: several share phrases
 };
 
@@ -182,60 +192,68 @@ TEST_P(PpdevOpenFailureTest, SaysWhatToDoAndLeavesNothingOpen) {
   driver.openErrno = c.openErrno;
   driver.claimErrno = c.claimErrno;
   driver.devices = c.devices;
-  const auto port = PpdevPort::Open(0, driver);
+  driver.active = c.active;
+  const auto port = PpdevPort::Open(0, 1, driver);
   ASSERT_FALSE(port.ok());
   EXPECT_EQ(port.error(), c.says);
   EXPECT_FALSE(driver.isOpen);
   EXPECT_FALSE(driver.claimed);
 }
 
+const std::vector<std::string> kLp{"lp"};
+
 INSTANTIATE_TEST_SUITE_P(
     Errors, PpdevOpenFailureTest,
     ::testing::Values(
-        OpenFailure{"NoPermission", EACCES, 0, {},
+        OpenFailure{"NoPermission", EACCES, 0, {}, "",
                     "No permission to open /dev/parport0 (LPT1): the user needs read and write "
                     "access to it, usually by membership of the lp group (sudo usermod -aG lp "
                     "$USER, then log in again)."},
-        OpenFailure{"NoDeviceNode", ENOENT, 0, {},
-                    "/dev/parport0 does not exist, so LPT1 cannot be used: the system knows no "
-                    "such port, or the parallel-port drivers are not loaded (sudo modprobe "
-                    "parport_pc ppdev)."},
-        OpenFailure{"NoPpdevDriver", ENXIO, 0, {},
+        OpenFailure{"NoDeviceNode", ENOENT, 0, {}, "",
+                    "/dev/parport0 does not exist, so LPT1 cannot be used: load the ppdev module "
+                    "(sudo modprobe ppdev)."},
+        OpenFailure{"NoPpdevDriver", ENXIO, 0, {}, "",
                     "/dev/parport0 has no driver behind it: load the ppdev module (sudo modprobe "
                     "ppdev)."},
-        OpenFailure{"OpenBusy", EBUSY, 0, {},
+        OpenFailure{"OpenBusy", EBUSY, 0, {}, "",
                     "/dev/parport0 (LPT1) is in use by another program: end it and try again."},
-        OpenFailure{"NoSuchPort", 0, ENXIO, std::nullopt,
+        OpenFailure{"NoSuchPort", 0, ENXIO, std::nullopt, "",
                     "There is no parallel port LPT1: /dev/parport0 has no port behind it (is the "
                     "parport_pc module loaded? sudo modprobe parport_pc)."},
-        OpenFailure{"HeldByPrinterDriver", 0, ENXIO, std::vector<std::string>{"lp"},
-                    "LPT1 is held by the printer driver: unload it (sudo modprobe -r lp) and try "
-                    "again."},
-        OpenFailure{"ClaimBusyPrinterDriver", 0, EBUSY, std::vector<std::string>{"lp"},
-                    "LPT1 is held by the printer driver: unload it (sudo modprobe -r lp) and try "
-                    "again."},
-        OpenFailure{"ClaimBusyPrinterDriverAmongOthers", 0, EBUSY,
-                    std::vector<std::string>{"ppdev0", "lp"},
-                    "LPT1 is held by the printer driver: unload it (sudo modprobe -r lp) and try "
-                    "again."},
-        OpenFailure{"HeldByAnotherProgram", 0, ENXIO, std::vector<std::string>{"ppdev0"},
-                    "LPT1 is in use by another driver or program (ppdev0): end it and try again."},
-        OpenFailure{"ClaimBusyTwoHolders", 0, EBUSY, std::vector<std::string>{"daisy", "ppdev0"},
-                    "LPT1 is in use by another driver or program (daisy, ppdev0): end it and try "
-                    "again."},
-        OpenFailure{"ClaimRefusedUnknownHolder", 0, ENXIO, std::vector<std::string>{},
-                    "LPT1 (/dev/parport0) could not be claimed: the port is missing or held by "
-                    "another driver, such as the printer driver (sudo modprobe -r lp)."},
-        OpenFailure{"ClaimBusyPortUnknownToTheSystem", 0, EBUSY, std::nullopt,
-                    "LPT1 (/dev/parport0) could not be claimed: the port is missing or held by "
-                    "another driver, such as the printer driver (sudo modprobe -r lp)."},
-        OpenFailure{"ClaimInterrupted", 0, EINTR, {}, "Claiming LPT1 was interrupted: try again."}),
+        OpenFailure{"PrinterDriverPrinting", 0, 0, kLp, "lp",
+                    "LPT1 (/dev/parport0) is in use by the printer driver, which is printing on "
+                    "it: wait until the print job ends (or cancel it) and try again."},
+        OpenFailure{"AnotherProgramHoldsIt", 0, 0, std::vector<std::string>{"lp", "ppdev0"}, "ppdev0",
+                    "LPT1 (/dev/parport0) is in use by another program (fuser -v /dev/parport0 "
+                    "shows which): end it and try again."},
+        OpenFailure{"AnotherDriverHoldsIt", 0, 0, std::vector<std::string>{"plip"}, "plip",
+                    "LPT1 (/dev/parport0) is in use by the plip driver: unload it (sudo modprobe "
+                    "-r plip) and try again."},
+        OpenFailure{"ClaimWaitedInVain", 0, EINTR, std::vector<std::string>{}, "",
+                    "LPT1 (/dev/parport0) stayed in use by another driver or program: end it and "
+                    "try again."},
+        OpenFailure{"ClaimRefusedOnAKnownPort", 0, ENODEV, std::vector<std::string>{}, "",
+                    "LPT1 (/dev/parport0) could not be claimed: the kernel refused it (No such "
+                    "device)."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The claim waits while someone holds the port, so a holder is named before
+// any claim is tried.
+TEST(PpdevOpen, AHeldPortIsNotClaimed) {
+  FakeParport driver;
+  driver.devices = kLp;
+  driver.active = "lp";
+  ASSERT_FALSE(PpdevPort::Open(0, 1, driver).ok());
+  EXPECT_TRUE(driver.ValuesOf(PPCLAIM).empty());
+  // Registered but not printing: the printer driver does not stand in the way.
+  driver.active = "";
+  EXPECT_TRUE(PpdevPort::Open(0, 1, driver).ok());
+}
 
 TEST(PpdevOpen, AFailedModeQueryReleasesTheClaim) {
   FakeParport driver;
   driver.failWith[PPGETMODES] = ENODEV;
-  const auto port = PpdevPort::Open(0, driver);
+  const auto port = PpdevPort::Open(0, 1, driver);
   ASSERT_FALSE(port.ok());
   EXPECT_EQ(port.error(),
             "LPT1 (/dev/parport0) was claimed but reading its modes failed: No such device.");
@@ -247,19 +265,20 @@ TEST(PpdevOpen, TheLinkPreparesThePortThroughTheBackend) {
   FakeParport driver;
   driver.control = 0x0F;
   testing::FakeDirectIo direct;
-  PlatformPortOpener opener(PortBackend::Ppdev, driver, direct);
-  LinkPort link;
   PortTable table;
   table.lptBase = {0x378, 0, 0};
+  table.parport = {1, -1, -1};  // LPT1 is the kernel's second port
+  PlatformPortOpener opener(PortBackend::Ppdev, driver, direct, table);
+  LinkPort link;
   std::string why;
   ASSERT_TRUE(PreparePort(link, table, 1, opener, &why)) << why;
-  EXPECT_EQ(driver.openedPath, "/dev/parport0");
+  EXPECT_EQ(driver.openedPath, "/dev/parport1");
   // Bits 5, 4, 0 and 1 cleared; INIT and SELECT IN left as they were.
   EXPECT_EQ(link.controlShadow, 0x0C);
   EXPECT_EQ(driver.control, 0x0C);
   EXPECT_FALSE(driver.reversed);
   link.Detach();
-  EXPECT_EQ(driver.control, 0x0F);
+  EXPECT_EQ(driver.control, 0x0C);
   EXPECT_FALSE(driver.isOpen);
   EXPECT_TRUE(direct.log.empty());
 }

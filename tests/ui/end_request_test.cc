@@ -1,4 +1,4 @@
-// Asked to end from outside (SIGTERM, SIGHUP, SIGINT: base/end_request.h),
+// Asked to end from outside (SIGTERM, SIGHUP, SIGINT, SIGQUIT: end_request.h),
 // the program runs its exit steps wherever it is: idle in the main window,
 // in the middle of programming a part, or before start-up has read the
 // recent files. The request is made as the signal handler makes it; the
@@ -73,7 +73,7 @@ TEST_P(EndWhileIdle, TheExitStepsRunWithoutAQuestion) {
   EXPECT_FALSE(Shows("Do you want to exit anyway?")) << Dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndWhileIdle, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
+INSTANTIATE_TEST_SUITE_P(Signals, EndWhileIdle, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
 
 // A long programming run never returns to the event loop: the link's wait
 // sees the request and the run unwinds as a stalled exchange does, with no

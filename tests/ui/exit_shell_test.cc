@@ -3,6 +3,9 @@
 // failure message, the error trap; the shell with the link powered down and
 // brought back. The shell itself is a stand-in that does not read the
 // terminal.
+#include <csignal>
+
+#include "base/end_request.h"
 #include "program_fixture.h"
 #include "ui/exit_question.h"
 
@@ -106,6 +109,65 @@ TEST_F(ExitTest, ARecentFilesFileThatCannotBeWrittenIsReportedAndTheExitGoesOn) 
   EXPECT_EQ(Run("", "BYPASS"), 0);
   EXPECT_EQ(Sent().size(), 2u) << "still powered down";
   EXPECT_FALSE(program.mf.form.Loaded());
+}
+
+// An end request (a signal, the terminal gone) while the exit shows one of
+// its messages: the program ends with the request's status, every step runs
+// once, and what went wrong is told once the terminal is given back.
+TEST_F(ExitTest, ARequestWhileTheExitShowsAMessageRunsEachStepOnce) {
+  struct Case {
+    const char* name;
+    const char* simulate;
+    bool saveFails;
+    const char* title;  // of the message the request comes during
+    std::size_t powerDownPairs;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"the recent files could not be saved", "", true, "ERROR 70", 2,
+       "the recent files could not be saved: ERROR 70 Permission denied"},
+      {"the programmer did not take the power-down", "pull-after=3", false, "NON-CRITICAL COMMUNICATION FAILURE", 0,
+       "the programmer did not take the power-down command (is its cable or its power disconnected?)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearEndRequest();
+    recentFilesSaved = 0;
+    saveError = c.saveFails ? std::optional(RunTimeErrorFor(runtime_error::kPermissionDenied)) : std::nullopt;
+    forms::HeadlessBackend backend;
+    VornixApp run(backend);
+    run.programCommands.saveRecentFiles = program.programCommands.saveRecentFiles;
+    std::unique_ptr<PortSource> ports =
+        std::move(PortSource::Build(ParseProgramOptions({std::string("--simulate=") + c.simulate}).value())).value();
+    sim::SimulatedProgrammer& sim = ports->machine()->programmer();
+    sim::AccessCounts atMessage;
+    run.mf.form.onActivate = [&] {
+      run.mf.form.onActivate = nullptr;
+      backend.WhenIdle([&] {
+        sim.ClearWireLog();
+        backend.PressKey('X', kAlt);
+        backend.WhenIdle([&] {
+          EXPECT_TRUE(forms::FindText(backend.Grid(), c.title).first >= 0) << forms::ScreenDump(backend.Grid());
+          atMessage = sim.accessCounts();
+          RequestEnd(SIGHUP);
+        });
+      });
+    };
+    StartUpInput input;
+    input.commandLine = "BYPASS";
+    input.currentDirectory = root;
+    input.ports = ports->table();
+    input.opener = &ports->opener();
+    EXPECT_EQ(run.StartUp(input), 128 + SIGHUP);
+    EXPECT_EQ(recentFilesSaved, 1);
+    EXPECT_EQ(sim::TransfersOf(sim.wireLog()).size(), c.powerDownPairs) << "powered down once";
+    if (!c.saveFails) {
+      EXPECT_EQ(sim.accessCounts().controlWrites, atMessage.controlWrites) << "the power-down was tried again";
+      EXPECT_EQ(sim.accessCounts().statusReads, atMessage.statusReads) << "the power-down was tried again";
+    }
+    EXPECT_EQ(run.endNotes, std::vector<std::string>{c.note});
+  }
+  ClearEndRequest();
 }
 
 TEST_F(ExitTest, UnsavedChangesAreAskedAboutAndCancelIsTheDefault) {

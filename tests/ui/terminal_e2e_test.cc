@@ -67,12 +67,15 @@ class TempDir {
 class TmuxPane {
  public:
   // Runs `program` in `directory` (where it keeps TOPFILES.INI) in a pane
-  // of `rows` lines; the shell then runs `after`.
-  TmuxPane(const std::string& program, const std::string& directory, int rows = 25, const std::string& after = "")
+  // of `rows` lines; the shell then runs `after`. `bare`: the pane's shell
+  // runs `program` alone, nothing after it.
+  TmuxPane(const std::string& program, const std::string& directory, int rows = 25, const std::string& after = "",
+           bool bare = false)
       : socket_(fmt::format("vornix-ui-e2e-{}-{}", getpid(), ++panes_)) {
     // The shell reports how the program ended and keeps the pane open.
     const std::string inner =
-        fmt::format("{}; echo \"EXIT CODE $?\"; {}{}sleep 60", program, after, after.empty() ? "" : "; ");
+        bare ? program
+             : fmt::format("{}; echo \"EXIT CODE $?\"; {}{}sleep 60", program, after, after.empty() ? "" : "; ");
     Tmux(fmt::format("-f /dev/null new-session -d -x 80 -y {} -s main -c {} {}", rows, Quote(directory),
                      Quote(inner)));
   }
@@ -375,18 +378,29 @@ int PowerDownAtTheEnd(const std::vector<std::string>& log) {
   return n - 2;
 }
 
-// SIGTERM and SIGHUP, with the window idle and in the middle of programming
-// a part: the program ends by itself with 128 + the signal, after saving the
-// recent files and powering the programmer down through the exit transfer
-// (pulsed back into step first when the signal cut an exchange short), and
-// gives the terminal back.
+// Whether the directory holds a temporary file of the atomic writer (a
+// save cut short leaves one): its name, or "".
+std::string TemporaryFileIn(const std::string& directory) {
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".TOPFILES.INI.", 0) == 0) return name;
+  }
+  return "";
+}
+
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT, with the window idle and in the
+// middle of programming a part: the program ends by itself with 128 + the
+// signal, after saving the recent files and powering the programmer down
+// through the exit transfer (pulsed back into step first when the signal cut
+// an exchange short), and gives the terminal back.
 TEST(TerminalEndToEnd, TerminationSignalsRunTheExitStepsIdleAndWhileProgramming) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   struct Case {
     int sig;
     bool programming;
   };
-  for (const Case c : {Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGTERM, true}, Case{SIGHUP, true}}) {
+  for (const Case c : {Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGINT, false}, Case{SIGQUIT, false},
+                       Case{SIGTERM, true}, Case{SIGHUP, true}, Case{SIGQUIT, true}}) {
     SCOPED_TRACE(fmt::format("{} {}", sigabbrev_np(c.sig), c.programming ? "while programming" : "idle"));
     TempDir dir;
     ASSERT_FALSE(dir.path().empty());
@@ -412,6 +426,7 @@ TEST(TerminalEndToEnd, TerminationSignalsRunTheExitStepsIdleAndWhileProgramming)
     EXPECT_NE(screen.find("isig icanon echo TTY-MODES"), std::string::npos) << "the terminal is still raw:\n" << screen;
     EXPECT_EQ(screen.find("power-down"), std::string::npos) << screen;
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "/TOPFILES.INI")) << "the recent files were not saved";
+    EXPECT_EQ(TemporaryFileIn(dir.path()), "") << "left behind";
 
     const std::vector<std::string> wire = Lines(ReadFile(log));
     const int powerDown = PowerDownAtTheEnd(wire);
@@ -423,6 +438,100 @@ TEST(TerminalEndToEnd, TerminationSignalsRunTheExitStepsIdleAndWhileProgramming)
       EXPECT_LT(programmed, 4096) << "programming ran to its end";
     } else {
       EXPECT_EQ(programmed, 0);
+    }
+  }
+}
+
+// The other signals whose default ends a program end it at once, as that
+// default would (the shell sees 128 + the signal), without the exit steps,
+// but give the terminal back first.
+TEST(TerminalEndToEnd, OtherSignalsThatEndTheProgramGiveTheTerminalBack) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  for (const int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
+    SCOPED_TRACE(sigabbrev_np(sig));
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string log = dir.path() + "/wire.log", pidFile = dir.path() + "/pid";
+    TmuxPane pane(fmt::format("sh -c 'echo $$ > {}; exec {} --simulate=log={} BYPASS'", pidFile, Binary(), log),
+                  dir.path(), 25, kTtyModes);
+    ASSERT_TRUE(pane.WaitForText("Checksum:")) << pane.Screen();
+    const pid_t pid = std::stoi(ReadFile(pidFile));
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, sig), 0);
+    ASSERT_TRUE(pane.WaitForText(fmt::format("EXIT CODE {}", 128 + sig))) << pane.Screen();
+    ASSERT_TRUE(pane.WaitForText("TTY-MODES")) << pane.Screen();
+    const std::string screen = pane.Screen();
+    EXPECT_EQ(screen.find("Checksum:"), std::string::npos) << "the window is still on the screen:\n" << screen;
+    EXPECT_NE(screen.find("isig icanon echo TTY-MODES"), std::string::npos) << "the terminal is still raw:\n" << screen;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/TOPFILES.INI")) << "the exit steps ran";
+    EXPECT_EQ(TemporaryFileIn(dir.path()), "") << "left behind";
+    EXPECT_EQ(PowerDownAtTheEnd(Lines(ReadFile(log))), -1) << "the exit steps ran";
+  }
+}
+
+// The terminal closed under the program (the pane killed with its session):
+// the end of input and SIGHUP come in whatever order, and the exit steps
+// run once and to their end: the recent files saved with nothing left
+// behind, the programmer powered down at the end of the wire log, the
+// program ended with 129. As the pane's own process (the session leader) it
+// gets the hang-up's SIGHUP and SIGCONT itself; under a shell that waits
+// for it, SIGHUP comes when the pane's shell dies, and the shell reports the
+// status.
+TEST(TerminalEndToEnd, ClosingTheTerminalRunsTheExitStepsToTheirEnd) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* name;
+    bool underAShell;
+    bool programming;
+  };
+  const Case cases[] = {
+      {"idle, the pane's own process", false, false}, {"programming, the pane's own process", false, true},
+      {"idle, under a shell", true, false},           {"idle, the pane's own process, again", false, false},
+      {"programming, under a shell", true, true},     {"idle, the pane's own process, once more", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string log = dir.path() + "/wire.log", pidFile = dir.path() + "/pid", errors = dir.path() + "/stderr",
+                      status = dir.path() + "/status";
+    const std::string run =
+        fmt::format("{} --simulate=part=16C74,erased,slow=4000,log={} P74 BYPASS 2>{}", Binary(), log, errors);
+    // The shell's trap is a command, not "": an ignored SIGHUP would be
+    // ignored by the program too.
+    const std::string command =
+        c.underAShell
+            ? fmt::format("sh -c 'trap : HUP; sh -c \"echo \\$\\$ > {}; exec {}\"; echo $? > {}'", pidFile, run, status)
+            : fmt::format("echo $$ > {}; exec {}", pidFile, run);
+    pid_t pid = 0;
+    {
+      TmuxPane pane(command, dir.path(), 25, "", !c.underAShell);
+      ASSERT_TRUE(pane.WaitForText("Checksum:")) << pane.Screen();
+      pid = std::stoi(ReadFile(pidFile));
+      ASSERT_GT(pid, 0);
+      if (c.programming) {
+        pane.Keys("F5");
+        ASSERT_TRUE(pane.WaitFor([&](const std::string&) { return pane.Row(0).find("PROGRAM ") != std::string::npos; }))
+            << pane.Screen();
+      }
+      pane.Tmux("kill-session -t main");
+    }  // and the server, if it is still there
+    const auto deadline = Clock::now() + kDeadline;
+    while (Clock::now() < deadline && ::kill(pid, 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_NE(::kill(pid, 0), 0) << "vornix is still running after its terminal went away";
+    if (c.underAShell) {
+      while (Clock::now() < deadline && ReadFile(status).empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      EXPECT_EQ(ReadFile(status), "129\n");
+    }
+    EXPECT_NE(ReadFile(errors).find("vornix: ended by SIGHUP"), std::string::npos) << ReadFile(errors);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/TOPFILES.INI")) << "the recent files were not saved";
+    EXPECT_EQ(TemporaryFileIn(dir.path()), "") << "left behind";
+    const std::vector<std::string> wire = Lines(ReadFile(log));
+    const int powerDown = PowerDownAtTheEnd(wire);
+    ASSERT_GE(powerDown, 1) << "no power-down at the end of the wire log";
+    if (c.programming) {
+      EXPECT_EQ(wire[static_cast<std::size_t>(powerDown) - 1], "RESET") << "not brought back into step first";
     }
   }
 }
@@ -632,6 +741,33 @@ TEST(TerminalEndToEnd, OutsideUtf8TheWindowKeepsReadableGlyphs) {
     }
   }
   EXPECT_GT(glyphs, 200) << "the frames were not there to compare";
+}
+
+// Standard output closed, on a pipe or in a file, with the keyboard on
+// standard input: refused before anything is drawn or any file is opened
+// (closed, the screen would go into the wire log, which would take
+// descriptor 1).
+TEST(TerminalEndToEnd, StandardOutputThatIsNotATerminalIsRefused) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* redirect;
+    const char* pipe;
+  };
+  for (const Case c : {Case{" >&-", ""}, Case{"", " | cat"}, Case{" >screen.txt", ""}}) {
+    SCOPED_TRACE(std::string(c.redirect) + c.pipe);
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    // The status goes to the terminal past the pipe, and so does the message.
+    TmuxPane pane(
+        fmt::format("{{ {} --simulate=log=wire.log BYPASS{}; echo \"rc=$?\" >&2; }}{}", Binary(), c.redirect, c.pipe),
+        dir.path());
+    ASSERT_TRUE(pane.WaitForText("rc=")) << pane.Screen();
+    const std::string screen = pane.Screen();
+    EXPECT_NE(screen.find("vornix: standard output is not a terminal"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("rc=2"), std::string::npos) << screen;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/wire.log")) << "the simulator was started";
+    EXPECT_EQ(ReadFile(dir.path() + "/screen.txt"), "") << "something was drawn";
+  }
 }
 
 TEST(CommandLine, StandardInputThatIsNotATerminalIsRefused) {
