@@ -628,9 +628,10 @@ bool WaitUntilBlockedIn(pid_t tid, long number) {
     if (!std::getline(stat, line)) return false;
     const auto close = line.rfind(')');
     const char state = close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
-    long current = -1;
+    // "running" while the thread runs, else the number of the call it is in.
+    std::string current;
     if (!(call >> current)) return false;
-    if (state == 'S' && current == number) return true;
+    if (state == 'S' && current == std::to_string(number)) return true;
     std::this_thread::yield();
   }
 }
