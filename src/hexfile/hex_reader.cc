@@ -256,10 +256,10 @@ RunTimeError LineTooLongError(int lineNumber) {
 }
 
 HexLoadResult LoadHexFile(std::string_view fileName, HexSource& source, Buffer& buffer,
-                          const DeviceInfo& device, bool eepromPageShowing) {
+                          const DeviceInfo& device, bool eepromPageShowing, HexNameRule names) {
   HexLoadResult result;
   result.fileName = AsciiUpper(fileName);
-  if (result.fileName.find(".HEX") == std::string::npos) {
+  if (names == HexNameRule::HexExtension && result.fileName.find(".HEX") == std::string::npos) {
     result.messages.push_back(ExtensionWarning());
     return result;
   }
@@ -271,9 +271,9 @@ HexLoadResult LoadHexFile(std::string_view fileName, HexSource& source, Buffer& 
 }
 
 HexLoadResult LoadHexFile(std::string_view fileName, std::istream& in, Buffer& buffer,
-                          const DeviceInfo& device, bool eepromPageShowing) {
+                          const DeviceInfo& device, bool eepromPageShowing, HexNameRule names) {
   StreamSource source(in);
-  return LoadHexFile(fileName, source, buffer, device, eepromPageShowing);
+  return LoadHexFile(fileName, source, buffer, device, eepromPageShowing, names);
 }
 
 }  // namespace vornix
