@@ -24,8 +24,14 @@ function(vornix_module name)
 endfunction()
 
 # tests/<module>/*_test.cc -> <module>_tests, run through CTest.
+# Without GoogleTest (scripts/deps.sh installs it only with --test) the
+# programs still build; scripts/test.sh then fails on finding no tests.
 function(vornix_add_tests)
-  find_package(GTest REQUIRED)
+  find_package(GTest QUIET)
+  if(NOT GTest_FOUND)
+    message(STATUS "GoogleTest not found: the tests are not built (scripts/deps.sh --test installs it)")
+    return()
+  endif()
   include(GoogleTest)
   foreach(name IN LISTS VORNIX_MODULES)
     file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*_test.cc)

@@ -46,7 +46,7 @@ function(vornix_add_fuzz_targets)
     return()
   endif()
   add_custom_target(fuzz_targets)
-  foreach(module IN ITEMS base hexfile sim core ports)
+  foreach(module IN ITEMS base hexfile sim core ports cli)
     target_compile_options(vornix_${module} PRIVATE -fsanitize=fuzzer-no-link)
   endforeach()
   # The part model fills whole memories for every state read: no input is
@@ -62,6 +62,7 @@ function(vornix_add_fuzz_targets)
   vornix_fuzz_target(settings_file vornix_core)
   vornix_fuzz_target(recent_files vornix_core)
   vornix_fuzz_target(file_dialog_path vornix_ui)
+  vornix_fuzz_target(cli_options vornix_cli)
   # The key decoder turns what the terminal sends into keys.
   set_source_files_properties(${PROJECT_SOURCE_DIR}/src/forms/terminal_keys.cc TARGET_DIRECTORY vornix_forms
     PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link)

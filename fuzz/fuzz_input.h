@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <istream>
 #include <streambuf>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vornix::fuzz {
 
@@ -21,6 +23,19 @@ inline void Check(bool ok, const char* what) {
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
+}
+
+// A command line from the fuzzer's bytes: arguments split at NUL bytes and
+// line feeds, into `args` (cleared first, so that a target can reuse it).
+inline void SplitArguments(std::string_view text, std::vector<std::string>& args) {
+  args.clear();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == '\0' || text[i] == '\n') {
+      if (i > start || i < text.size()) args.emplace_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
 }
 
 // An input stream over the fuzzer's bytes, built once and pointed at each

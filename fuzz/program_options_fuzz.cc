@@ -17,15 +17,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using vornix::fuzz::Check;
   static std::vector<std::string>* args = new std::vector<std::string>;  // reused across inputs
-  args->clear();
-  const std::string_view text = vornix::fuzz::AsText(data, size);
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == '\0' || text[i] == '\n') {
-      if (i > start || i < text.size()) args->emplace_back(text.substr(start, i - start));
-      start = i + 1;
-    }
-  }
+  vornix::fuzz::SplitArguments(vornix::fuzz::AsText(data, size), *args);
 
   const auto parsed = vornix::ParseProgramOptions(*args);
   if (!parsed.ok()) {

@@ -2,7 +2,8 @@
 # Checks that every source file's includes keep to the layering, builds the
 # program twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test in both builds, then runs
-# the plain build's test binaries again under valgrind memcheck.
+# the plain build's test binaries again under valgrind memcheck. The test
+# tools come from `scripts/deps.sh --test`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 echo "== layering: the sources' includes =="
@@ -20,7 +21,7 @@ for cfg in plain asan; do
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNIX_WERROR=ON "${extra[@]}"
   cmake --build "$dir" -j "$jobs"
   echo "== tests: $cfg build =="
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
 done
 
 # Memcheck: every test binary of the plain build, several at once. Left out:

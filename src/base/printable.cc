@@ -11,15 +11,25 @@ void AppendByte(std::string& out, unsigned char c) {
   out += kHexDigits[c & 0xF];
 }
 
-// The length of the well-formed UTF-8 sequence at the start of `s` that
-// encodes a character from U+00A0 up, or 0. Overlong forms, surrogates and
-// values past U+10FFFF are not well formed.
+// A character from U+00A0 up: the C1 controls stay out.
 std::size_t PrintableSequenceLength(std::string_view s) {
+  char32_t cp = 0;
+  const std::size_t length = WellFormedUtf8Length(s, &cp);
+  return cp >= 0xA0 ? length : 0;
+}
+
+}  // namespace
+
+std::size_t WellFormedUtf8Length(std::string_view s, char32_t* codePoint) {
+  if (s.empty()) return 0;
   const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   const unsigned char lead = b(0);
   std::size_t length;
   char32_t cp;
-  if (lead >= 0xC2 && lead <= 0xDF) {
+  if (lead < 0x80) {
+    length = 1;
+    cp = lead;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;
     cp = lead & 0x1F;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
@@ -38,10 +48,9 @@ std::size_t PrintableSequenceLength(std::string_view s) {
   }
   const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
   if (cp < smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return cp >= 0xA0 ? length : 0;
+  if (codePoint != nullptr) *codePoint = cp;
+  return length;
 }
-
-}  // namespace
 
 std::string Printable(std::string_view text) {
   std::string out;

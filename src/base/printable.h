@@ -15,4 +15,9 @@ namespace vornix {
 // "\xNN" per byte.
 std::string Printable(std::string_view text);
 
+// The length of the well-formed UTF-8 sequence at the start of `s` (1 for
+// ASCII), its code point in *codePoint; 0 for a byte that starts none:
+// overlong forms, surrogates and values past U+10FFFF are not well formed.
+std::size_t WellFormedUtf8Length(std::string_view s, char32_t* codePoint = nullptr);
+
 }  // namespace vornix

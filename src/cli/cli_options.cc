@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "base/printable.h"
 #include "buffer/id_editor.h"
 #include "sim/sim_options.h"
 
@@ -24,6 +25,8 @@ enum Scope : unsigned {
   kGlobal = 0,
   kProgram = 1u << static_cast<int>(Command::Program),
   kProduction = 1u << static_cast<int>(Command::Production),
+  kVerify = 1u << static_cast<int>(Command::Verify),
+  kRead = 1u << static_cast<int>(Command::Read),
 };
 
 struct OptionSpec {
@@ -33,7 +36,7 @@ struct OptionSpec {
   unsigned scope;
 };
 
-constexpr std::array<OptionSpec, 20> kOptions{{
+constexpr std::array<OptionSpec, 21> kOptions{{
     {"help", 'h', Arg::None, kGlobal},
     {"version", 'V', Arg::None, kGlobal},
     {"simulate", 0, Arg::Optional, kGlobal},
@@ -46,7 +49,8 @@ constexpr std::array<OptionSpec, 20> kOptions{{
     {"quiet", 'q', Arg::None, kGlobal},
     {"verbose", 'v', Arg::None, kGlobal},
     {"smart", 0, Arg::None, kProgram},
-    {"eeprom", 0, Arg::None, kProgram | kProduction},
+    {"eeprom", 0, Arg::None, kProgram | kVerify | kRead | kProduction},
+    {"area", 0, Arg::Required, kProgram | kVerify | kRead},
     {"id", 0, Arg::Required, kProgram | kProduction},
     {"patch", 0, Arg::None, kProgram},
     {"count", 0, Arg::Required, kProduction},
@@ -142,8 +146,27 @@ Result<std::string> ParseId(std::string_view text) {
 }
 
 // What one option does to the options being built.
+// --area=program,id,config,eeprom: any of them, at least one.
+Result<unsigned> ParseAreas(std::string_view text) {
+  static constexpr std::pair<std::string_view, unsigned> kNames[] = {
+      {"program", area::kProgramMemory}, {"id", area::kId}, {"config", area::kConfig}, {"eeprom", area::kEeprom}};
+  unsigned areas = 0;
+  std::size_t p = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', p);
+    const std::string_view one = text.substr(p, comma == std::string_view::npos ? std::string_view::npos : comma - p);
+    const auto* found = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& k) { return k.first == one; });
+    if (found == std::end(kNames))
+      return Fail(fmt::format("--area takes program, id, config and eeprom joined by commas, not '{}'", text));
+    areas |= found->second;
+    if (comma == std::string_view::npos) break;
+    p = comma + 1;
+  }
+  return areas;
+}
+
 Result<void> Apply(const OptionSpec& spec, const std::optional<std::string>& value, CliOptions& o,
-                   bool& noWaitGiven, bool& waitGiven) {
+                   bool& noWaitGiven, bool& waitGiven, bool& areaGiven) {
   const std::string_view n = spec.name;
   const std::string v = value.value_or("");
   if (n == "help") {
@@ -180,6 +203,11 @@ Result<void> Apply(const OptionSpec& spec, const std::optional<std::string>& val
     o.smart = true;
   } else if (n == "eeprom") {
     o.eeprom = true;
+  } else if (n == "area") {
+    auto areas = ParseAreas(v);
+    if (!areas) return Fail(areas.error());
+    o.areas = *areas;
+    areaGiven = true;
   } else if (n == "patch") {
     o.patch = true;
   } else if (n == "id") {
@@ -251,12 +279,14 @@ Result<const DeviceInfo*> ResolveDevice(const std::string& name, bool force) {
   return device;
 }
 
-Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
+namespace {
+
+Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) {
   CliOptions o;
   std::vector<std::string> operands;
   std::optional<std::string> deviceName;
   std::vector<std::string_view> scoped;  // the command options given
-  bool noWaitGiven = false, waitGiven = false;
+  bool noWaitGiven = false, waitGiven = false, areaGiven = false;
   bool onlyOperands = false;
 
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -313,7 +343,8 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
       }
       if (spec->name == "device") deviceName = value;
       if (spec->scope != kGlobal) scoped.push_back(spec->name);
-      if (auto applied = Apply(*spec, value, o, noWaitGiven, waitGiven); !applied) return Fail(applied.error());
+      if (auto applied = Apply(*spec, value, o, noWaitGiven, waitGiven, areaGiven); !applied)
+        return Fail(applied.error());
     }
   }
   // --help wins over everything that follows from the rest of the line.
@@ -350,9 +381,13 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
   for (const OptionSpec& s : kOptions) {
     if (s.scope == kGlobal || (s.scope & mine) != 0) continue;
     if (std::find(scoped.begin(), scoped.end(), s.name) == scoped.end()) continue;
+    // "program, verify and read"
     std::string owners;
-    if (s.scope & kProgram) owners = "program";
-    if (s.scope & kProduction) owners += owners.empty() ? "production" : " and production";
+    std::vector<std::string_view> names;
+    for (const CommandSpec& c : kCommands)
+      if ((s.scope & (1u << static_cast<int>(c.command))) != 0) names.push_back(c.name);
+    for (std::size_t k = 0; k < names.size(); ++k)
+      owners += fmt::format("{}{}", k == 0 ? "" : k + 1 == names.size() ? " and " : ", ", names[k]);
     return Fail(fmt::format("--{} applies to {} only, not to {}", s.name, owners, command->name));
   }
   if (noWaitGiven && waitGiven) return Fail("--no-wait and --wait exclude each other");
@@ -374,12 +409,34 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
   }
   if (o.eeprom && o.device && !HasDataEeprom(*o.device))
     return Fail(fmt::format("--eeprom: the {} has no data EEPROM", o.device->name));
+  if (!areaGiven && o.command == Command::Read) o.areas = area::kAll;
+  if (o.eeprom) o.areas |= area::kEeprom;
+  if (o.device && !HasDataEeprom(*o.device)) {
+    if (o.areas == area::kEeprom) return Fail(fmt::format("--area=eeprom: the {} has no data EEPROM", o.device->name));
+    o.areas &= ~area::kEeprom;
+  }
+  if (o.command == Command::Program || o.command == Command::Verify) {
+    const unsigned side = o.areas & area::kProgramSide;
+    const bool whole = side == area::kProgramSide;
+    const bool partial = o.areas == area::kEeprom || (o.areas & (area::kProgramMemory | area::kEeprom)) == 0;
+    if (!whole && !partial)
+      return Fail(fmt::format("{}: program memory goes with the ID and the configuration word "
+                              "(--area=program,id,config, and eeprom with it), or name id, config or eeprom alone",
+                              command->name));
+  }
   if (o.command == Command::Erase && o.device && !o.device->bulkErase)
     return Fail(fmt::format("erase: the {} cannot be bulk-erased (an EPROM part is erased with ultraviolet light)",
                             o.device->name));
   if (o.command == Command::Erase && o.eraseArea == EraseArea::Data && o.device && !HasDataEeprom(*o.device))
     return Fail(fmt::format("erase data: the {} has no data EEPROM", o.device->name));
 
+  if (o.file == "-") {
+    if (o.command == Command::Read && o.json)
+      return Fail("read - writes the HEX file on standard output, which --json needs for itself");
+    if (o.command == Command::Production && (o.wait == WaitMode::Any || o.wait == WaitMode::Enter))
+      return Fail("production - reads the HEX file from standard input, where Enter would be pressed: "
+                  "give --wait=blank or --wait=none");
+  }
   if (o.command == Command::Production) {
     if (o.count == 0) return Fail("production needs the number of parts: --count=N");
     if (o.serial && o.id) return Fail("--serial and --id exclude each other: the serial number goes into the ID");
@@ -390,6 +447,15 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
   return o;
 }
 
+}  // namespace
+
+Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
+  auto parsed = ParseCliOptionsAsGiven(args);
+  // The refusals quote what was typed, which may carry escape sequences.
+  if (!parsed) return Fail(Printable(parsed.error()));
+  return parsed;
+}
+
 std::string CliUsageText() {
   return fmt::format(
       R"(Usage: vornix-cli [OPTIONS] --device=NAME COMMAND [ARGUMENT] [COMMAND OPTIONS]
@@ -398,7 +464,8 @@ Programs, verifies and reads PIC16C6x/7x/8x parts in the Vornix programmer on a
 parallel port, for scripts and production benches. The rules are those of the
 interactive program vornix: the same exchanges, checksums, file layout and
 messages, printed as "TITLE: text" lines. Nothing waits for a key; questions
-are answered by options.
+are answered by options. Any file name will do; "-" is standard input (info,
+program, verify, production) or standard output (read).
 
 Commands:
   info FILE.HEX        the file for the device: checksum under each code
@@ -406,7 +473,7 @@ Commands:
                        field by field (no programmer needed)
   program FILE.HEX     blank-check, program and verify the part
   verify FILE.HEX      compare the part with the file
-  read OUT.HEX         read the part into a HEX file
+  read OUT.HEX         read the part into an Intel HEX file
   blank                blank-check the part
   erase program|data|all
                        bulk-erase an electrically erasable part
@@ -434,34 +501,49 @@ Options:
                        production only
       --standard       treat the port as a standard one (no bidirectional test)
       --json           print one JSON object on standard output instead of text
+                       (schema 1: the manual page's JSON OUTPUT)
   -q, --quiet          no progress and no success messages
   -v, --verbose        list every differing word of a failed verify
   -h, --help           print this text and exit
   -V, --version        print the version and exit
 
+Options of program, verify and read:
+      --area=AREA[,AREA...]
+                       the areas covered: program (program memory), id,
+                       config (the configuration word), eeprom (the data
+                       EEPROM); program memory goes with id and config, or
+                       id, config or eeprom go alone. Default for program
+                       and verify: program,id,config, so that verify covers
+                       what program wrote; for read: all of them
+      --eeprom         add the data EEPROM (16C84) to the areas
+
 Options of program:
       --smart          program only up to the highest 256-word block that
                        differs from the part (the Smart-Vornix algorithm)
-      --eeprom         program and verify the data EEPROM too (16C84)
       --id=checksum|HHHHHHHH
                        the ID: the buffer's checksum, or two hex digits for
                        each of the four ID locations (each 7F at most);
                        default: the file's ID
-      --patch          program a part that is not blank (an EPROM cell can
-                       only go from 1 to 0)
+      --patch          program an EPROM part that is not blank (an EPROM cell
+                       can only go from 1 to 0)
 
 Options of production (and --eeprom and --id as for program):
       --count=N        the number of parts, failures included
       --serial=HHHH    each part's ID carries the next serial number instead
                        of the file's ID: four hex digits, one per ID location;
                        a part that fails gives its number to the next part
-      --log=FILE       append one CSV line per part to FILE: time, port,
-                       serial, checksum, outcome
+      --log=FILE       append one CSV line per part to FILE, each on the disk
+                       before the next part: time (ISO 8601 with the UTC
+                       offset), port, serial, checksum, outcome; a new file
+                       starts with that header line
       --wait=any|enter|blank|none
                        what to wait for between parts: Enter on standard input
                        or a blank part in the socket (any, the default), only
                        one of them, or nothing
       --no-wait        the same as --wait=none
+  A programmer that stops answering fails its part; with a wait for Enter
+  the operator is asked to check it and it goes on after the next Enter,
+  otherwise it takes no more parts.
   With --lpt=1,2,3 the job runs on several programmers at once, one progress
   line each; Enter releases every programmer that waits. Without a terminal,
   each line of standard input releases one wait of each programmer, so feed
@@ -479,9 +561,15 @@ Exit status:
   0  success
   1  the part failed: verify differences, not blank, programming error,
      code-protected
-  2  usage error or a bad file (missing, wrong extension, damaged records,
+  2  usage error or a bad file (missing, unreadable, damaged records,
      larger than the device)
   3  no programmer, or a communication failure
+  4  standard output or the production log could not be written (takes
+     precedence over 1 to 3)
+  128+N  ended by signal N: SIGINT (130), SIGTERM (143), SIGHUP or SIGQUIT
+     unwind the exchange in hand, power the programmer down, log the parts
+     in the sockets and print the summary first; the same signal again
+     ends the program at once
   With several programmers the exit status is the worst of them.
 )",
       sim::SimHelpText());

@@ -21,10 +21,26 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitPartFailed = 1;    // verify differences, not blank, programming error, protected
 inline constexpr int kExitUsage = 2;         // usage or a bad file
 inline constexpr int kExitNoProgrammer = 3;  // no programmer or communication failure
+// Standard output or the production log could not be written: what the run
+// did is not all on record. Ranks above 1 to 3.
+inline constexpr int kExitWriteError = 4;
+// A termination signal N (SIGINT, SIGTERM, SIGHUP, SIGQUIT) ended the run:
+// 128 + N, as a shell reports a process the signal killed.
 
 enum class Command : std::uint8_t { Info, Program, Verify, Read, Blank, Erase, Config, Serial, Production, Ports };
 
 enum class EraseArea : std::uint8_t { Program, Data, All };
+
+// The memory areas program, verify and read cover (--area, --eeprom).
+namespace area {
+inline constexpr unsigned kProgramMemory = 1;
+inline constexpr unsigned kId = 2;
+inline constexpr unsigned kConfig = 4;
+inline constexpr unsigned kEeprom = 8;
+// Program memory goes into the part with the ID and the configuration word.
+inline constexpr unsigned kProgramSide = kProgramMemory | kId | kConfig;
+inline constexpr unsigned kAll = kProgramSide | kEeprom;
+}  // namespace area
 
 // What production waits for between parts.
 enum class WaitMode : std::uint8_t {
@@ -61,6 +77,9 @@ struct CliOptions {
   // program (and production, but for --patch and --smart)
   bool smart = false;
   bool eeprom = false;
+  // area:: bits. program and verify: the program side, and the data EEPROM
+  // with --eeprom, so that verify covers what program writes; read: all.
+  unsigned areas = area::kProgramSide;
   bool patch = false;
   std::optional<std::string> id;  // "CHECKSUM" or eight hex digits, upper case
 
@@ -71,6 +90,8 @@ struct CliOptions {
   WaitMode wait = WaitMode::Any;
 };
 
+// A refusal quotes what was typed with its control characters shown, never
+// sent (base/printable.h).
 Result<CliOptions> ParseCliOptions(const std::vector<std::string>& args);
 
 // The device named on the command line: a catalogue name with or without

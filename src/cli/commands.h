@@ -24,7 +24,4 @@ int RunProduction(const CliOptions& options, Console& console, Json& json, LineS
 // programmer answers.
 int RunPorts(const CliOptions& options, Console& console, Json& json);
 
-// The outcome word of the JSON object for an exit code.
-std::string_view OutcomeText(int exitCode);
-
 }  // namespace vornix::cli

@@ -4,6 +4,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "base/printable.h"
+
 #include "cli/progress.h"
 
 namespace vornix::cli {
@@ -17,6 +22,12 @@ int TerminalWidth(std::FILE* file) {
   winsize ws{};
   if (::ioctl(::fileno(file), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 20) return ws.ws_col;
   return 80;
+}
+
+bool ProgressBarsFit(bool errIsTerminal, const char* term) {
+  if (!errIsTerminal || term == nullptr) return false;
+  const std::string_view t = term;
+  return !t.empty() && t != "dumb";
 }
 
 Console::Console(std::FILE* out, std::FILE* err, ProgressMode mode, bool textOut, int width, Clock clock)
@@ -71,21 +82,42 @@ void Console::PaintLocked() {
   lastPaint_ = Now();
 }
 
+void Console::WriteOutLocked(std::string_view text) {
+  if (outErrno_ != 0) return;  // said once; the rest would be lost as well
+  errno = 0;
+  // An empty text only flushes (fwrite must not get the null of an empty view).
+  const bool written = text.empty() || std::fwrite(text.data(), 1, text.size(), out_) == text.size();
+  if (std::fflush(out_) == 0 && written && std::ferror(out_) == 0) return;
+  outErrno_ = errno != 0 ? errno : EIO;
+  std::fprintf(err_, "vornix-cli: write error: %s\n", std::strerror(outErrno_));
+  std::fflush(err_);
+}
+
 void Console::Out(std::string_view line) {
   if (!textOut_) return;
   std::lock_guard lock(mutex_);
   ClearBlockLocked();
-  std::fwrite(line.data(), 1, line.size(), out_);
-  std::fputc('\n', out_);
-  std::fflush(out_);
+  WriteOutLocked(Printable(line) + '\n');
   if (mode_ == ProgressMode::Bar) PaintLocked();
+}
+
+void Console::OutText(std::string_view text) {
+  std::lock_guard lock(mutex_);
+  ClearBlockLocked();
+  WriteOutLocked(text);
+}
+
+int Console::outError() {
+  std::lock_guard lock(mutex_);
+  if (outErrno_ == 0) WriteOutLocked({});
+  return outErrno_;
 }
 
 void Console::Err(std::string_view line) {
   std::lock_guard lock(mutex_);
   ClearBlockLocked();
-  std::fwrite(line.data(), 1, line.size(), err_);
-  std::fputc('\n', err_);
+  const std::string text = Printable(line) + '\n';
+  std::fwrite(text.data(), 1, text.size(), err_);
   std::fflush(err_);
   if (mode_ == ProgressMode::Bar) PaintLocked();
 }

@@ -2,6 +2,11 @@
 // standard output, notes and errors on standard error, and the progress of
 // the long stages, which it keeps below the other lines when it draws bars on
 // a terminal. Safe to use from several programmers' threads at once.
+//
+// No control character from outside (a file name, an option) reaches the
+// terminal: every line is shown through Printable(). And no write to standard
+// output fails unseen: the first failure is said on standard error at once,
+// and outError() tells the program to end with kExitWriteError.
 #pragma once
 
 #include <chrono>
@@ -38,6 +43,11 @@ class Console {
 
   void Out(std::string_view line);
   void Err(std::string_view line);
+  // Text of our own making (the JSON object, --help) on standard output as
+  // it is, checked as Out() is.
+  void OutText(std::string_view text);
+  // Flushes standard output; the errno of its first failed write, or 0.
+  int outError();
   // A stage of programmer `slot` has moved words: done of total.
   void Progress(int slot, std::string_view stage, int done, int total);
   // Takes the bars off the screen (before the program ends).
@@ -55,6 +65,7 @@ class Console {
     bool shown = false;  // has a bar line in the block
   };
   void ClearBlockLocked();
+  void WriteOutLocked(std::string_view text);
   void PaintLocked();
   std::chrono::steady_clock::time_point Now() const;
 
@@ -69,7 +80,13 @@ class Console {
   bool keepFinished_ = true;
   int drawn_ = 0;  // bar lines on the screen below the text
   std::chrono::steady_clock::time_point lastPaint_{};
+  int outErrno_ = 0;
 };
+
+// Bars redrawn in place need a terminal that moves the cursor: not a pipe,
+// and not TERM=dumb or no TERM at all (an editor's compile buffer), where the
+// finished stages are shown as plain lines.
+bool ProgressBarsFit(bool errIsTerminal, const char* term);
 
 // The width of the terminal on `file`, or 80.
 int TerminalWidth(std::FILE* file);

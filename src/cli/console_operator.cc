@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "base/end_request.h"
 #include "cli/message_lines.h"
+#include "cli/signals.h"
 
 namespace vornix::cli {
 
@@ -22,6 +24,12 @@ void ConsoleOperator::Progress(const std::string& stage, int done, int total) {
 }
 
 void ConsoleOperator::Message(const std::string& title, const std::string& text) {
+  // An exchange unwound because a signal asked the run to end: the cable
+  // is not to blame, and the report says what happened.
+  if (Trimmed(title) == kCommunicationFailureTitle && EndRequested() != 0) {
+    Add(record_, {fmt::format("INTERRUPTED: {} stopped the operation before its end", SignalName(EndRequested()))});
+    return;
+  }
   Add(record_, FormatMessage(title, text));
 }
 

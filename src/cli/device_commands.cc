@@ -5,6 +5,11 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "buffer/buffer_ops.h"
@@ -12,11 +17,13 @@
 #include "cli/commands.h"
 #include "cli/config_text.h"
 #include "cli/console_operator.h"
+#include "cli/differences.h"
 #include "cli/hex_input.h"
 #include "cli/part_report.h"
 #include "cli/ports.h"
 #include "cli/verdict.h"
 #include "core/program_state.h"
+#include "hexfile/hex_writer.h"
 #include "hexio/hex_files.h"
 #include "operations/operations.h"
 #include "operations/texts.h"
@@ -33,10 +40,21 @@ Json Lines(const std::vector<std::string>& lines) {
 }
 
 // Prints the lines of a command's report: always on failure, and on success
-// unless --quiet.
-void Emit(Console& console, const std::vector<std::string>& lines, bool show) {
+// unless --quiet; on standard error when standard output carries a file.
+void Emit(Console& console, const std::vector<std::string>& lines, bool show, bool toErr) {
   if (!show) return;
-  for (const std::string& l : lines) console.Out(l);
+  for (const std::string& l : lines) toErr ? console.Err(l) : console.Out(l);
+}
+
+// Why a file cannot be written at `path`: its directory is missing or is
+// not one. Empty when the directory is there.
+std::string WhyNotWritable(const std::string& path) {
+  std::string dir = std::filesystem::path(path).parent_path().string();
+  if (dir.empty()) return {};
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+  return {};
 }
 
 struct DeviceRun {
@@ -48,12 +66,14 @@ struct DeviceRun {
 
   const DeviceInfo& device() const { return session.CurrentDevice(); }
   bool show(int code) const { return code != kExitSuccess || !options.quiet; }
+  // read -: standard output carries the HEX file, the report goes to standard error.
+  bool toStdout() const { return options.command == Command::Read && options.file == kStandardStream; }
 
   // The messages of the operation and the JSON fields every command has.
   void Report(int code, std::vector<std::string> extra = {}) {
     std::vector<std::string> lines = op.record().lines;
     lines.insert(lines.end(), extra.begin(), extra.end());
-    Emit(console, lines, show(code));
+    Emit(console, lines, show(code), toStdout());
     json.Set("messages", Lines(lines));
   }
 
@@ -69,10 +89,28 @@ struct DeviceRun {
     if (!outcome.failed.empty()) json.Set("failing_areas", Lines(FailedAreaNames(outcome)));
   }
 
+  // The operations that cover the areas asked for: the whole part (its
+  // data EEPROM as asked), the data EEPROM alone, or the ID and the
+  // configuration word on their own; they stop at the first that does not
+  // succeed.
+  Outcome OnAreas(Outcome (*whole)(Session&, Operator&, Memory), Outcome (*id)(Session&, Operator&),
+                  Outcome (*config)(Session&, Operator&)) {
+    const unsigned areas = options.areas;
+    if ((areas & area::kProgramMemory) != 0) {
+      session.autoProgramEeprom = (areas & area::kEeprom) != 0;
+      session.verifyDataEeprom = (areas & area::kEeprom) != 0;
+      return whole(session, op, Memory::Program);
+    }
+    if (areas == area::kEeprom) return whole(session, op, Memory::DataEeprom);
+    Outcome outcome;
+    if ((areas & area::kId) != 0) outcome = id(session, op);
+    if (outcome.succeeded() && (areas & area::kConfig) != 0) outcome = config(session, op);
+    return outcome;
+  }
+
   int Program() {
     session.smartAlgorithm = options.smart;
-    session.autoProgramEeprom = options.eeprom;
-    const Outcome outcome = ProgramDevice(session, op, Memory::Program);
+    const Outcome outcome = OnAreas(ProgramDevice, ProgramIdOnly, ProgramConfigBits);
     const Verdict v = JudgeProgram(outcome);
     FailingAreas(outcome);
     if (!v.reason.empty()) json.Set("reason", v.reason);
@@ -85,9 +123,10 @@ struct DeviceRun {
   }
 
   int Verify() {
-    const Outcome outcome = VerifyDevice(session, op, Memory::Program);
+    const Outcome outcome = OnAreas(VerifyDevice, VerifyIdOnly, VerifyConfigBits);
     const Verdict v = JudgeVerify(outcome);
     FailingAreas(outcome);
+    if (!v.reason.empty()) json.Set("reason", v.reason);
     std::vector<std::string> extra;
     if (outcome.ending == Ending::Failed) extra = Differences("VERIFY", outcome);
     Report(v.code, extra);
@@ -99,11 +138,25 @@ struct DeviceRun {
       Report(kExitNoProgrammer);
       return kExitNoProgrammer;
     }
+    // The file holds the areas asked for; the others stay erased.
+    Buffer& b = session.buffer;
+    if ((options.areas & area::kProgramMemory) == 0) (void)EraseProgram(b);
+    if ((options.areas & area::kId) == 0) (void)ClearId(b, false);
+    if ((options.areas & area::kConfig) == 0) b.config = kErasedConfig;
+    if ((options.areas & area::kEeprom) == 0) (void)EraseEeprom(b);
+    std::vector<std::string> extra;
+    if (toStdout()) {
+      console.OutText(FormatHexRecords(session.buffer, device(), false));
+      session.protectChoice = ConfigToControls(session.buffer.config, device()).protect;
+      const std::string sum = ChecksumText(SessionChecksum(session));
+      extra.push_back(fmt::format("READ: PIC{} read onto standard output, checksum {}", session.deviceName, sum));
+      Report(kExitSuccess, extra);
+      return kExitSuccess;
+    }
     const auto target = ResolveForSaving(options.file);
     const HexSaveResult saved =
         SaveHexFileAt(target.ok() ? *target : options.file, options.file, session.buffer, device(), false,
                       false, {});
-    std::vector<std::string> extra;
     int code = kExitSuccess;
     if (saved.error || !saved.written) {
       const RunTimeError e = saved.error ? *saved.error : target.ok() ? RunTimeError{} : target.error();
@@ -113,7 +166,6 @@ struct DeviceRun {
       session.protectChoice = ConfigToControls(session.buffer.config, device()).protect;
       const std::string sum = ChecksumText(SessionChecksum(session));
       extra.push_back(fmt::format("READ: PIC{} read into {}, checksum {}", session.deviceName, saved.fileName, sum));
-      json.Set("file", saved.fileName);
       json.Set("checksum", sum);
       json.Set("id", JoinedIdText(session.buffer));
     }
@@ -164,7 +216,8 @@ struct DeviceRun {
     for (std::size_t k = 0; k < 8; ++k) {
       const ConfigMemoryRow& row = ConfigMemoryRows()[k];
       lines.push_back(fmt::format("{} {}  ({})", row.parameter, ConfigMemoryText(image->words[k]), row.address));
-      words.Set(std::string(row.address), ConfigMemoryText(image->words[k]));
+      // The JSON's one address style: four hex digits, as everywhere else.
+      words.Set(AddressText(0x2000 + static_cast<int>(k)), ConfigMemoryText(image->words[k]));
     }
     const auto fields = DecodeConfigWord(image->config(), device());
     lines.push_back(fmt::format("Configuration word {:04X} on the PIC{}:", image->config() & 0x3FFF, session.deviceName));
@@ -201,8 +254,7 @@ int RunDeviceCommand(const CliOptions& options, Console& console, Json& json) {
   // A bad file is refused before the programmer is touched.
   if (options.command == Command::Program || options.command == Command::Verify) {
     const HexInput input = LoadHexInto(session, options.file);
-    for (const std::string& line : input.lines) console.Out(line);
-    json.Set("file", input.fileName);
+    ShowLoad(input, console, json);
     if (!input.usable) {
       json.Set("messages", Lines(input.lines));
       return kExitUsage;
@@ -210,6 +262,17 @@ int RunDeviceCommand(const CliOptions& options, Console& console, Json& json) {
     if (options.id) ApplyIdOption(session, *options.id);
     json.Set("checksum", ChecksumText(SessionChecksum(session)));
     json.Set("id", JoinedIdText(session.buffer));
+  }
+
+  // Nothing is read from a part that has nowhere to go.
+  if (options.command == Command::Read && options.file != kStandardStream) {
+    if (const std::string why = WhyNotWritable(options.file); !why.empty()) {
+      const std::string error = fmt::format("{}: {}", options.file, why);
+      console.Err("vornix-cli: " + error);
+      json.Set("error", error);
+      json.Set("error_number", runtime_error::kPathNotFound);
+      return kExitUsage;
+    }
   }
 
   auto ports = CliPorts::Build(options);
@@ -239,6 +302,17 @@ int RunDeviceCommand(const CliOptions& options, Console& console, Json& json) {
   ConsoleOperator op(console, 0, answers);
   DeviceRun run{options, console, json, session, op};
 
+  // However the command ends, an interrupted one included, the programmer
+  // is powered down.
+  struct PowerDownAtEnd {
+    Session& session;
+    Console& console;
+    ~PowerDownAtEnd() {
+      console.EndProgress();
+      for (const std::string& line : PowerDown(session)) console.Err(line);
+    }
+  } powerDown{session, console};
+
   int code = kExitUsage;
   switch (options.command) {
     case Command::Program: code = run.Program(); break;
@@ -252,8 +326,6 @@ int RunDeviceCommand(const CliOptions& options, Console& console, Json& json) {
     case Command::Production:
     case Command::Ports: break;
   }
-  console.EndProgress();
-  for (const std::string& line : PowerDown(session)) console.Err(line);
   return code;
 }
 

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/runtime_error.h"
+#include "cli/console.h"
+#include "cli/json.h"
 #include "device/catalogue.h"
 #include "device/config_word.h"
 #include "operations/session.h"
@@ -24,15 +27,28 @@ struct HexInput {
   bool read = false;                // the load ran to its end (a damaged record still reads)
   std::vector<std::string> lines;   // what the load had to say, as "TITLE: text" lines
   std::string fileName;             // hexFileName: the name as given, in capitals
+  // The file could not be opened or read: "nofile.hex: No such file or
+  // directory", for standard error, and the run-time error behind it.
+  std::string fileError;
+  std::optional<RunTimeError> runTimeError;
 };
 
+// The name that stands for standard input (info, program, verify,
+// production) or standard output (read).
+inline constexpr std::string_view kStandardStream = "-";
+
 // LoadHexFile for the session's device, the file found case-blind as the
-// window finds it. The file is usable when the load finished without any
-// message: a wrong extension, a file larger than the device, a run-time
-// error or a damaged record all make it a bad file for a script, which
-// cannot answer the warning the window shows. The code-protection choice
-// follows the configuration word of the file.
+// window finds it, under any name; "-" reads standard input. The file is
+// usable when the load finished without any message: a file larger than the
+// device, a run-time error or a damaged record all make it a bad file for a
+// script, which cannot answer the warning the window shows. The
+// code-protection choice follows the configuration word of the file.
 HexInput LoadHexInto(Session& session, const std::string& path);
+
+// What a load had to say: its lines on standard output, a file that could
+// not be read on standard error and as the JSON's "error" with its
+// run-time error number.
+void ShowLoad(const HexInput& input, Console& console, Json& json);
 
 // The ID of --id: "CHECKSUM" (the ID editor's CHECKSUM button) or eight
 // hex digits (its OK), already checked.

@@ -11,27 +11,15 @@
 
 namespace vornix::cli {
 
-std::string_view OutcomeText(int exitCode) {
-  switch (exitCode) {
-    case kExitSuccess: return "success";
-    case kExitPartFailed: return "failed";
-    case kExitUsage: return "bad input";
-    case kExitNoProgrammer: return "no programmer";
-  }
-  return "?";
-}
-
 int RunInfo(const CliOptions& options, Console& console, Json& json) {
   Session session;
   const DeviceInfo& device = *options.device;
   PrepareSession(session, device);
   const HexInput input = LoadHexInto(session, options.file);
-  for (const std::string& line : input.lines) console.Out(line);
+  ShowLoad(input, console, json);
   Json messages = Json::MakeArray();
   for (const std::string& line : input.lines) messages.Push(line);
-  json.Set("file", input.fileName);
-  json.Set("device", std::string(device.name));
-  if (!input.lines.empty()) json.Set("messages", messages);
+  json.Set("messages", messages);
   if (!input.read) return kExitUsage;
 
   const Buffer& b = session.buffer;

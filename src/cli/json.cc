@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "base/printable.h"
+
 namespace vornix::cli {
 
 Json& Json::Set(std::string key, Json value) {
@@ -28,19 +30,42 @@ Json& Json::Push(Json value) {
 
 std::string JsonQuote(std::string_view text) {
   std::string out = "\"";
-  for (char c : text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    const auto u = static_cast<unsigned char>(c);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20)
-          out += fmt::format("\\u{:04x}", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        else
-          out += c;
+      case '"': out += "\\\""; ++i; continue;
+      case '\\': out += "\\\\"; ++i; continue;
+      case '\n': out += "\\n"; ++i; continue;
+      case '\r': out += "\\r"; ++i; continue;
+      case '\t': out += "\\t"; ++i; continue;
+      default: break;
     }
+    if (u < 0x20 || u == 0x7F) {
+      out += fmt::format("\\u{:04x}", static_cast<unsigned>(u));
+      ++i;
+      continue;
+    }
+    if (u < 0x80) {
+      out += c;
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    if (const std::size_t n = WellFormedUtf8Length(text.substr(i), &cp); n != 0) {
+      // The C1 controls are valid JSON raw, but not for a terminal that shows it.
+      if (cp <= 0x9F)
+        out += fmt::format("\\u{:04x}", static_cast<unsigned>(cp));
+      else
+        out.append(text.substr(i, n));
+      i += n;
+      continue;
+    }
+    // A byte that is not UTF-8 (a Linux file name may hold any): its value
+    // as the four characters \xNN, so that the document stays valid UTF-8.
+    out += fmt::format("\\\\x{:02X}", static_cast<unsigned>(u));
+    ++i;
   }
   out += '"';
   return out;

@@ -20,13 +20,20 @@ template auto decimal_point_impl<char>(locale_ref) -> char;
 }  // namespace detail
 FMT_END_NAMESPACE
 
+#include <cstdlib>
+
+#include "cli/console.h"
 #include "cli/line_source.h"
 #include "cli/run_cli.h"
+#include "cli/signals.h"
 
 int main(int argc, char** argv) {
+  vornix::cli::KeepStandardDescriptors();
+  vornix::cli::InstallEndSignals();
   vornix::cli::FdLineSource input(STDIN_FILENO);
   vornix::cli::CliStreams streams;
   streams.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+  streams.progressBars = vornix::cli::ProgressBarsFit(streams.errIsTerminal, std::getenv("TERM"));
   streams.input = &input;
   return vornix::cli::RunCli(std::vector<std::string>(argv + 1, argv + argc), streams);
 }

@@ -9,16 +9,22 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <ctime>
 #include <cerrno>
 #include <thread>
 
+#include "base/end_request.h"
 #include "base/runtime_error.h"
 #include "buffer/checksum.h"
 #include "cli/commands.h"
 #include "cli/console_operator.h"
 #include "cli/hex_input.h"
+#include "cli/json_schema.h"
 #include "cli/line_source.h"
+#include "cli/production_log.h"
+#include "cli/signals.h"
 #include "cli/ports.h"
 #include "cli/verdict.h"
 #include "link/commands.h"
@@ -63,9 +69,17 @@ void ProductionJob::ReturnSerial(std::uint16_t serial) {
 
 PartOutcome ProductionJob::Finish(PartOutcome outcome) {
   std::lock_guard lock(mutex_);
-  outcome.part = static_cast<int>(outcomes_.size()) + 1;
-  outcomes_.push_back(outcome);
+  outcome.part = ++tally_.finished;
+  if (outcome.code == kExitSuccess) ++tally_.passed;
+  if (!outcome.interrupted) tally_.worstCode = std::max(tally_.worstCode, outcome.code);
+  if (outcome.serial) tally_.serials.Add(*outcome.serial);
+  if (keepParts_) outcomes_.push_back(outcome);
   return outcome;
+}
+
+ProductionTally ProductionJob::tally() {
+  std::lock_guard lock(mutex_);
+  return tally_;
 }
 
 std::vector<PartOutcome> ProductionJob::outcomes() {
@@ -99,31 +113,49 @@ std::string LogLine(const PartOutcome& p) {
                      CsvField(p.checksum), CsvField(Outcome(p)));
 }
 
-std::string SerialNumbersText(const std::vector<PartOutcome>& parts) {
-  std::set<std::uint16_t> used;
-  for (const PartOutcome& p : parts)
-    if (p.serial) used.insert(*p.serial);
-  if (used.empty()) return "";
-  if (used.size() == 1) return fmt::format("; serial number {:04X}", *used.begin());
+void UsedSerials::Add(std::uint16_t serial) {
+  auto next = runs_.upper_bound(serial);  // the first run that starts after it
+  if (next != runs_.begin()) {
+    auto run = std::prev(next);
+    if (serial <= run->second) return;  // already in
+    if (run->second + 1 == serial) {
+      run->second = serial;
+      if (next != runs_.end() && next->first == serial + 1) {
+        run->second = next->second;
+        runs_.erase(next);
+      }
+      return;
+    }
+  }
+  if (next != runs_.end() && next->first == serial + 1) {
+    const std::uint16_t last = next->second;
+    runs_.erase(next);
+    runs_.emplace(serial, last);
+    return;
+  }
+  runs_.emplace(serial, serial);
+}
+
+std::string UsedSerials::Text() const {
+  if (runs_.empty()) return "";
+  if (runs_.size() == 1 && runs_.begin()->first == runs_.begin()->second)
+    return fmt::format("; serial number {:04X}", runs_.begin()->first);
   std::string out = "; serial numbers ";
-  for (auto it = used.begin(); it != used.end();) {
-    const std::uint16_t first = *it;
-    std::uint16_t last = first;
-    while (++it != used.end() && *it == last + 1) last = *it;
+  for (const auto& [first, last] : runs_) {
     if (out.back() != ' ') out += ", ";
     out += first == last ? fmt::format("{:04X}", first) : fmt::format("{:04X} to {:04X}", first, last);
   }
   return out;
 }
 
-std::string LocalTimeText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  ::localtime_r(&now, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &tm);
-  return text;
+std::string SerialNumbersText(const std::vector<PartOutcome>& parts) {
+  UsedSerials used;
+  for (const PartOutcome& p : parts)
+    if (p.serial) used.Add(*p.serial);
+  return used.Text();
 }
+
+std::string LocalTimeText() { return IsoLocalTime(std::time(nullptr)); }
 
 namespace {
 
@@ -151,8 +183,13 @@ struct Shared {
   LineSource& input;
   ProductionJob& job;
   const Session& pattern;  // the file's buffer, ID and protection
-  std::FILE* log;
+  ProductionLog* log;
+  const std::string logName;
   std::mutex logMutex;
+  // The log could not be written: no programmer starts another part.
+  std::atomic<bool> logFailed{false};
+
+  bool stopping() const { return logFailed || EndRequested() != 0; }
 };
 
 class Programmer {
@@ -174,6 +211,7 @@ class Programmer {
   Session session_;
   int code_ = kExitSuccess;
   std::uint64_t linesTaken_ = 0;  // lines of a pipe this programmer has waited on
+  bool lostLink_ = false;          // the last part ended in a communication failure
 };
 
 void Programmer::PutFreshPart() {
@@ -203,8 +241,16 @@ bool Programmer::WaitForPart() {
   int blankReadings = 0;
   const int wanted = simulated ? 1 : kBlankReadingsOnPorts;
   for (;;) {
+    if (sh_.stopping()) return false;
     if (blank) {
-      blankReadings = SocketHoldsBlankPart(session_) ? blankReadings + 1 : 0;
+      bool holdsBlank = false;
+      try {
+        holdsBlank = SocketHoldsBlankPart(session_);
+      } catch (const CommunicationFailure&) {
+        // While the operator checks the cable, Enter is what goes on.
+        if (!enter || EndRequested() != 0) throw;
+      }
+      blankReadings = holdsBlank ? blankReadings + 1 : 0;
       if (blankReadings >= wanted) return true;
     }
     if (enter) {
@@ -233,9 +279,13 @@ void Programmer::ProgramOne() {
 
   OperatorAnswers answers;  // a part that is not blank is never patched here
   ConsoleOperator op(sh_.console, slot_, answers);
-  const Verdict v = JudgeProgram(ProgramDevice(session_, op, Memory::Program));
+  const vornix::Outcome outcome = ProgramDevice(session_, op, Memory::Program);
+  const Verdict v = JudgeProgram(outcome);
+  // A communication failure after a signal is the exchange unwound on purpose.
+  const bool interrupted = outcome.ending == Ending::CommunicationFailure && EndRequested() != 0;
   out.code = v.code;
-  out.reason = v.reason;
+  out.reason = interrupted ? InterruptedText() : v.reason;
+  out.interrupted = interrupted;
   out.time = LocalTimeText();
   if (v.code == kExitSuccess) {
     out.serial = serial;
@@ -246,8 +296,13 @@ void Programmer::ProgramOne() {
   const PartOutcome done = sh_.job.Finish(out);
   if (sh_.log != nullptr) {
     std::lock_guard lock(sh_.logMutex);
-    std::fprintf(sh_.log, "%s\n", LogLine(done).c_str());
-    std::fflush(sh_.log);
+    if (!sh_.logFailed) {
+      if (auto written = sh_.log->Append(LogLine(done)); !written) {
+        sh_.logFailed = true;
+        sh_.console.Err(fmt::format("vornix-cli: {}: {}: the run ends after the parts in the sockets",
+                                    sh_.logName, std::strerror(written.error())));
+      }
+    }
   }
   if (v.code == kExitSuccess) {
     if (!sh_.options.quiet)
@@ -257,7 +312,9 @@ void Programmer::ProgramOne() {
     Out(fmt::format("part {}: {}", done.part, Outcome(done)));
     for (const std::string& line : op.record().lines) Out(line);
   }
-  code_ = std::max(code_, v.code);
+  lostLink_ = v.code == kExitNoProgrammer && !interrupted;
+  // An interrupted part is the run's end, not this programmer's fault.
+  if (!interrupted) code_ = std::max(code_, v.code);
 }
 
 void Programmer::Run() {
@@ -271,20 +328,29 @@ void Programmer::Run() {
   session_.autoProgramEeprom = sh_.options.eeprom;
   bool first = true;
   try {
-    while (sh_.job.StartPart()) {
+    while (!sh_.stopping() && sh_.job.StartPart()) {
       if (!first && !WaitForPart()) {
         sh_.job.CancelPart();
-        code_ = std::max(code_, kExitPartFailed);
+        if (!sh_.stopping()) code_ = std::max(code_, kExitPartFailed);
         break;
       }
       first = false;
       ProgramOne();
-      if (code_ == kExitNoProgrammer) break;  // the programmer is gone: the others go on
+      if (!lostLink_) continue;
+      // Without an operator to ask, the programmer is gone: the others go on.
+      const WaitMode mode = sh_.options.wait;
+      if (mode != WaitMode::Enter && mode != WaitMode::Any) break;
+      sh_.console.Err(fmt::format("{}: the programmer stopped answering: check its cable and power, then press "
+                                  "Enter to go on with it",
+                                  label()));
     }
   } catch (const CommunicationFailure& e) {
-    // Only the front end's own exchanges (the socket watch) get here.
-    Out(fmt::format("{}: {}", kCommunicationFailureTitle, e.what()));
-    code_ = kExitNoProgrammer;
+    // Only the front end's own exchanges (the socket watch) get here, a
+    // watch that an end request unwound among them.
+    if (EndRequested() == 0) {
+      Out(fmt::format("{}: {}", kCommunicationFailureTitle, e.what()));
+      code_ = kExitNoProgrammer;
+    }
   }
   for (const std::string& line : PowerDown(session_)) sh_.console.Err(fmt::format("{}: {}", label(), line));
 }
@@ -295,9 +361,9 @@ Json PartJson(const PartOutcome& p) {
   j.Set("port", fmt::format("LPT{}", p.lpt));
   j.Set("serial", p.serial ? Json(fmt::format("{:04X}", *p.serial)) : Json());
   j.Set("checksum", p.checksum);
-  j.Set("outcome", p.code == kExitSuccess ? "pass" : "fail");
-  if (p.code != kExitSuccess) j.Set("reason", p.reason);
-  if (p.tried) j.Set("serial_tried", fmt::format("{:04X}", *p.tried));
+  j.Set("outcome", p.interrupted ? "interrupted" : std::string(OutcomeWord(p.code)));
+  j.Set("reason", p.code != kExitSuccess ? Json(p.reason) : Json());
+  j.Set("serial_tried", p.tried ? Json(fmt::format("{:04X}", *p.tried)) : Json());
   j.Set("time", p.time);
   return j;
 }
@@ -308,9 +374,13 @@ int RunProduction(const CliOptions& options, Console& console, Json& json, LineS
   Session pattern;
   PrepareSession(pattern, *options.device);
   const HexInput file = LoadHexInto(pattern, options.file);
-  for (const std::string& line : file.lines) console.Out(line);
-  json.Set("file", file.fileName);
-  if (!file.usable) return kExitUsage;
+  ShowLoad(file, console, json);
+  if (!file.usable) {
+    Json lines = Json::MakeArray();
+    for (const std::string& line : file.lines) lines.Push(line);
+    json.Set("messages", std::move(lines));
+    return kExitUsage;
+  }
   if (options.id) ApplyIdOption(pattern, *options.id);
 
   auto ports = CliPorts::Build(options);
@@ -319,15 +389,18 @@ int RunProduction(const CliOptions& options, Console& console, Json& json, LineS
     json.Set("error", ports.error());
     return kExitUsage;
   }
-  std::FILE* log = nullptr;
+  std::optional<ProductionLog> log;
   if (options.log) {
-    log = std::fopen(options.log->c_str(), "a");
-    if (log == nullptr) {
-      const RunTimeError e = RunTimeErrorFromErrno(errno);
-      console.Err(fmt::format("vornix-cli: --log={}: ERROR {}: {}", *options.log, e.number, e.text));
+    auto opened = ProductionLog::Open(*options.log);
+    if (!opened) {
+      const int error = opened.error();
+      const RunTimeError e = RunTimeErrorFromErrno(error);
+      console.Err(fmt::format("vornix-cli: {}: {}", *options.log, std::strerror(error)));
       json.Set("error", fmt::format("log: {}", e.text));
-      return kExitUsage;
+      json.Set("errno", e.number);
+      return error == ENOSPC || error == EIO || error == EDQUOT ? kExitWriteError : kExitUsage;
     }
+    log.emplace(std::move(*opened));
   }
 
   const std::vector<int> lpts = options.lpts.empty() ? std::vector<int>{0} : options.lpts;
@@ -336,8 +409,9 @@ int RunProduction(const CliOptions& options, Console& console, Json& json, LineS
   console.SetSlots(labels, false);
   if (options.wait == WaitMode::Any || options.wait == WaitMode::Enter) input.Start();
 
-  ProductionJob job(options.count, options.serial);
-  Shared shared{options, console, **ports, input, job, pattern, log, {}};
+  // Only the JSON lists every part; the text needs the tally alone.
+  ProductionJob job(options.count, options.serial, options.json);
+  Shared shared{options, console, **ports, input, job, pattern, log ? &*log : nullptr, options.log.value_or(""), {}};
   std::vector<std::unique_ptr<Programmer>> programmers;
   for (std::size_t i = 0; i < lpts.size(); ++i)
     programmers.push_back(std::make_unique<Programmer>(shared, static_cast<int>(i), lpts[i]));
@@ -345,25 +419,28 @@ int RunProduction(const CliOptions& options, Console& console, Json& json, LineS
   for (auto& p : programmers) threads.emplace_back([&p] { p->Run(); });
   for (std::thread& t : threads) t.join();
   console.EndProgress();
-  if (log != nullptr) std::fclose(log);
+  log.reset();
 
   int code = kExitSuccess;
   for (auto& p : programmers) code = std::max(code, p->code());
-  const std::vector<PartOutcome> parts = job.outcomes();
-  const auto passed = std::count_if(parts.begin(), parts.end(), [](const PartOutcome& p) { return p.code == kExitSuccess; });
-  for (const PartOutcome& p : parts) code = std::max(code, p.code);
-  if (static_cast<int>(parts.size()) < options.count) code = std::max(code, kExitPartFailed);
+  const ProductionTally tally = job.tally();
+  const int passed = tally.passed;
+  code = std::max(code, tally.worstCode);
+  if (tally.finished < options.count && !shared.stopping()) code = std::max(code, kExitPartFailed);
+  if (shared.logFailed) code = kExitWriteError;
 
-  const std::string summary = fmt::format("PRODUCTION: {} of {} parts passed, {} failed{}", passed, options.count,
-                                          static_cast<long>(parts.size()) - passed, SerialNumbersText(parts));
+  std::string summary = fmt::format("PRODUCTION: {} of {} parts passed, {} failed{}", passed, options.count,
+                                    tally.finished - passed, tally.serials.Text());
+  if (const std::string why = InterruptedText(); !why.empty()) summary += "; " + why;
+  else if (shared.logFailed) summary += fmt::format("; ended: {} could not be written", *options.log);
   if (!options.quiet || code != kExitSuccess) console.Out(summary);
 
   Json list = Json::MakeArray();
-  for (const PartOutcome& p : parts) list.Push(PartJson(p));
+  for (const PartOutcome& p : job.outcomes()) list.Push(PartJson(p));
   json.Set("checksum", ChecksumText(SessionChecksum(pattern)));
   json.Set("count", options.count);
-  json.Set("passed", static_cast<long>(passed));
-  json.Set("failed", static_cast<long>(parts.size()) - static_cast<long>(passed));
+  json.Set("passed", passed);
+  json.Set("failed", tally.finished - passed);
   json.Set("parts", std::move(list));
   json.Set("summary", summary);
   return code;

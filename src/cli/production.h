@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,6 +36,7 @@ struct PartOutcome {
   std::string checksum;
   int code = 0;                        // kExitSuccess, kExitPartFailed, kExitNoProgrammer
   std::string reason;
+  bool interrupted = false;            // a termination signal cut the part short
   std::string time;                    // local time, ISO 8601
 };
 
@@ -50,12 +52,37 @@ std::string LogLine(const PartOutcome& part);
 // that no later part took is not among them.
 std::string SerialNumbersText(const std::vector<PartOutcome>& parts);
 
+// The serial numbers that went into parts, kept as runs of consecutive
+// numbers: a run of any length costs one entry, so the summary does not grow
+// with the count.
+class UsedSerials {
+ public:
+  void Add(std::uint16_t serial);
+  // SerialNumbersText's sentence.
+  std::string Text() const;
+  std::size_t runs() const { return runs_.size(); }
+
+ private:
+  std::map<std::uint16_t, std::uint16_t> runs_;  // first -> last
+};
+
+// What the summary needs of the parts that ended.
+struct ProductionTally {
+  int finished = 0;
+  int passed = 0;
+  int worstCode = 0;  // of the parts that ran to their end
+  UsedSerials serials;
+};
+
 // "2024-05-01T12:34:56" in local time.
 std::string LocalTimeText();
 
 class ProductionJob {
  public:
-  ProductionJob(int count, std::optional<std::uint16_t> firstSerial) : count_(count) {
+  // `keepParts`: keep every part's outcome (the JSON lists them); without
+  // it only the tally, so that memory does not grow with the count.
+  ProductionJob(int count, std::optional<std::uint16_t> firstSerial, bool keepParts = true)
+      : count_(count), keepParts_(keepParts) {
     if (firstSerial) serials_.emplace(*firstSerial);
   }
 
@@ -66,18 +93,22 @@ class ProductionJob {
   // The serial number for the part about to be programmed (none without --serial).
   std::optional<std::uint16_t> TakeSerial();
   void ReturnSerial(std::uint16_t serial);
-  // Numbers the part in the order parts end and keeps its outcome.
+  // Numbers the part in the order parts end, counts it and keeps its
+  // outcome if asked to.
   PartOutcome Finish(PartOutcome outcome);
 
   std::vector<PartOutcome> outcomes();
+  ProductionTally tally();
   int count() const { return count_; }
 
  private:
   std::mutex mutex_;
   int count_;
   int started_ = 0;
+  bool keepParts_;
   std::optional<SerialPool> serials_;
   std::vector<PartOutcome> outcomes_;
+  ProductionTally tally_;
 };
 
 }  // namespace vornix::cli

@@ -4,13 +4,16 @@
 
 #include <exception>
 
+#include "base/end_request.h"
 #include "base/version.h"
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/console_operator.h"
 #include "cli/json.h"
+#include "cli/json_schema.h"
 #include "cli/line_source.h"
+#include "cli/signals.h"
 #include "link/communication_failure.h"
 
 namespace vornix::cli {
@@ -32,27 +35,24 @@ class NoInput final : public LineSource {
 int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
   auto parsed = ParseCliOptions(args);
   if (!parsed) {
-    std::fprintf(streams.err, "vornix-cli: %s\n", parsed.error().c_str());
-    return kExitUsage;
+    Console console(streams.out, streams.err, ProgressMode::None, true);
+    console.Err(fmt::format("vornix-cli: {}", parsed.error()));
+    if (AsksForJson(args)) console.OutText(UsageErrorJson(parsed.error()).Dump() + "\n");
+    return console.outError() != 0 ? kExitWriteError : kExitUsage;
   }
   const CliOptions& options = *parsed;
-  if (options.help) {
-    std::fputs(CliUsageText().c_str(), streams.out);
-    return kExitSuccess;
-  }
-  if (options.version) {
-    std::fprintf(streams.out, "vornix-cli %s\n", kVersion);
-    return kExitSuccess;
+  if (options.help || options.version) {
+    Console console(streams.out, streams.err, ProgressMode::None, true);
+    console.OutText(options.help ? CliUsageText() : fmt::format("vornix-cli {}\n", kVersion));
+    return console.outError() != 0 ? kExitWriteError : kExitSuccess;
   }
 
-  const ProgressMode mode = options.quiet ? ProgressMode::None
-                            : streams.errIsTerminal ? ProgressMode::Bar
-                                                    : ProgressMode::Lines;
+  const ProgressMode mode = options.quiet         ? ProgressMode::None
+                            : streams.progressBars ? ProgressMode::Bar
+                                                   : ProgressMode::Lines;
   Console console(streams.out, streams.err, mode, !options.json,
                   streams.errIsTerminal ? TerminalWidth(streams.err) : 80);
-  Json json = Json::MakeObject();
-  json.Set("command", std::string(CommandName(options.command)));
-  if (options.device != nullptr) json.Set("device", std::string(options.device->name));
+  Json json = JsonSkeleton(options);
 
   NoInput noInput;
   LineSource& input = streams.input != nullptr ? *streams.input : noInput;
@@ -66,10 +66,12 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
     }
   } catch (const CommunicationFailure& e) {
     // One of the front end's own exchanges stalled (the operations catch
-    // theirs and say so themselves).
+    // theirs and say so themselves), or was unwound by an end request.
     console.EndProgress();
-    console.Out(fmt::format("{}: {}", kCommunicationFailureTitle, e.what()));
-    json.Set("error", fmt::format("communication failure: {}", e.what()));
+    if (InterruptedText().empty()) {
+      console.Out(fmt::format("{}: {}", kCommunicationFailureTitle, e.what()));
+      json.Set("error", fmt::format("communication failure: {}", e.what()));
+    }
     code = kExitNoProgrammer;
   } catch (const std::exception& e) {
     // A programming error: said plainly rather than hidden.
@@ -79,12 +81,18 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
     code = kExitNoProgrammer;
   }
   console.EndProgress();
-  if (options.json) {
-    json.Set("outcome", std::string(OutcomeText(code)));
-    json.Set("exit_code", code);
-    std::fprintf(streams.out, "%s\n", json.Dump().c_str());
-    std::fflush(streams.out);
+  const int ending = EndRequested();
+  if (ending > 0) {
+    code = ExitCodeForEnd(ending);
+    console.Err(fmt::format("vornix-cli: ended by {}", SignalName(ending)));
+    json.Set("error", fmt::format("ended by {}", SignalName(ending)));
   }
+  if (options.json) {
+    json.Set("outcome", std::string(OutcomeWord(code)));
+    json.Set("exit_code", code);
+    console.OutText(json.Dump() + "\n");
+  }
+  if (console.outError() != 0 && ending == 0) code = kExitWriteError;
   return code;
 }
 

@@ -287,12 +287,12 @@ RunTimeError LineTooLongError(int lineNumber) {
 }
 
 HexLoadResult LoadHexFile(std::string_view fileName, HexSource& source, Buffer& buffer,
-                          const DeviceInfo& device, bool eepromPageShowing) {
+                          const DeviceInfo& device, bool eepromPageShowing, HexNameRule names) {
   HexLoadResult result;
   // The name keeps its case (it is the file the person picked); ".HEX" may
   // be written in any case.
   result.fileName = std::string(fileName);
-  if (AsciiUpper(fileName).find(".HEX") == std::string::npos) {
+  if (names == HexNameRule::HexExtension && AsciiUpper(fileName).find(".HEX") == std::string::npos) {
     result.messages.push_back(ExtensionWarning());
     return result;
   }
@@ -304,9 +304,9 @@ HexLoadResult LoadHexFile(std::string_view fileName, HexSource& source, Buffer& 
 }
 
 HexLoadResult LoadHexFile(std::string_view fileName, std::istream& in, Buffer& buffer,
-                          const DeviceInfo& device, bool eepromPageShowing) {
+                          const DeviceInfo& device, bool eepromPageShowing, HexNameRule names) {
   StreamSource source(in);
-  return LoadHexFile(fileName, source, buffer, device, eepromPageShowing);
+  return LoadHexFile(fileName, source, buffer, device, eepromPageShowing, names);
 }
 
 }  // namespace vornix

@@ -31,6 +31,7 @@
 //      reads before it stops is checked, whatever its address.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
@@ -77,14 +78,21 @@ class HexSource {
   virtual Result<std::istream*, RunTimeError> Open() = 0;
 };
 
+// Which names the load takes: the window's rule, ".HEX" somewhere in the
+// name, or any name (the script front end, which reads back what it wrote
+// under whatever name it was given).
+enum class HexNameRule : std::uint8_t { HexExtension, AnyName };
+
 // The load. fileName is hexFileName as the caller holds it; device is the
 // selected device; eepromPageShowing tells whether picEEdata is visible.
 HexLoadResult LoadHexFile(std::string_view fileName, HexSource& source, Buffer& buffer,
-                          const DeviceInfo& device, bool eepromPageShowing);
+                          const DeviceInfo& device, bool eepromPageShowing,
+                          HexNameRule names = HexNameRule::HexExtension);
 
 // The same over an already open stream.
 HexLoadResult LoadHexFile(std::string_view fileName, std::istream& in, Buffer& buffer,
-                          const DeviceInfo& device, bool eepromPageShowing);
+                          const DeviceInfo& device, bool eepromPageShowing,
+                          HexNameRule names = HexNameRule::HexExtension);
 
 // Message texts, exposed for the callers' tests.
 HexMessage ExtensionWarning();

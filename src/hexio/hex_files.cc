@@ -55,9 +55,10 @@ std::string HexFileSink::temporaryPath() const {
 }
 
 HexLoadResult LoadHexFileAt(const std::filesystem::path& path, std::string_view fileName,
-                            Buffer& buffer, const DeviceInfo& device, bool eepromPageShowing) {
+                            Buffer& buffer, const DeviceInfo& device, bool eepromPageShowing,
+                            HexNameRule names) {
   HexFileSource source(path);
-  return LoadHexFile(fileName, source, buffer, device, eepromPageShowing);
+  return LoadHexFile(fileName, source, buffer, device, eepromPageShowing, names);
 }
 
 HexSaveResult SaveHexFileAt(const std::filesystem::path& path, std::string_view fileName,

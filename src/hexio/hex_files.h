@@ -56,7 +56,8 @@ class HexFileSink final : public HexSink {
 
 // LoadHexFile on the file at `path`; fileName is hexFileName.
 HexLoadResult LoadHexFileAt(const std::filesystem::path& path, std::string_view fileName,
-                            Buffer& buffer, const DeviceInfo& device, bool eepromPageShowing);
+                            Buffer& buffer, const DeviceInfo& device, bool eepromPageShowing,
+                            HexNameRule names = HexNameRule::HexExtension);
 
 // SaveHexFile onto the file at `path`; fileName is hexFileName.
 HexSaveResult SaveHexFileAt(const std::filesystem::path& path, std::string_view fileName,

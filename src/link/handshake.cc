@@ -205,6 +205,9 @@ std::uint16_t ReceiveStandard(LinkPort& link) {
 
 void SendWord(LinkPort& link) {
   try {
+    // A programmer that answers at once never makes a wait look at the
+    // request; every word does.
+    if (EndRequested() != 0) Ending(link);
     WaitStatus(link, kStatusError, 0, Wait::ReadyForLow);
     link.io().WriteData(Low8(link.outLow));
     SetControl(link, kControlStrobe);
@@ -219,6 +222,7 @@ void SendWord(LinkPort& link) {
 
 std::uint16_t ReceiveWord(LinkPort& link) {
   try {
+    if (EndRequested() != 0) Ending(link);
     if (link.portMode == PortMode::Bidirectional) return ReceiveBidirectional(link);
     return ReceiveStandard(link);
   } catch (const CommunicationFailure&) {

@@ -71,6 +71,9 @@ struct Session {
   bool autoProgramEeprom = false;  // mnuautopgm
   bool smartAlgorithm = false;     // mnuSmart_Vornix
   bool trackChecksum = false;      // ID follows the checksum
+  // VERIFY of the whole part covers the data EEPROM, as the window's does;
+  // the script front end leaves it out when programming left it alone.
+  bool verifyDataEeprom = true;
 
   OperationResults results;
 

@@ -109,7 +109,10 @@ Outcome VerifyDevice(Session& s, Operator& op, Memory memory) {
     VerifyProgramMemory(run);
     CompareConfigArea(run);
     run.outcome.protectedRead = ReadsAsProtected(run.results().deviceConfig.config(), run.device);
-    VerifyEeprom(run);
+    if (run.s.verifyDataEeprom)
+      VerifyEeprom(run);
+    else
+      run.results().eepromMismatch = 0;
     run.Hint(KeyHint::Verify, false);
     const OperationResults& r = run.results();
     if (r.configAreaMismatch == 0 && r.programMismatch == 0 && r.eepromMismatch == 0)

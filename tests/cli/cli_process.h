@@ -61,6 +61,21 @@ inline Buffer Erased(const DeviceInfo& device) {
   return s.buffer;
 }
 
+// Starts vornix-cli with `args` and the file actions given; the pid, or -1.
+inline pid_t SpawnCli(const std::vector<std::string>& args, const posix_spawn_file_actions_t* actions) {
+  std::vector<std::string> all{VORNIX_CLI};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, VORNIX_CLI, actions, nullptr, argv.data(), environ) != 0) {
+    ADD_FAILURE() << "cannot start " << VORNIX_CLI;
+    return -1;
+  }
+  return pid;
+}
+
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -81,21 +96,16 @@ class CliTest : public ::testing::Test {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (closeStdout)
+      posix_spawn_file_actions_addclose(&actions, 1);
+    else
+      posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.empty() ? out.c_str() : stdoutPath.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    std::vector<std::string> all{VORNIX_CLI};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, VORNIX_CLI, &actions, nullptr, argv.data(), environ);
+    const pid_t pid = SpawnCli(args, &actions);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-      ADD_FAILURE() << "cannot start " << VORNIX_CLI;
-      return r;
-    }
+    if (pid < 0) return r;
     int status = 0;
     waitpid(pid, &status, 0);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -111,6 +121,10 @@ class CliTest : public ::testing::Test {
   }
 
   fs::path dir;
+  // Where the next runs' standard output goes instead of being caught: a
+  // path (/dev/full), or nowhere at all (closed).
+  std::string stdoutPath;
+  bool closeStdout = false;
 };
 
 }  // namespace vornix::cli::testing

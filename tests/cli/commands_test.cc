@@ -1,5 +1,7 @@
 // vornix-cli as a whole process against the simulated programmer: every
 // command, its failure paths and exit codes, and --json read back.
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include "base/version.h"
@@ -77,8 +79,6 @@ TEST_F(Commands, BadFilesEndWithExitTwoBeforeAnyProgrammerIsAsked) {
     std::string says;
   };
   const Case cases[] = {
-      {{"--device=16C84", "info", "missing.hex"}, "ERROR 53: File not found"},
-      {{"--device=16C84", "info", "fw.txt"}, "WARNING: Expecting '.HEX' file extension."},
       {{"--device=16C84", "info", "big.hex"}, "WARNING: File size exceeds the PIC16C84's memory limits."},
       {{"--device=16C84", "info", "damaged.hex"}, "WARNING: "},
       // no-power: a programmer that would not answer is never reached.
@@ -90,10 +90,25 @@ TEST_F(Commands, BadFilesEndWithExitTwoBeforeAnyProgrammerIsAsked) {
     EXPECT_EQ(r.code, 2) << c.args.back() << "\n" << r.out << r.err;
     EXPECT_TRUE(r.says(c.says)) << c.says << "\n" << r.out;
   }
+  // A file that cannot be read is named on standard error, in the system's
+  // words; the classic error number stays in the JSON.
+  fs::create_directory(dir / "adir.hex");
+  for (const auto& [name, why] : {std::pair{"missing.hex", "No such file or directory"},
+                                  std::pair{"adir.hex", "Is a directory"}}) {
+    const Ran r = Cli({"--device=16C84", "info", name});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, fmt::format("vornix-cli: {}: {}\n", name, why));
+  }
+  const testjson::Value missing = Cli({"--device=16C84", "--json", "info", "missing.hex"}).json();
+  EXPECT_EQ(missing["error"].text, "missing.hex: No such file or directory");
+  EXPECT_EQ(missing["error_number"].number, 53);
+  // Any name is a HEX file to the CLI, so that it reads back what it wrote.
+  EXPECT_EQ(Cli({"--device=16C84", "info", "fw.txt"}).code, 0);
   // A damaged record still reads: info shows what it read, and says so.
   const Ran damaged = Cli({"--device=16C84", "info", "damaged.hex"});
   EXPECT_TRUE(damaged.says("Program memory: 1024 words, 1 not erased"));
-  EXPECT_EQ(Cli({"--device=16C84", "--json", "info", "missing.hex"}).json()["outcome"].text, "bad input");
+  EXPECT_EQ(missing["outcome"].text, "bad_input");
 }
 
 TEST_F(Commands, ProgramVerifyReadRoundTripThroughAStateFile) {
@@ -116,7 +131,7 @@ TEST_F(Commands, ProgramVerifyReadRoundTripThroughAStateFile) {
   // What comes back is what the writer makes of the original buffer, byte for byte.
   EXPECT_EQ(ReadFile(dir / "back.hex"), ReadFile(dir / file));
   const testjson::Value j = rd.json();
-  EXPECT_EQ(j["file"].text, "back.hex");
+  EXPECT_EQ(j["file"].text, "back.hex");  // the path as given
   EXPECT_EQ(j["id"].text, "01020304");
   EXPECT_EQ(j["port"].text, "LPT1");
   EXPECT_EQ(j["port_type"].text, "BIDIRECTIONAL");
@@ -324,6 +339,55 @@ TEST_F(Commands, BulkErase) {
   EXPECT_EQ(Cli({"--simulate=state=q.state", "--device=16C84", "blank"}).code, 0);
 }
 
+TEST_F(Commands, VerifyCoversWhatProgramWritesWithTheSameOptions) {
+  // A file with data EEPROM records, and one without any on a part whose
+  // data EEPROM holds data.
+  const Buffer withEeprom = Program84();
+  Hex("ee.hex", withEeprom, Device("16C84"));
+  Buffer without = withEeprom;
+  for (auto& cell : without.eeprom) cell = 0xFF;
+  Hex("noee.hex", without, Device("16C84"));
+  const auto run = [&](std::vector<std::string> args, bool fresh = false) {
+    args.insert(args.begin(), {fresh ? "--simulate=state=p.state,erased" : "--simulate=state=p.state", "-d", "16C84",
+                               "-q"});
+    return Cli(args);
+  };
+  struct Case {
+    std::vector<std::string> options;  // of both program and verify
+  };
+  for (const Case& c : {Case{{}}, Case{{"--eeprom"}}, Case{{"--area=program,id,config,eeprom"}},
+                        Case{{"--area=eeprom"}}, Case{{"--area=id"}}, Case{{"--area=config,id"}}}) {
+    SCOPED_TRACE(fmt::format("{}", fmt::join(c.options, " ")));
+    std::vector<std::string> program{"program", "ee.hex"}, verify{"verify", "ee.hex"};
+    program.insert(program.end(), c.options.begin(), c.options.end());
+    verify.insert(verify.end(), c.options.begin(), c.options.end());
+    const Ran p = run(program, true);
+    ASSERT_EQ(p.code, 0) << p.out << p.err;
+    const Ran v = run(verify);
+    EXPECT_EQ(v.code, 0) << v.out << v.err;
+  }
+  // Programmed with its data EEPROM, the part verifies against a file
+  // without one unless the data EEPROM is asked for.
+  ASSERT_EQ(run({"program", "ee.hex", "--eeprom"}, true).code, 0);
+  EXPECT_EQ(run({"verify", "noee.hex"}).code, 0);
+  const Ran eeprom = run({"verify", "noee.hex", "--eeprom"});
+  EXPECT_EQ(eeprom.code, 1);
+  EXPECT_TRUE(eeprom.says("Data EE")) << eeprom.out;
+  // read: everything by default, the areas asked for with --area.
+  ASSERT_EQ(run({"read", "all.hex"}).code, 0);
+  EXPECT_EQ(ReadFile(dir / "all.hex"), ReadFile(dir / "ee.hex"));
+  ASSERT_EQ(run({"read", "ee-only.hex", "--area=eeprom"}).code, 0);
+  Buffer eeOnly = Erased(Device("16C84"));
+  eeOnly.eeprom = withEeprom.eeprom;
+  EXPECT_EQ(ReadFile(dir / "ee-only.hex"), FormatHexRecords(eeOnly, Device("16C84"), false));
+  // What the operations cannot do alone is refused before a programmer is asked.
+  for (const char* areas : {"--area=program", "--area=program,eeprom", "--area=id,eeprom", "--area=flash"}) {
+    const Ran r = Cli({"--simulate=no-power", "-d", "16C84", "verify", "ee.hex", areas});
+    EXPECT_EQ(r.code, 2) << areas << "\n" << r.err;
+  }
+  EXPECT_EQ(Cli({"--simulate", "-d", "16C74", "verify", "ee.hex", "--area=eeprom"}).code, 2);
+}
+
 TEST_F(Commands, ConfigAndSerial) {
   Hex("fw74.hex", Program74(), Device("16C74"));
   const std::string sim = "--simulate=part=16C74,state=p.state";
@@ -339,7 +403,7 @@ TEST_F(Commands, ConfigAndSerial) {
   EXPECT_EQ(lines[8], "Configuration word 3FA9 on the PIC16C74:");
   EXPECT_TRUE(c.says("  code protection   1/2  (bits 5:4 = 10)\n"));
   const testjson::Value j = Cli({sim, "--device=16C74", "--json", "config"}).json();
-  EXPECT_EQ(j["words"]["0x2007"].text, "3FA9");
+  EXPECT_EQ(j["words"]["2007"].text, "3FA9");
   EXPECT_EQ(j["config"]["code_protection"].text, "1/2");
   EXPECT_FALSE(j["config"]["watchdog_timer"].boolean);
 
@@ -358,7 +422,7 @@ TEST_F(Commands, NoProgrammerOrALostOneEndsWithExitThree) {
 
   const Ran wrongPort = Cli({"--simulate=lpt=2", "--lpt=1", "--device=16C84", "--json", "blank"});
   EXPECT_EQ(wrongPort.code, 3);
-  EXPECT_EQ(wrongPort.json()["outcome"].text, "no programmer");
+  EXPECT_EQ(wrongPort.json()["outcome"].text, "no_programmer");
   EXPECT_NE(wrongPort.json()["error"].text.find("LPT1 does not exist"), std::string::npos);
   // Found where it is.
   EXPECT_EQ(Cli({"--simulate=lpt=2", "--lpt=2", "--device=16C84", "blank"}).code, 0);
@@ -377,8 +441,8 @@ TEST_F(Commands, NoProgrammerOrALostOneEndsWithExitThree) {
   Hex("fw74.hex", Program74(), Device("16C74"));
   const Ran lost = Cli({"--simulate=part=16C74,pull-after=1000", "--device=16C74", "--json", "verify", "fw74.hex"});
   EXPECT_EQ(lost.code, 3) << lost.out << lost.err;
-  EXPECT_EQ(lost.json()["outcome"].text, "no programmer");
-  EXPECT_FALSE(lost.json().has("areas")) << "nothing was compared";
+  EXPECT_EQ(lost.json()["outcome"].text, "no_programmer");
+  EXPECT_TRUE(lost.json()["areas"].isNull()) << "nothing was compared";
 }
 
 TEST_F(Commands, UsageErrorsHelpAndVersion) {

@@ -2,7 +2,9 @@
 # where it is.
 add_dependencies(cli_tests vornix-cli)
 target_compile_definitions(cli_tests PRIVATE VORNIX_CLI="$<TARGET_FILE:vornix-cli>")
-target_link_libraries(cli_tests PRIVATE Threads::Threads)
+# The JSON output is read back through a real parser.
+find_package(nlohmann_json 3 REQUIRED)
+target_link_libraries(cli_tests PRIVATE Threads::Threads nlohmann_json::nlohmann_json)
 
 # The script-level check: program, then read, for the four devices of the
 # device list, compared through srecord with what gpasm assembled.
@@ -18,3 +20,11 @@ add_test(NAME cli_bash_completion
 # programs, both pages and the completion where they belong.
 add_test(NAME cli_manual_pages_and_install
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/cli/install_check.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+
+# examples/: the committed HEX files are what gpasm builds from the sources.
+add_test(NAME cli_examples_rebuild
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/cli/examples.sh $<TARGET_FILE:vornix-cli> ${PROJECT_SOURCE_DIR})
+
+# --help, the manual page and the completion name the same options.
+add_test(NAME cli_options_in_step
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/cli/options_in_step.sh $<TARGET_FILE:vornix-cli> ${PROJECT_SOURCE_DIR})

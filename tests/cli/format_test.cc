@@ -1,9 +1,12 @@
 // The pure parts of the front end: message lines, progress lines, JSON text,
 // the difference report, the configuration word's fields, the verdicts and
 // the production log.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 
 #include "buffer/buffer_ops.h"
 #include "cli/config_text.h"
@@ -13,6 +16,7 @@
 #include "cli/json.h"
 #include "cli/message_lines.h"
 #include "cli/production.h"
+#include "cli/production_log.h"
 #include "cli/progress.h"
 #include "cli/verdict.h"
 #include "device/device_lookup.h"
@@ -77,6 +81,33 @@ TEST(Json, TextParsesBackWithEscapesAndOrder) {
   EXPECT_TRUE(v["null"].isNull());
   ASSERT_EQ(v["list"].items.size(), 2u);
   EXPECT_EQ(v["list"].items[1].text, "two");
+}
+
+TEST(Json, StringsAreValidUtf8WhateverBytesTheyHold) {
+  // A Linux file name may hold any byte but "/" and NUL.
+  struct Case {
+    std::string bytes, reads;
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9.hex", "caf\xC3\xA9.hex"},         // UTF-8 stays
+      {"x\xFF.hex", "x\\xFF.hex"},                    // not UTF-8: \xFF as four characters
+      {"\xC3(", "\\xC3("},                            // a lead byte without its continuation
+      {"\xC0\xAF", "\\xC0\\xAF"},                      // an overlong "/"
+      {"\xED\xA0\x80", "\\xED\\xA0\\x80"},              // a surrogate
+      {"\xC2\x9B" "31m", "\xC2\x9B" "31m"},              // a C1 control: escaped as \u009b, reads back
+      {"\x1B[2J\x7F", "\x1B[2J\x7F"},                  // C0 and DEL escaped, read back
+  };
+  for (const Case& c : cases) {
+    Json j = Json::MakeObject();
+    j.Set("file", c.bytes);
+    const std::string text = j.Dump();
+    for (char ch : text) {
+      const auto u = static_cast<unsigned char>(ch);
+      EXPECT_FALSE(u < 0x20 || u == 0x7F) << text;
+    }
+    EXPECT_EQ(text.find("\xC2\x9B"), std::string::npos) << "a raw C1 control: " << text;
+    EXPECT_EQ(testjson::Parse(text)["file"].text, c.reads) << text;
+  }
 }
 
 Buffer BufferFor(const DeviceInfo& device) {
@@ -272,7 +303,24 @@ TEST(ProductionBookkeeping, LogLines) {
   fail.reason = "say \"hi\"";
   fail.tried.reset();
   EXPECT_EQ(LogLine(fail), "2024-05-01T12:34:56,LPT2,,3BFF,\"FAIL: say \"\"hi\"\"\"");
-  EXPECT_EQ(LocalTimeText().size(), 19u);
+}
+
+TEST(ProductionBookkeeping, LogTimesAreIsoWithTheOffsetFromUtc) {
+  const char* saved = std::getenv("TZ");
+  const std::string before = saved != nullptr ? saved : "";
+  struct Case {
+    const char* tz;
+    const char* text;
+  };
+  for (const Case& c : {Case{"UTC0", "1970-01-01T00:00:00+00:00"}, Case{"<+0530>-5:30", "1970-01-01T05:30:00+05:30"},
+                        Case{"<-03>3", "1969-12-31T21:00:00-03:00"}}) {
+    ::setenv("TZ", c.tz, 1);
+    ::tzset();
+    EXPECT_EQ(IsoLocalTime(0), c.text) << c.tz;
+  }
+  if (saved != nullptr) ::setenv("TZ", before.c_str(), 1);
+  else ::unsetenv("TZ");
+  ::tzset();
 }
 
 TEST(ProductionBookkeeping, TheSummaryNamesExactlyTheSerialNumbersThatWentIntoParts) {
@@ -304,6 +352,51 @@ TEST(ProductionBookkeeping, TheSummaryNamesExactlyTheSerialNumbersThatWentIntoPa
       {parts({}), ""},
   };
   for (const auto& c : cases) EXPECT_EQ(SerialNumbersText(c.parts), c.text);
+}
+
+}  // namespace
+}  // namespace vornix::cli
+
+namespace vornix::cli {
+namespace {
+
+TEST(ProductionBookkeeping, TheTallyStaysTheSameSizeWhateverTheCount) {
+  // Without --json nothing is kept per part: a count of 20,000 leaves the
+  // counters and one run of serial numbers.
+  ProductionJob job(20000, std::uint16_t{0x0100}, /*keepParts=*/false);
+  for (int n = 1; job.StartPart(); ++n) {
+    PartOutcome p;
+    const std::uint16_t serial = *job.TakeSerial();
+    p.checksum = "3BFF";
+    p.time = "2024-05-01T12:34:56+02:00";
+    if (n % 1000 == 7) {
+      p.code = 1;
+      p.tried = serial;
+      job.ReturnSerial(serial);  // the next part takes it
+    } else {
+      p.serial = serial;
+    }
+    job.Finish(p);
+  }
+  const ProductionTally t = job.tally();
+  EXPECT_TRUE(job.outcomes().empty());
+  EXPECT_EQ(t.finished, 20000);
+  EXPECT_EQ(t.passed, 20000 - 20);
+  EXPECT_EQ(t.worstCode, 1);
+  EXPECT_EQ(t.serials.runs(), 1u);
+  EXPECT_EQ(t.serials.Text(), fmt::format("; serial numbers 0100 to {:04X}", 0x100 + 20000 - 20 - 1));
+}
+
+TEST(ProductionBookkeeping, UsedSerialNumbersMergeIntoRunsInAnyOrder) {
+  UsedSerials used;
+  for (std::uint16_t s : {5, 7, 9, 6, 3, 4, 7}) used.Add(s);
+  EXPECT_EQ(used.runs(), 2u);
+  EXPECT_EQ(used.Text(), "; serial numbers 0003 to 0007, 0009");
+  used.Add(8);
+  EXPECT_EQ(used.Text(), "; serial numbers 0003 to 0009");
+  UsedSerials edges;
+  for (std::uint16_t s : {0xFFFF, 0x0000, 0xFFFE}) edges.Add(s);
+  EXPECT_EQ(edges.Text(), "; serial numbers 0000, FFFE to FFFF");
 }
 
 }  // namespace

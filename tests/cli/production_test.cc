@@ -65,9 +65,13 @@ class Production : public CliTest {
     checksum = Cli({"--device=16C84", "--json", "info", "fw.hex"}).json()["checksum"].text;
   }
 
+  // The parts of a log, after its header line.
   std::vector<LogEntry> Log(const std::string& name = "parts.csv") const {
     std::vector<LogEntry> entries;
     std::istringstream in(ReadFile(dir / name));
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "time,port,serial,checksum,outcome") << name;
     for (std::string line; std::getline(in, line);) entries.push_back(ParseLogLine(line));
     return entries;
   }
@@ -79,7 +83,7 @@ class Production : public CliTest {
     std::vector<std::string> serials;
     int failed = 0;
     for (const LogEntry& e : log) {
-      EXPECT_EQ(e.time.size(), 19u) << e.time;
+      EXPECT_EQ(e.time.size(), 25u) << e.time;  // 2024-05-01T12:34:56+02:00
       EXPECT_EQ(e.checksum, checksum);
       if (e.outcome == "PASS") {
         serials.push_back(e.serial);
@@ -178,7 +182,7 @@ TEST_F(Production, TheSameRunOnThreeProgrammersAtOnce) {
   ASSERT_EQ(j["parts"].items.size(), 20u);
   int failedParts = 0;
   for (const auto& p : j["parts"].items) {
-    if (p["outcome"].text != "fail") continue;
+    if (p["outcome"].text != "failed") continue;
     ++failedParts;
     EXPECT_EQ(stuck.count(p["port"].text), 1u) << p["port"].text;
     EXPECT_TRUE(p["serial"].isNull());
@@ -244,6 +248,35 @@ TEST_F(Production, ABlankPartInTheSocketReleasesTheNextAndAUsedEpromPartFails) {
   const auto log = Log("used.csv");
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].outcome, "FAIL: not blank");
+}
+
+}  // namespace
+}  // namespace vornix::cli::testing
+
+namespace vornix::cli::testing {
+namespace {
+
+TEST_F(Production, ACommunicationFailureWithAnOperatorAsksAndGoesOn) {
+  // The cable comes out while the first part is programmed and goes back in
+  // when the program has given up once.
+  const std::string sim = "--simulate=pull-after=500,replug=1";
+  const Ran asked = Cli({sim, "--device=16C84", "production", "fw.hex", "--count=3", "--wait=enter",
+                         "--log=asked.csv"},
+                        "\n\n");
+  EXPECT_EQ(asked.code, 3) << asked.out << asked.err;
+  const auto log = Log("asked.csv");
+  ASSERT_EQ(log.size(), 3u) << asked.out << asked.err;
+  EXPECT_EQ(log[0].outcome, "FAIL: communication failure");
+  EXPECT_EQ(log[1].outcome, "PASS");
+  EXPECT_EQ(log[2].outcome, "PASS");
+  EXPECT_NE(asked.err.find("LPT1: the programmer stopped answering: check its cable and power, then press Enter"),
+            std::string::npos)
+      << asked.err;
+  // With nobody to ask, the programmer is retired for the rest of the run.
+  const Ran unasked = Cli({sim, "--device=16C84", "production", "fw.hex", "--count=3", "--no-wait",
+                           "--log=unasked.csv"});
+  EXPECT_EQ(unasked.code, 3);
+  EXPECT_EQ(Log("unasked.csv").size(), 1u);
 }
 
 }  // namespace
