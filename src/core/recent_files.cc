@@ -1,9 +1,6 @@
 #include "core/recent_files.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "base/ascii.h"
 #include "core/start_directory.h"
@@ -127,12 +124,9 @@ Result<RecentFiles, RunTimeError> LoadRecentFiles(std::string_view path) {
   }
   // Only a regular file, opened without blocking: a FIFO of that name must
   // not hold the start on a blank screen.
-  auto file = InputFile::Open(*found);
-  if (!file) return Fail(file.error());
-  std::ostringstream text;
-  text << (*file)->stream().rdbuf();
-  if ((*file)->stream().bad()) return Fail(RunTimeErrorFor(runtime_error::kDeviceIoError));
-  return ParseRecentFiles(text.str());
+  auto text = ReadRegularFile(*found);
+  if (!text) return Fail(text.error());
+  return ParseRecentFiles(*text);
 }
 
 Result<void, RunTimeError> LoadRecentFilesOf(ProgramState& state) {

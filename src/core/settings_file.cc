@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
 #include <iterator>
 
 #include "buffer/buffer_ops.h"
@@ -85,11 +84,9 @@ SettingsResult ReadSettingsFile(std::string_view text) {
 
 std::optional<std::string> ReadSettingsText(std::string_view path) {
   if (path.empty()) return std::nullopt;
-  auto file = InputFile::Open(std::string(path));
-  if (!file) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>((*file)->stream())), std::istreambuf_iterator<char>());
-  if ((*file)->stream().bad()) return std::nullopt;
-  return text;
+  auto text = ReadRegularFile(std::string(path));
+  if (!text) return std::nullopt;
+  return std::move(*text);
 }
 
 std::optional<DeviceSelection> ApplySettingsFile(ProgramState& state, const SettingsResult& r) {

@@ -86,6 +86,26 @@ Result<int, RunTimeError> OpenRegularFile(const std::string& path) {
   return fd;
 }
 
+Result<std::string, RunTimeError> ReadRegularFile(const std::string& path) {
+  auto fd = OpenRegularFile(path);
+  if (!fd) return Fail(fd.error());
+  std::string text;
+  std::array<char, 4096> chunk;
+  for (;;) {
+    const ssize_t n = ::read(*fd, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(*fd);
+      return Fail(RunTimeErrorFromErrno(error));
+    }
+    if (n == 0) break;
+    text.append(chunk.data(), static_cast<std::size_t>(n));
+  }
+  ::close(*fd);
+  return text;
+}
+
 struct InputFile::State {
   explicit State(int f) : fd(f) {}
   ~State() { ::close(fd); }

@@ -33,6 +33,11 @@ class InputFile {
   std::unique_ptr<State> state_;
 };
 
+// The whole of the regular file at `path`. No stream is involved: the
+// start-up files are read this way, and the first stream of a process sets up
+// the C++ locale, which costs more memory than the rest of the start.
+Result<std::string, RunTimeError> ReadRegularFile(const std::string& path);
+
 // The descriptor (O_CLOEXEC) of the regular file at `path`, opened for
 // reading; the caller closes it.
 Result<int, RunTimeError> OpenRegularFile(const std::string& path);

@@ -104,7 +104,7 @@ TEST(ProgramOptions, ControlCharactersInAnOptionAreShownNotSentToTheTerminal) {
 TEST(ProgramOptions, UsageNamesEveryOptionKeyAndExitStatus) {
   const std::string usage = UsageText();
   for (const char* word : {"Usage: vornix [OPTION]... [COMMAND LINE]", "-h, --help", "--version", "--port=ppdev",
-                           "--port=direct", "--simulate", "Alt-X", "80 columns by 25 lines",
+                           "--port=direct", "--simulate", "Alt-X", "80 columns by 24 lines",
                            // The classic options.
                            "LPT1, LPT2, LPT3", "P61 ... PR84", "NAME.HEX", "OSC:LP, OSC:XT, OSC:HS, OSC:RC",
                            "WDT:ON, WDT:OFF", "PUT:ON, PUT:OFF", "BOD:OFF", "ID:hhhh", "STATUS:OFF", "BYPASS",

@@ -491,9 +491,12 @@ TEST_F(TerminalEndToEnd, SmallTerminalShowsANoticeUntilResized) {
   ASSERT_TRUE(term_->WaitForText(0, "at least 80x25")) << term_->ScreenText();
   // One line more: lines 1 to 24 of the screen.
   term_->Resize(24, 80);
-  ASSERT_TRUE(term_->WaitFor([&] { return term_->CharAt(0, 0) == U'╔' && term_->Find("at least").first < 0; }))
+  // The frame may reach the terminal in several reads: wait for its last line
+  // too, the one that shows lines 1 to 24 and not 2 to 25.
+  ASSERT_TRUE(term_->WaitFor([&] {
+    return term_->CharAt(0, 0) == U'╔' && term_->Find("at least").first < 0 && term_->CharAt(23, 0) == U'║';
+  })) << "the screen's last line is out of view\n"
       << term_->ScreenText();
-  EXPECT_EQ(term_->CharAt(23, 0), U'║') << "the screen's last line is out of view";
   ExpectEvent("resize");
   term_->Resize(30, 100);
   WaitForFullScreen();
