@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(vornix::sim::ParseSimOptions(s).ok(), "an accepted --simulate parses again");
   Check(!(o.port && !o.simulate.empty()), "--port and --simulate are never both taken");
   Check(o.lpts.size() <= 1 || o.command == Command::Production, "several ports for production only");
-  Check(o.device != nullptr || o.command == Command::Serial, "every command but serial has its device");
+  Check(o.device != nullptr || o.command == Command::Serial || o.command == Command::Ports,
+        "every command but serial and ports has its device");
   const bool operand = o.command == Command::Info || o.command == Command::Program || o.command == Command::Verify ||
                        o.command == Command::Read || o.command == Command::Production;
   Check(operand != o.file.empty(), "a file exactly for the commands that take one");

@@ -1,11 +1,13 @@
 // The file dialog's Accept: whatever is typed into the name box, with
 // whatever directory shown, the decision is one of its four kinds, an
-// accepted file is a full path in capitals naming a ".HEX" file, and a name
-// with a blank inside is never accepted.
+// accepted file is a full path naming a ".HEX" file (in any case: names keep
+// the case they were typed in), and a name with a blank inside is never
+// accepted.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "base/ascii.h"
 #include "fuzz/fuzz_input.h"
 #include "ui/file_dialog.h"
 
@@ -30,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case AcceptDecision::Kind::Accept:
       Check(!d.path.empty() && d.path.front() == '/', "an accepted file is a full path");
       // A name that already holds ".HEX" somewhere is taken as it is.
-      Check(d.path.find(".HEX") != std::string::npos, "an accepted file names a .HEX file");
-      for (char c : d.path) Check(!(c >= 'a' && c <= 'z'), "an accepted file is in capitals");
+      Check(vornix::AsciiUpper(d.path).find(".HEX") != std::string::npos, "an accepted file names a .HEX file");
       Check(source != vornix::ui::NameSource::NameBox || name.find(' ') == std::string_view::npos ||
                 name.find_first_not_of(' ') == std::string_view::npos,
             "a typed name with a blank inside is not accepted");

@@ -46,6 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Check(o.commandLine.size() == (tail == 0 ? 0 : tail - 1), "the command tail is the other arguments joined");
-  for (char c : o.commandLine) Check(!std::islower(static_cast<unsigned char>(c)), "the command tail is upper case");
+  // As typed: the classic parser upper-cases what it needs itself, and a file
+  // name keeps the case it has on disk.
+  std::string joined;
+  bool first = true;
+  for (const std::string& a : *args)
+    if (a.rfind("--", 0) != 0) {
+      if (!first) joined += ' ';
+      joined += a;
+      first = false;
+    }
+  Check(o.commandLine == joined, "the command tail is the other arguments as typed");
   return 0;
 }
