@@ -25,7 +25,8 @@ struct UserDirectories {
 };
 
 // From the values of HOME, XDG_CONFIG_HOME and XDG_STATE_HOME (nullptr when
-// unset). As the XDG specification says, a relative value is ignored.
+// unset). A relative value is ignored, as other desktop programs ignore it:
+// it would name a different place from every directory the program runs in.
 UserDirectories UserDirectoriesFrom(const char* home, const char* xdgConfigHome, const char* xdgStateHome);
 UserDirectories UserDirectoriesOfProcess();
 
@@ -38,8 +39,8 @@ std::string LocateSettingsFile(std::string_view startDirectory, const UserDirect
 // when there is no place for it.
 std::string LocateRecentFiles(std::string_view startDirectory, const UserDirectories& dirs);
 
-// Makes `directory` and any missing directory above it, mode 0700, as the
-// XDG specification asks of the directories it names.
+// Makes `directory` and any missing directory above it, mode 0700: the
+// user's own settings and state are nobody else's to read.
 Result<void, RunTimeError> MakeUserDirectory(std::string_view directory);
 
 // The text --help gives on where the files are.
