@@ -6,8 +6,11 @@
 
 #include "base/ascii.h"
 #include "base/end_request.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 #include "forms/menu_bar.h"
+#include "forms/painter.h"
 
 namespace vornix::forms {
 

@@ -4,7 +4,12 @@
 #include <fmt/format.h>
 
 #include "base/ascii.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/caption.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/menu_item.h"
+#include "forms/painter.h"
 
 namespace vornix::forms {
 

@@ -7,7 +7,7 @@
 
 #include "core/program_state.h"
 #include "core/start_up.h"
-#include "forms/forms.h"
+#include "forms/application.h"
 #include "ui/device_commands.h"
 #include "ui/device_dialog.h"
 #include "ui/file_commands.h"

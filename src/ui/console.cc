@@ -1,3 +1,7 @@
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/painter.h"
 #include "ui/console.h"
 
 namespace vornix::ui {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "forms/forms.h"
+#include "forms/application.h"
 
 namespace vornix::ui {
 

@@ -15,9 +15,12 @@
 
 #include "buffer/buffer_ops.h"
 #include "core/program_state.h"
-#include "operations/operator.h"
 #include "device/config_word.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/menu_item.h"
+#include "operations/operator.h"
 #include "ui/main_commands.h"
 #include "ui/window_state.h"
 
