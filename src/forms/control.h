@@ -11,6 +11,7 @@
 
 #include "forms/backend.h"
 #include "forms/caption.h"
+#include "forms/handler.h"
 #include "forms/painter.h"
 
 namespace vornix::forms {
@@ -140,14 +141,6 @@ class Control {
 
  protected:
   Control(Form& form, Control* parent, std::string name, Rect rect);
-  // Calls a handler through a copy, so that the handler may replace itself.
-  template <class F, class... A>
-  static void Fire(const F& handler, A&&... args) {
-    if (handler) {
-      F copy = handler;
-      copy(std::forward<A>(args)...);
-    }
-  }
   int TextFg() const;  // the foreground, or the disabled-text role
 
  private:
