@@ -1,8 +1,9 @@
+#include "ui/plain_screen.h"
+
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/painter.h"
-#include "ui/console.h"
 
 namespace vornix::ui {
 
