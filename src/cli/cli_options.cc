@@ -178,11 +178,11 @@ Result<void> Apply(const OptionSpec& spec, const std::optional<std::string>& val
     if (!parsed) return Fail(parsed.error());
     o.simulate.push_back(v);
   } else if (n == "port") {
-    const auto spec = ParsePortSpec(v);
-    if (!spec)
+    const auto port = ParsePortSpec(v);
+    if (!port)
       return Fail(fmt::format("--port={}: the port is reached through ppdev, direct or direct:ADDR[,ADDR...]", v));
-    o.port = spec->backend;
-    o.directBases = spec->bases;
+    o.port = port->backend;
+    o.directBases = port->bases;
   } else if (n == "lpt") {
     auto lpts = ParseLptList(v);
     if (!lpts) return Fail(lpts.error());
