@@ -1,4 +1,4 @@
-// The commands of vornix-cli. Each prints through the Console, fills the
+// The subcommands of vornix-cli. Each prints through the Console, fills the
 // JSON object of --json and returns the exit code.
 #pragma once
 
