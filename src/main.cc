@@ -29,8 +29,8 @@ FMT_END_NAMESPACE
 
 #include "base/printable.h"
 #include "base/version.h"
+#include "core/direct_io_privilege.h"
 #include "core/port_source.h"
-#include "core/privilege.h"
 #include "core/program_options.h"
 #include "core/start_up.h"
 #include "forms/terminal_backend.h"

@@ -22,8 +22,8 @@ FMT_END_NAMESPACE
 
 #include <cstdlib>
 
-#include "cli/console.h"
 #include "cli/line_source.h"
+#include "cli/output.h"
 #include "cli/run_cli.h"
 #include "cli/signals.h"
 

@@ -7,11 +7,11 @@
 #include "base/end_request.h"
 #include "base/version.h"
 #include "cli/cli_options.h"
-#include "cli/console.h"
 #include "cli/console_operator.h"
 #include "cli/json.h"
 #include "cli/json_schema.h"
 #include "cli/line_source.h"
+#include "cli/output.h"
 #include "cli/signals.h"
 #include "cli/subcommands.h"
 #include "link/communication_failure.h"
@@ -62,7 +62,7 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
       case Subcommand::Info: code = RunInfo(options, console, json); break;
       case Subcommand::Production: code = RunProduction(options, console, json, input); break;
       case Subcommand::Ports: code = RunPorts(options, console, json); break;
-      default: code = RunDeviceCommand(options, console, json); break;
+      default: code = RunDeviceSubcommand(options, console, json); break;
     }
   } catch (const CommunicationFailure& e) {
     // One of the front end's own exchanges stalled (the operations catch

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "cli/cli_options.h"
-#include "cli/console.h"
 #include "cli/json.h"
+#include "cli/output.h"
 
 namespace vornix::cli {
 
@@ -14,7 +14,7 @@ class LineSource;
 int RunInfo(const CliOptions& options, Console& console, Json& json);
 
 // program, verify, read, blank, erase, config and serial on one programmer.
-int RunDeviceCommand(const CliOptions& options, Console& console, Json& json);
+int RunDeviceSubcommand(const CliOptions& options, Console& console, Json& json);
 
 // production FILE.HEX on one programmer or several at once; `enter` gives
 // the lines of standard input.

@@ -246,7 +246,7 @@ struct DeviceRun {
 
 }  // namespace
 
-int RunDeviceCommand(const CliOptions& options, Console& console, Json& json) {
+int RunDeviceSubcommand(const CliOptions& options, Console& console, Json& json) {
   const DeviceInfo& device = options.device != nullptr ? *options.device : DeviceAt(kDefaultDeviceIndex);
   Session session;
   PrepareSession(session, device);
