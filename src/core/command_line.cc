@@ -126,25 +126,10 @@ DeviceSelection PutRequestedDeviceInForce(ProgramState& state) {
 }
 
 DeviceSelection ApplyCommandLine(ProgramState& state, const CommandLineResult& r) {
-  Session& session = state.session;
   state.commandLine = r.commandLine;
   state.portChoice = r.portChoice;
-  state.hexFileName = r.hexFileName;
-  state.requestedDevice = r.requestedDevice;
-  const DeviceSelection sel = PutRequestedDeviceInForce(state);
-  session.buffer.config = r.config;
-  if (r.id) {
-    state.idFromSettings = true;
-    SetId(session.buffer, *r.id);
-  }
-  session.link.statusEnabled = r.statusEnabled;
-  if (r.bypassSplash) state.bypassSplash = true;
-  if (r.forcedStandard) session.link.portMode = PortMode::ForcedStandard;
-  if (r.autoProgramEeprom) session.autoProgramEeprom = true;
-  if (r.smartAlgorithm) session.smartAlgorithm = true;
-  if (r.trackChecksum) session.trackChecksum = true;
-  if (r.topFileOptions) state.topFileOptions = true;
-  return sel;
+  ApplyStartOptions(state, r);
+  return PutRequestedDeviceInForce(state);
 }
 
 }  // namespace vornix

@@ -90,24 +90,9 @@ std::optional<std::string> ReadSettingsText(std::string_view path) {
 }
 
 std::optional<DeviceSelection> ApplySettingsFile(ProgramState& state, const SettingsResult& r) {
-  Session& session = state.session;
-  session.buffer.config = r.config;
-  state.hexFileName = r.hexFileName;
-  session.link.statusEnabled = r.statusEnabled;
-  state.requestedDevice = r.requestedDevice;
-  std::optional<DeviceSelection> sel;
-  if (r.deviceSelected) sel = PutRequestedDeviceInForce(state);
-  if (r.forcedStandard) session.link.portMode = PortMode::ForcedStandard;
-  if (r.bypassSplash) state.bypassSplash = true;
-  if (r.id) {
-    state.idFromSettings = true;
-    SetId(session.buffer, *r.id);
-  }
-  if (r.autoProgramEeprom) session.autoProgramEeprom = true;
-  if (r.smartAlgorithm) session.smartAlgorithm = true;
-  if (r.trackChecksum) session.trackChecksum = true;
-  if (r.topFileOptions) state.topFileOptions = true;
-  return sel;
+  ApplyStartOptions(state, r);
+  if (!r.deviceSelected) return std::nullopt;
+  return PutRequestedDeviceInForce(state);
 }
 
 }  // namespace vornix
