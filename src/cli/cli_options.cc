@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "base/ascii.h"
 #include "base/printable.h"
 #include "buffer/id_editor.h"
 #include "sim/sim_options.h"
@@ -79,12 +80,6 @@ constexpr std::array<SubcommandSpec, 10> kSubcommands{{
     {"ports", Subcommand::Ports, false},
 }};
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool IsHexDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
@@ -120,7 +115,7 @@ Result<std::vector<int>> ParseLptList(std::string_view text) {
   while (true) {
     const std::size_t comma = text.find(',', p);
     std::string_view one = text.substr(p, comma == std::string_view::npos ? std::string_view::npos : comma - p);
-    if (one.size() > 3 && Upper(one.substr(0, 3)) == "LPT") one.remove_prefix(3);
+    if (one.size() > 3 && AsciiUpper(one.substr(0, 3)) == "LPT") one.remove_prefix(3);
     const auto n = Number<int>(one, 10);
     if (!n || *n < 1 || *n > 3)
       return Fail(fmt::format("--lpt takes port numbers 1 to 3 joined by commas (--lpt=1,2), not '{}'", text));
@@ -134,7 +129,7 @@ Result<std::vector<int>> ParseLptList(std::string_view text) {
 }
 
 Result<std::string> ParseId(std::string_view text) {
-  const std::string upper = Upper(text);
+  const std::string upper = AsciiUpper(text);
   if (upper == "CHECKSUM") return upper;
   if (upper.size() != kIdTextLength || !IsHexDigits(upper))
     return Fail(fmt::format(
@@ -229,7 +224,7 @@ Result<void> Apply(const OptionSpec& spec, const std::optional<std::string>& val
     if (v.empty()) return Fail("--log needs a file name");
     o.log = v;
   } else if (n == "wait") {
-    const std::string w = Upper(v);
+    const std::string w = AsciiUpper(v);
     if (w == "ANY") o.wait = WaitMode::Any;
     else if (w == "ENTER") o.wait = WaitMode::Enter;
     else if (w == "BLANK") o.wait = WaitMode::Blank;
@@ -258,7 +253,7 @@ std::string_view SubcommandName(Subcommand subcommand) {
 }
 
 Result<const DeviceInfo*> ResolveDevice(const std::string& name, bool force) {
-  std::string upper = Upper(name);
+  std::string upper = AsciiUpper(name);
   if (upper.starts_with("PIC")) upper.erase(0, 3);
   const DeviceInfo* device = FindDeviceByName(upper);
   if (device == nullptr) {
@@ -368,7 +363,7 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
   if (command->operand) o.file = operands[1];
 
   if (o.subcommand == Subcommand::Erase) {
-    const std::string area = Upper(o.file);
+    const std::string area = AsciiUpper(o.file);
     if (area == "PROGRAM") o.eraseArea = EraseArea::Program;
     else if (area == "DATA") o.eraseArea = EraseArea::Data;
     else if (area == "ALL") o.eraseArea = EraseArea::All;

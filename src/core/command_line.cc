@@ -1,5 +1,6 @@
 #include "core/command_line.h"
 
+#include "base/ascii.h"
 #include "buffer/buffer_ops.h"
 #include "core/option_text.h"
 #include "device/catalogue.h"
@@ -33,7 +34,7 @@ CommandLineResult ParseCommandLine(std::string_view argumentText) {
   // Steps 1 and 2.
   r.config = 0x3FFF;
   const std::string_view typed = TrimLeadingBlanks(argumentText);
-  r.commandLine = UpperCase(typed);
+  r.commandLine = AsciiUpper(typed);
   const std::string_view line = r.commandLine;
   auto present = [line](std::string_view option) { return Contains(line, option); };
 

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "base/ascii.h"
 #include "buffer/buffer_ops.h"
 #include "core/command_line.h"
 #include "core/option_text.h"
@@ -44,7 +45,7 @@ SettingsResult ReadSettingsFile(std::string_view text) {
     start = end == std::string_view::npos ? text.size() : end + 1;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
 
-    const std::string line = UpperCase(raw);
+    const std::string line = AsciiUpper(raw);
     // Only a ";" in column 1 makes a comment: leading blanks are not removed.
     if (!line.empty() && line[0] == ';') continue;
     auto has = [&line](std::string_view key) { return Contains(line, key); };
