@@ -55,15 +55,28 @@ struct Parsed {
 // What an option's value was wrong in, or nothing when it was taken.
 using Problem = std::optional<std::string>;
 
+// The options that take no value: each switches one thing on.
+struct SimFlagSpec {
+  std::string_view name;
+  bool SimOptions::*flag;
+};
+
+constexpr std::array<SimFlagSpec, 5> kSimFlags{{
+    {"protected", &SimOptions::protect},
+    {"erased", &SimOptions::erased},
+    {"no-power", &SimOptions::noPower},
+    {"status236", &SimOptions::programStatus236},
+    {"config236", &SimOptions::configStatus236},
+}};
+
+// The options that take a value.
 struct SimOptionSpec {
   std::string_view name;
-  // What the value looks like, for the error when it is missing; empty for
-  // an option that takes no value.
-  std::string_view form;
+  std::string_view form;  // what the value looks like, for the error when it is missing
   Problem (*apply)(std::string_view value, Parsed& p);
 };
 
-constexpr std::array<SimOptionSpec, 20> kSimOptions{{
+constexpr std::array<SimOptionSpec, 15> kSimOptions{{
     {"part", "part=NAME, for example part=16C84",
      [](std::string_view value, Parsed& p) -> Problem {
        const std::string upper = AsciiUpper(value);
@@ -85,21 +98,6 @@ constexpr std::array<SimOptionSpec, 20> kSimOptions{{
     {"log", "log=FILE",
      [](std::string_view value, Parsed& p) -> Problem {
        p.o.logFile = std::string(value);
-       return {};
-     }},
-    {"protected", {},
-     [](std::string_view, Parsed& p) -> Problem {
-       p.o.protect = true;
-       return {};
-     }},
-    {"erased", {},
-     [](std::string_view, Parsed& p) -> Problem {
-       p.o.erased = true;
-       return {};
-     }},
-    {"no-power", {},
-     [](std::string_view, Parsed& p) -> Problem {
-       p.o.noPower = true;
        return {};
      }},
     {"port", "port=bidirectional or port=standard",
@@ -178,16 +176,6 @@ constexpr std::array<SimOptionSpec, 20> kSimOptions{{
        p.o.eepromStuck = static_cast<int>(*n);
        return {};
      }},
-    {"status236", {},
-     [](std::string_view, Parsed& p) -> Problem {
-       p.o.programStatus236 = true;
-       return {};
-     }},
-    {"config236", {},
-     [](std::string_view, Parsed& p) -> Problem {
-       p.o.configStatus236 = true;
-       return {};
-     }},
     {"stuck", "stuck=ADDR, a program-memory address in hex",
      [](std::string_view value, Parsed& p) -> Problem {
        const auto n = Number<unsigned>(value, 16);
@@ -230,11 +218,17 @@ std::variant<SimOptions, SimOptionsError> Parse(std::string_view text) {
     const std::string name = AsciiLower(item.substr(0, eq));
     const bool hasValue = eq != std::string_view::npos;
     const std::string_view value = hasValue ? item.substr(eq + 1) : std::string_view{};
-    const auto* spec = std::find_if(kSimOptions.begin(), kSimOptions.end(),
-                                    [&](const SimOptionSpec& s) { return s.name == name; });
+    const auto* flag =
+        std::find_if(kSimFlags.begin(), kSimFlags.end(), [&](const SimFlagSpec& f) { return f.name == name; });
+    if (flag != kSimFlags.end()) {
+      if (hasValue) return fail(fmt::format("'{}' takes no value (found '{}')", name, item));
+      o.*(flag->flag) = true;
+      continue;
+    }
+    const auto* spec =
+        std::find_if(kSimOptions.begin(), kSimOptions.end(), [&](const SimOptionSpec& s) { return s.name == name; });
     if (spec == kSimOptions.end()) return fail(fmt::format("unknown option '{}'; see --help for the list", item));
-    if (spec->form.empty() && hasValue) return fail(fmt::format("'{}' takes no value (found '{}')", name, item));
-    if (!spec->form.empty() && value.empty()) return fail(fmt::format("'{}' needs a value: {}", name, spec->form));
+    if (value.empty()) return fail(fmt::format("'{}' needs a value: {}", name, spec->form));
     if (Problem problem = spec->apply(value, parsed)) return fail(std::move(*problem));
   }
 
