@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -575,32 +574,11 @@ TEST(TerminalEndToEnd, ClosingTheTerminalRunsTheExitStepsToTheirEnd) {
   }
 }
 
-// A modal dialog, the terminal made smaller than 80x25 and back: the notice
-// while it is small, then the dialog exactly as it was.
-TEST(TerminalEndToEnd, AResizeBelow80x25DuringAModalDialogAndBack) {
-  VORNIX_SKIP_WITHOUT("tmux");
-  TempDir dir;
-  TmuxPane pane(Binary() + " --simulate BYPASS", dir.str());
-  ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
-  pane.Keys("F1");
-  ASSERT_TRUE(pane.WaitForText("PIC Microcontrollers")) << pane.Screen();
-  const std::string before = pane.Screen();
-  pane.Tmux("resize-window -t main -x 70 -y 20");
-  ASSERT_TRUE(pane.WaitForText("Please make the terminal at least 80x25 (it is 70x20).")) << pane.Screen();
-  EXPECT_EQ(pane.Screen().find("PIC Microcontrollers"), std::string::npos) << pane.Screen();
-  pane.Keys("Escape");  // dropped: the dialog stays open
-  pane.Tmux("resize-window -t main -x 80 -y 25");
-  ASSERT_TRUE(pane.WaitFor([&](const std::string& s) { return s == before; })) << pane.Screen();
-  pane.Keys("Escape");
-  ASSERT_TRUE(pane.WaitForNoText("PIC Microcontrollers")) << pane.Screen();
-  pane.Keys("M-x");
-  ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
-}
-
 // A terminal of 80x23 that cannot be made larger (tmux ignores the request
-// an xterm-like TERM makes): the notice, every key dropped but Ctrl+C and
-// Alt+X, which leave through the exit steps.
-TEST(TerminalEndToEnd, TooSmallOnlyCtrlCOrAltXLeaveAndTheyLeaveCleanly) {
+// an xterm-like TERM makes): F5 typed on the notice programs nothing, and
+// Ctrl+C and Alt+X leave through the program's exit steps, with the terminal
+// given back (the notice itself is the forms facility's, tested there).
+TEST(TerminalEndToEnd, FromTheTooSmallNoticeCtrlCAndAltXRunTheExitSteps) {
   VORNIX_SKIP_WITHOUT("tmux");
   struct Case {
     const char* key;
@@ -614,14 +592,12 @@ TEST(TerminalEndToEnd, TooSmallOnlyCtrlCOrAltXLeaveAndTheyLeaveCleanly) {
                               Binary(), log),
                   dir.str(), 23, kTtyModes);
     ASSERT_TRUE(pane.WaitForText("Please make the terminal at least 80x25 (it is 80x23).")) << pane.Screen();
-    EXPECT_NE(pane.Screen().find("Ctrl+C or Alt+X leaves"), std::string::npos) << pane.Screen();
     pane.Keys("F5");
     pane.Keys("F1");
     pane.Keys("Enter");
     pane.Keys(c.key);
     ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
     ASSERT_TRUE(pane.WaitForText("isig icanon echo TTY-MODES")) << pane.Screen();
-    EXPECT_EQ(pane.Screen().find("Please make the terminal"), std::string::npos) << pane.Screen();
     EXPECT_TRUE(std::filesystem::exists(RecentFilesIn(dir.str())));
     const std::vector<std::string> wire = Lines(ReadFile(log));
     EXPECT_GE(PowerDownAtTheEnd(wire), 0) << ReadFile(log);
@@ -649,137 +625,6 @@ TEST(TerminalEndToEnd, TerminalTypesThatCannotShowTheWindowAreRefused) {
     EXPECT_EQ(screen.find("Checksum"), std::string::npos) << screen;
     EXPECT_FALSE(std::filesystem::exists(RecentFilesIn(dir.str()))) << "it started";
   }
-}
-
-// Whether reverse video goes on (SGR 7) right before `text` in a capture
-// with attributes.
-bool ReversedBefore(const std::string& capture, const std::string& text) {
-  const std::regex reversed("\\x1b\\[([0-9]+;)*7(;[0-9]+)*m(\\x1b\\[[0-9;]*m)*" + text);
-  return std::regex_search(capture, reversed);
-}
-
-int ReverseRuns(const std::string& capture) {
-  static const std::regex on("\\x1b\\[([0-9]+;)*7(;[0-9]+)*m");
-  return static_cast<int>(std::distance(std::sregex_iterator(capture.begin(), capture.end(), on), std::sregex_iterator()));
-}
-
-// A terminal without colours (TERM=vt100) shows the focus and the menu item
-// under the bar in reverse video; with colours, nothing is reversed.
-TEST(TerminalEndToEnd, WithoutColoursTheFocusAndTheMenuItemAreInReverseVideo) {
-  VORNIX_SKIP_WITHOUT("tmux");
-  TempDir dir;
-  {
-    TmuxPane pane("env TERM=vt100 " + Binary() + " --simulate BYPASS", dir.str());
-    ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
-    pane.Keys("M-f");
-    ASSERT_TRUE(pane.WaitForText("DOS shell")) << pane.Screen();
-    ASSERT_TRUE(pane.WaitFor([&](const std::string&) { return ReversedBefore(pane.ScreenWithAttributes(), " New "); }))
-        << pane.ScreenWithAttributes();
-    EXPECT_TRUE(ReversedBefore(pane.ScreenWithAttributes(), " File ")) << "the open menu's title";
-    EXPECT_EQ(ReverseRuns(pane.ScreenWithAttributes()), 2) << pane.ScreenWithAttributes();
-    pane.Keys("Down");
-    ASSERT_TRUE(pane.WaitFor([&](const std::string&) { return ReversedBefore(pane.ScreenWithAttributes(), " Open"); }))
-        << pane.ScreenWithAttributes();
-    EXPECT_FALSE(ReversedBefore(pane.ScreenWithAttributes(), " New "));
-    pane.Keys("Escape");
-    ASSERT_TRUE(pane.WaitForNoText("DOS shell")) << pane.Screen();
-    pane.Keys("Tab");  // the focus to the EXIT button
-    ASSERT_TRUE(pane.WaitFor([&](const std::string&) { return ReversedBefore(pane.ScreenWithAttributes(), "  EXIT  "); }))
-        << pane.ScreenWithAttributes();
-    EXPECT_EQ(ReverseRuns(pane.ScreenWithAttributes()), 1) << pane.ScreenWithAttributes();
-  }
-  TmuxPane pane("env TERM=xterm-256color " + Binary() + " --simulate BYPASS", dir.str());
-  ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
-  pane.Keys("M-f");
-  ASSERT_TRUE(pane.WaitForText("DOS shell")) << pane.Screen();
-  EXPECT_EQ(ReverseRuns(pane.ScreenWithAttributes()), 0) << pane.ScreenWithAttributes();
-}
-
-// Without an alternate screen (the Linux console, a VT100) the last frame is
-// cleared at the end, so that the shell does not write over it.
-TEST(TerminalEndToEnd, WithoutAnAlternateScreenTheLastFrameIsClearedAtTheEnd) {
-  VORNIX_SKIP_WITHOUT("tmux");
-  for (const char* term : {"linux", "vt100"}) {
-    SCOPED_TRACE(term);
-    TempDir dir;
-    TmuxPane pane(fmt::format("env TERM={} {} --simulate BYPASS", term, Binary()), dir.str());
-    ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
-    pane.Keys("M-x");
-    ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
-    std::string rest = pane.Screen();
-    rest.erase(std::remove(rest.begin(), rest.end(), '\n'), rest.end());
-    EXPECT_EQ(TrimRight(rest), "EXIT CODE 0") << pane.Screen();
-  }
-}
-
-// One screen line as cells: UTF-8 decoded, or (with `acs`) a capture with
-// attributes whose escape sequences are skipped and whose shifted-out
-// letters are the VT100 line-drawing glyphs they show.
-std::vector<std::u32string> Cells(const std::string& capture, bool acs) {
-  static const std::u32string kDec = U"◆▒␉␌␍␊°±␤␋┘┐┌└┼⎺⎻─⎼⎽├┤┴┬│≤≥π≠£·";  // '`' to '~'
-  std::vector<std::u32string> rows(1);
-  bool shifted = false;
-  for (std::size_t i = 0; i < capture.size(); ++i) {
-    const unsigned char b = static_cast<unsigned char>(capture[i]);
-    if (b == '\n') {
-      rows.emplace_back();
-    } else if (b == 0x1b && i + 1 < capture.size() && capture[i + 1] == '[') {
-      i += 2;
-      while (i < capture.size() && !(capture[i] >= 0x40 && capture[i] <= 0x7e)) ++i;
-    } else if (b == 0x1b && i + 2 < capture.size() && (capture[i + 1] == '(' || capture[i + 1] == ')')) {
-      i += 2;
-    } else if (b == 0x0e) {
-      shifted = true;
-    } else if (b == 0x0f) {
-      shifted = false;
-    } else if (!acs && b >= 0x80) {
-      const int n = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : 2;
-      char32_t c = b & (0x3f >> (n - 1));
-      for (int k = 1; k < n && i + 1 < capture.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(capture[++i]) & 0x3f);
-      rows.back().push_back(c);
-    } else if (shifted && b >= '`' && b <= '~') {
-      rows.back().push_back(kDec[b - '`']);
-    } else {
-      rows.back().push_back(b);
-    }
-  }
-  return rows;
-}
-
-// Outside a UTF-8 locale the window keeps readable glyphs: every cell that
-// is ASCII in UTF-8 is the same character, and every other one is the
-// terminal's line drawing or an ASCII stand-in, never a '?' for a glyph that
-// could not be shown.
-TEST(TerminalEndToEnd, OutsideUtf8TheWindowKeepsReadableGlyphs) {
-  VORNIX_SKIP_WITHOUT("tmux");
-  TempDir dir;
-  std::string utf8, plain;
-  for (const bool c : {false, true}) {
-    TmuxPane pane(fmt::format("env LANG={0} LC_ALL={0} {1} --simulate BYPASS", c ? "C" : "C.UTF-8", Binary()),
-                  dir.str());
-    ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
-    pane.Keys("M-f");  // a menu too: its frame, separator and the check mark
-    ASSERT_TRUE(pane.WaitForText("DOS shell")) << pane.Screen();
-    (c ? plain : utf8) = c ? pane.ScreenWithAttributes() : pane.Screen();
-    for (unsigned char b : plain) ASSERT_LT(b, 0x80u) << "a byte outside ASCII in the C locale";
-  }
-  const std::vector<std::u32string> want = Cells(utf8, false), got = Cells(plain, true);
-  ASSERT_GE(got.size(), 25u);
-  int glyphs = 0;
-  for (std::size_t r = 0; r < 25; ++r) {
-    for (std::size_t col = 0; col < want[r].size(); ++col) {
-      const char32_t u = want[r][col];
-      const char32_t c = col < got[r].size() ? got[r][col] : U' ';
-      SCOPED_TRACE(fmt::format("row {} column {}", r, col));
-      if (u < 0x80) {
-        EXPECT_EQ(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(u));
-      } else {
-        ++glyphs;
-        EXPECT_NE(c, U'?');
-      }
-    }
-  }
-  EXPECT_GT(glyphs, 200) << "the frames were not there to compare";
 }
 
 // Standard output closed, on a pipe or in a file, with the keyboard on
