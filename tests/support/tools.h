@@ -19,9 +19,8 @@ std::string FirstMissing(std::initializer_list<const char*> programs);
 
 // Skips the test (at the top of its body or in SetUp) unless every program
 // named is installed.
-#define VORNIX_SKIP_WITHOUT(...)                                                                   \
-  do {                                                                                             \
-    if (const std::string vornix_missing_ = ::vornix::testing::FirstMissing({__VA_ARGS__});        \
-        !vornix_missing_.empty())                                                                  \
-      GTEST_SKIP() << vornix_missing_ << " is not installed";                                      \
+#define VORNIX_SKIP_WITHOUT(...)                                                                                      \
+  do {                                                                                                                \
+    if (const std::string vornix_missing_ = ::vornix::testing::FirstMissing({__VA_ARGS__}); !vornix_missing_.empty()) \
+      GTEST_SKIP() << vornix_missing_ << " is not installed";                                                         \
   } while (false)
