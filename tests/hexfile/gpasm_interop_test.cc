@@ -385,9 +385,9 @@ std::vector<const Format*> AllFormats() {
 INSTANTIATE_TEST_SUITE_P(
     Sources, GpasmInteropTest,
     ::testing::Combine(::testing::ValuesIn(AllPrograms()), ::testing::ValuesIn(AllFormats())),
-    [](const auto& info) {
-      std::string name = fs::path(std::get<0>(info.param)->source).stem().string();
-      return name + "_" + std::get<1>(info.param)->name;
+    [](const auto& test) {
+      std::string name = fs::path(std::get<0>(test.param)->source).stem().string();
+      return name + "_" + std::get<1>(test.param)->name;
     });
 
 }  // namespace

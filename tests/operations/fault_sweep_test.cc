@@ -504,8 +504,8 @@ INSTANTIATE_TEST_SUITE_P(
     Link, FaultSweep,
     ::testing::Combine(::testing::Values(k16C74Standard, k16C84Bidirectional),
                        ::testing::Values(Fault{"cable pulled", "pull-after"}, Fault{"power lost", "power-off-after"})),
-    [](const auto& info) {
-      std::string n = fmt::format("{}_{}", std::get<0>(info.param).part, std::get<1>(info.param).option);
+    [](const auto& test) {
+      std::string n = fmt::format("{}_{}", std::get<0>(test.param).part, std::get<1>(test.param).option);
       std::replace(n.begin(), n.end(), '-', '_');
       return "PIC" + n;
     });
