@@ -23,7 +23,8 @@ function(vornix_module name)
   set(VORNIX_MODULES ${VORNIX_MODULES} ${name} CACHE INTERNAL "")
 endfunction()
 
-# tests/<module>/*_test.cc -> <module>_tests, run through CTest.
+# tests/<module>/*_test.cc -> <module>_tests, run through CTest, each linked
+# with the shared helpers of tests/support.
 # Without GoogleTest (scripts/deps.sh installs it only with --test) the
 # programs still build; scripts/test.sh then fails on finding no tests.
 function(vornix_add_tests)
@@ -33,12 +34,13 @@ function(vornix_add_tests)
     return()
   endif()
   include(GoogleTest)
+  include(${PROJECT_SOURCE_DIR}/tests/support/support.cmake)
   foreach(name IN LISTS VORNIX_MODULES)
     file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*_test.cc)
     if(tests)
       add_executable(${name}_tests ${tests})
       target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-      target_link_libraries(${name}_tests PRIVATE vornix_${name} GTest::gtest GTest::gmock GTest::gtest_main)
+      target_link_libraries(${name}_tests PRIVATE vornix_${name} vornix_test_support GTest::gtest GTest::gmock GTest::gtest_main)
       target_compile_definitions(${name}_tests PRIVATE
         VORNIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         VORNIX_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -15,7 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using vornix::fuzz::Check;
-  using vornix::cli::Command;
+  using vornix::cli::Subcommand;
   static std::vector<std::string>* args = new std::vector<std::string>;  // reused across inputs
   vornix::fuzz::SplitArguments(vornix::fuzz::AsText(data, size), *args);
 
@@ -30,17 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& s : o.simulate)
     Check(vornix::sim::ParseSimOptions(s).ok(), "an accepted --simulate parses again");
   Check(!(o.port && !o.simulate.empty()), "--port and --simulate are never both taken");
-  Check(o.lpts.size() <= 1 || o.command == Command::Production, "several ports for production only");
-  Check(o.device != nullptr || o.command == Command::Serial || o.command == Command::Ports,
+  Check(o.lpts.size() <= 1 || o.subcommand == Subcommand::Production, "several ports for production only");
+  Check(o.device != nullptr || o.subcommand == Subcommand::Serial || o.subcommand == Subcommand::Ports,
         "every command but serial and ports has its device");
-  const bool operand = o.command == Command::Info || o.command == Command::Program || o.command == Command::Verify ||
-                       o.command == Command::Read || o.command == Command::Production;
+  const bool operand = o.subcommand == Subcommand::Info || o.subcommand == Subcommand::Program ||
+                       o.subcommand == Subcommand::Verify || o.subcommand == Subcommand::Read ||
+                       o.subcommand == Subcommand::Production;
   Check(operand != o.file.empty(), "a file exactly for the commands that take one");
   if (o.eeprom) Check(o.device != nullptr && vornix::HasDataEeprom(*o.device), "--eeprom only with data EEPROM");
   Check(o.areas != 0, "some area is covered");
   if (o.areas & vornix::cli::area::kEeprom)
     Check(o.device != nullptr && vornix::HasDataEeprom(*o.device), "the data EEPROM only where there is one");
-  if (o.command == Command::Production) {
+  if (o.subcommand == Subcommand::Production) {
     Check(o.count >= 1 && o.count <= 65536, "production has its count");
     Check(!(o.serial && o.id), "--serial and --id are never both taken");
     if (o.serial) Check(*o.serial + o.count - 1 <= 0xFFFF, "the serial numbers fit");

@@ -23,6 +23,11 @@ Where the facts come from, all read from the tree, none written here:
     with bench/NAME.cmake. fuzz/X_fuzz.cc what vornix_fuzz_target(X ...) in
     fuzz/fuzz.cmake links. A source directly under src/ (src/main.cc) what the
     add_executable() that builds it links.
+  - tests/support/, the helpers every test program links, may include what
+    target_link_libraries(vornix_test_support ...) in tests/support/support.cmake
+    gives it; a test directory may include support/ only when it reaches all
+    of that itself (else the helpers would carry its tests above their layer).
+    Nothing outside tests/ may include support/.
   - a quoted include found beside the including file is that file's own; an
     include whose first directory is not a module (a generated header, say)
     is not an arrow between modules and is not checked.
@@ -38,6 +43,7 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 COMMAND = re.compile(r'([A-Za-z_][A-Za-z0-9_]*)\s*\(([^()]*)\)', re.S)
 SOURCE_SUFFIXES = {'.cc', '.h'}
+SUPPORT = 'support'  # tests/support: the tests' shared helpers, not a module
 
 
 def cmake_commands(path):
@@ -100,6 +106,11 @@ class Layering:
         for name, args in cmake_commands(root / 'fuzz' / 'fuzz.cmake'):
             if name == 'vornix_fuzz_target' and args:
                 self.executables['fuzz/%s_fuzz.cc' % args[0]] = vornix_names(args[1:])
+        support_links = self.link_libraries(root / 'tests' / SUPPORT / 'support.cmake').get('vornix_test_support', [])
+        for dep in support_links:
+            if dep not in self.deps:
+                self.problems.append('tests/support/support.cmake: support depends on vornix_%s, which is not a module' % dep)
+        self.support_reach = self.reach(support_links)
         for module, deps in self.deps.items():
             for dep in deps:
                 if dep not in self.deps:
@@ -141,10 +152,15 @@ class Layering:
                 self.problems.append('%s: src/%s is not a module declared in CMakeLists.txt' % (rel, module))
                 return None
             return module, self.reach([module]), self.forbidden.get(module, set())
+        if parts[0] == 'tests' and len(parts) > 2 and parts[1] == SUPPORT:
+            return SUPPORT, self.support_reach | {SUPPORT}, set()
         if parts[0] == 'tests' and len(parts) > 2 and parts[1] in self.deps:
             module = parts[1]
             extra = self.link_libraries(self.root / 'tests' / module / 'extra.cmake').get(module + '_tests', [])
-            return module, self.reach([module] + extra), set()
+            allowed = self.reach([module] + extra)
+            if self.support_reach <= allowed:
+                allowed.add(SUPPORT)
+            return module, allowed, set()
         if parts[0] == 'bench' and len(parts) == 2:
             module = rel.stem.split('_', 1)[0]
             if module in self.deps:
@@ -166,11 +182,14 @@ class Layering:
             if (path.parent / included).exists():
                 continue  # beside the file: its own
             target = included.split('/', 1)[0]
-            if '/' not in included or target not in self.deps:
+            if '/' not in included or (target not in self.deps and target != SUPPORT):
                 continue
             where = '%s:%d: #include "%s"' % (rel, number, included)
             who = module or rel.as_posix()
-            if target in forbidden:
+            if target == SUPPORT and target not in allowed and rel.parts[0] == 'tests' and module in self.deps:
+                beyond = ', '.join(sorted(self.support_reach - allowed))
+                self.problems.append('%s: %s does not depend on %s, which support links' % (where, who, beyond))
+            elif target in forbidden:
                 self.problems.append('%s: %s must not reach %s' % (where, who, target))
             elif target not in allowed:
                 self.problems.append('%s: %s does not depend on %s' % (where, who, target))

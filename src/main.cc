@@ -13,24 +13,11 @@
 #include <string>
 #include <vector>
 
-// fmt's implementation compiled in, as fmt's own library source does it,
-// so that the program does not load libfmt (CMakeLists.txt: the C++ runtime
-// is linked in as well): start-up is measured against other full-screen
-// programs.
-#include <fmt/format.h>
-#include <fmt/format-inl.h>
-
-FMT_BEGIN_NAMESPACE
-namespace detail {
-template auto thousands_sep_impl<char>(locale_ref) -> thousands_sep_result<char>;
-template auto decimal_point_impl<char>(locale_ref) -> char;
-}  // namespace detail
-FMT_END_NAMESPACE
-
+#include "base/fmt_compiled_in.h"
 #include "base/printable.h"
 #include "base/version.h"
+#include "core/direct_io_privilege.h"
 #include "core/port_source.h"
-#include "core/privilege.h"
 #include "core/program_options.h"
 #include "core/start_up.h"
 #include "forms/terminal_backend.h"

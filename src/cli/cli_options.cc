@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "base/ascii.h"
 #include "base/printable.h"
 #include "buffer/id_editor.h"
 #include "sim/sim_options.h"
@@ -23,10 +24,10 @@ enum class Arg : std::uint8_t { None, Required, Optional };
 // Which commands an option applies to; global options apply to all.
 enum Scope : unsigned {
   kGlobal = 0,
-  kProgram = 1u << static_cast<int>(Command::Program),
-  kProduction = 1u << static_cast<int>(Command::Production),
-  kVerify = 1u << static_cast<int>(Command::Verify),
-  kRead = 1u << static_cast<int>(Command::Read),
+  kProgram = 1u << static_cast<int>(Subcommand::Program),
+  kProduction = 1u << static_cast<int>(Subcommand::Production),
+  kVerify = 1u << static_cast<int>(Subcommand::Verify),
+  kRead = 1u << static_cast<int>(Subcommand::Read),
 };
 
 struct OptionSpec {
@@ -60,30 +61,24 @@ constexpr std::array<OptionSpec, 21> kOptions{{
     {"no-wait", 0, Arg::None, kProduction},
 }};
 
-struct CommandSpec {
+struct SubcommandSpec {
   std::string_view name;
-  Command command;
+  Subcommand subcommand;
   bool operand;  // takes one operand
 };
 
-constexpr std::array<CommandSpec, 10> kCommands{{
-    {"info", Command::Info, true},
-    {"program", Command::Program, true},
-    {"verify", Command::Verify, true},
-    {"read", Command::Read, true},
-    {"blank", Command::Blank, false},
-    {"erase", Command::Erase, true},
-    {"config", Command::Config, false},
-    {"serial", Command::Serial, false},
-    {"production", Command::Production, true},
-    {"ports", Command::Ports, false},
+constexpr std::array<SubcommandSpec, 10> kSubcommands{{
+    {"info", Subcommand::Info, true},
+    {"program", Subcommand::Program, true},
+    {"verify", Subcommand::Verify, true},
+    {"read", Subcommand::Read, true},
+    {"blank", Subcommand::Blank, false},
+    {"erase", Subcommand::Erase, true},
+    {"config", Subcommand::Config, false},
+    {"serial", Subcommand::Serial, false},
+    {"production", Subcommand::Production, true},
+    {"ports", Subcommand::Ports, false},
 }};
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool IsHexDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
@@ -120,7 +115,7 @@ Result<std::vector<int>> ParseLptList(std::string_view text) {
   while (true) {
     const std::size_t comma = text.find(',', p);
     std::string_view one = text.substr(p, comma == std::string_view::npos ? std::string_view::npos : comma - p);
-    if (one.size() > 3 && Upper(one.substr(0, 3)) == "LPT") one.remove_prefix(3);
+    if (one.size() > 3 && AsciiUpper(one.substr(0, 3)) == "LPT") one.remove_prefix(3);
     const auto n = Number<int>(one, 10);
     if (!n || *n < 1 || *n > 3)
       return Fail(fmt::format("--lpt takes port numbers 1 to 3 joined by commas (--lpt=1,2), not '{}'", text));
@@ -134,7 +129,7 @@ Result<std::vector<int>> ParseLptList(std::string_view text) {
 }
 
 Result<std::string> ParseId(std::string_view text) {
-  const std::string upper = Upper(text);
+  const std::string upper = AsciiUpper(text);
   if (upper == "CHECKSUM") return upper;
   if (upper.size() != kIdTextLength || !IsHexDigits(upper))
     return Fail(fmt::format(
@@ -178,11 +173,11 @@ Result<void> Apply(const OptionSpec& spec, const std::optional<std::string>& val
     if (!parsed) return Fail(parsed.error());
     o.simulate.push_back(v);
   } else if (n == "port") {
-    const auto spec = ParsePortSpec(v);
-    if (!spec)
+    const auto port = ParsePortSpec(v);
+    if (!port)
       return Fail(fmt::format("--port={}: the port is reached through ppdev, direct or direct:ADDR[,ADDR...]", v));
-    o.port = spec->backend;
-    o.directBases = spec->bases;
+    o.port = port->backend;
+    o.directBases = port->bases;
   } else if (n == "lpt") {
     auto lpts = ParseLptList(v);
     if (!lpts) return Fail(lpts.error());
@@ -229,7 +224,7 @@ Result<void> Apply(const OptionSpec& spec, const std::optional<std::string>& val
     if (v.empty()) return Fail("--log needs a file name");
     o.log = v;
   } else if (n == "wait") {
-    const std::string w = Upper(v);
+    const std::string w = AsciiUpper(v);
     if (w == "ANY") o.wait = WaitMode::Any;
     else if (w == "ENTER") o.wait = WaitMode::Enter;
     else if (w == "BLANK") o.wait = WaitMode::Blank;
@@ -243,22 +238,22 @@ Result<void> Apply(const OptionSpec& spec, const std::optional<std::string>& val
   return Ok();
 }
 
-const CommandSpec* FindCommand(std::string_view name) {
-  for (const CommandSpec& c : kCommands)
+const SubcommandSpec* FindSubcommand(std::string_view name) {
+  for (const SubcommandSpec& c : kSubcommands)
     if (c.name == name) return &c;
   return nullptr;
 }
 
 }  // namespace
 
-std::string_view CommandName(Command command) {
-  for (const CommandSpec& c : kCommands)
-    if (c.command == command) return c.name;
+std::string_view SubcommandName(Subcommand subcommand) {
+  for (const SubcommandSpec& c : kSubcommands)
+    if (c.subcommand == subcommand) return c.name;
   return "?";
 }
 
 Result<const DeviceInfo*> ResolveDevice(const std::string& name, bool force) {
-  std::string upper = Upper(name);
+  std::string upper = AsciiUpper(name);
   if (upper.starts_with("PIC")) upper.erase(0, 3);
   const DeviceInfo* device = FindDeviceByName(upper);
   if (device == nullptr) {
@@ -351,14 +346,14 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
   if (o.help || o.version) return o;
 
   if (operands.empty()) return Fail("no command given: info, program, verify, read, blank, erase, config, serial, production or ports (try --help)");
-  const CommandSpec* command = FindCommand(operands[0]);
+  const SubcommandSpec* command = FindSubcommand(operands[0]);
   if (command == nullptr) return Fail(fmt::format("unknown command '{}' (try --help)", operands[0]));
-  o.command = command->command;
+  o.subcommand = command->subcommand;
   const std::size_t wanted = command->operand ? 2 : 1;
   if (operands.size() < wanted) {
-    switch (o.command) {
-      case Command::Read: return Fail("read needs the file to write: read OUT.HEX");
-      case Command::Erase: return Fail("erase needs the area: erase program, erase data or erase all");
+    switch (o.subcommand) {
+      case Subcommand::Read: return Fail("read needs the file to write: read OUT.HEX");
+      case Subcommand::Erase: return Fail("erase needs the area: erase program, erase data or erase all");
       default: return Fail(fmt::format("{} needs a HEX file: {} FILE.HEX", command->name, command->name));
     }
   }
@@ -367,8 +362,8 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
                             command->operand ? "one operand" : "no operand", operands[wanted]));
   if (command->operand) o.file = operands[1];
 
-  if (o.command == Command::Erase) {
-    const std::string area = Upper(o.file);
+  if (o.subcommand == Subcommand::Erase) {
+    const std::string area = AsciiUpper(o.file);
     if (area == "PROGRAM") o.eraseArea = EraseArea::Program;
     else if (area == "DATA") o.eraseArea = EraseArea::Data;
     else if (area == "ALL") o.eraseArea = EraseArea::All;
@@ -377,15 +372,15 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
   }
 
   // Options that belong to other commands.
-  const unsigned mine = 1u << static_cast<int>(o.command);
+  const unsigned mine = 1u << static_cast<int>(o.subcommand);
   for (const OptionSpec& s : kOptions) {
     if (s.scope == kGlobal || (s.scope & mine) != 0) continue;
     if (std::find(scoped.begin(), scoped.end(), s.name) == scoped.end()) continue;
     // "program, verify and read"
     std::string owners;
     std::vector<std::string_view> names;
-    for (const CommandSpec& c : kCommands)
-      if ((s.scope & (1u << static_cast<int>(c.command))) != 0) names.push_back(c.name);
+    for (const SubcommandSpec& c : kSubcommands)
+      if ((s.scope & (1u << static_cast<int>(c.subcommand))) != 0) names.push_back(c.name);
     for (std::size_t k = 0; k < names.size(); ++k)
       owners += fmt::format("{}{}", k == 0 ? "" : k + 1 == names.size() ? " and " : ", ", names[k]);
     return Fail(fmt::format("--{} applies to {} only, not to {}", s.name, owners, command->name));
@@ -395,7 +390,7 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
   // The port.
   if (o.port && !o.simulate.empty())
     return Fail("--port and --simulate exclude each other: the simulated programmer needs no port");
-  if (o.lpts.size() > 1 && o.command != Command::Production)
+  if (o.lpts.size() > 1 && o.subcommand != Subcommand::Production)
     return Fail(fmt::format("several programmers (--lpt={}) work together on production only",
                             fmt::join(o.lpts, ",")));
 
@@ -404,18 +399,18 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
     auto device = ResolveDevice(*deviceName, o.forceDevice);
     if (!device) return Fail(device.error());
     o.device = *device;
-  } else if (o.command != Command::Serial && o.command != Command::Ports) {
+  } else if (o.subcommand != Subcommand::Serial && o.subcommand != Subcommand::Ports) {
     return Fail(fmt::format("{} needs the device: --device=16C84, say (try --help)", command->name));
   }
   if (o.eeprom && o.device && !HasDataEeprom(*o.device))
     return Fail(fmt::format("--eeprom: the {} has no data EEPROM", o.device->name));
-  if (!areaGiven && o.command == Command::Read) o.areas = area::kAll;
+  if (!areaGiven && o.subcommand == Subcommand::Read) o.areas = area::kAll;
   if (o.eeprom) o.areas |= area::kEeprom;
   if (o.device && !HasDataEeprom(*o.device)) {
     if (o.areas == area::kEeprom) return Fail(fmt::format("--area=eeprom: the {} has no data EEPROM", o.device->name));
     o.areas &= ~area::kEeprom;
   }
-  if (o.command == Command::Program || o.command == Command::Verify) {
+  if (o.subcommand == Subcommand::Program || o.subcommand == Subcommand::Verify) {
     const unsigned side = o.areas & area::kProgramSide;
     const bool whole = side == area::kProgramSide;
     const bool partial = o.areas == area::kEeprom || (o.areas & (area::kProgramMemory | area::kEeprom)) == 0;
@@ -424,20 +419,20 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
                               "(--area=program,id,config, and eeprom with it), or name id, config or eeprom alone",
                               command->name));
   }
-  if (o.command == Command::Erase && o.device && !o.device->bulkErase)
+  if (o.subcommand == Subcommand::Erase && o.device && !o.device->bulkErase)
     return Fail(fmt::format("erase: the {} cannot be bulk-erased (an EPROM part is erased with ultraviolet light)",
                             o.device->name));
-  if (o.command == Command::Erase && o.eraseArea == EraseArea::Data && o.device && !HasDataEeprom(*o.device))
+  if (o.subcommand == Subcommand::Erase && o.eraseArea == EraseArea::Data && o.device && !HasDataEeprom(*o.device))
     return Fail(fmt::format("erase data: the {} has no data EEPROM", o.device->name));
 
   if (o.file == "-") {
-    if (o.command == Command::Read && o.json)
+    if (o.subcommand == Subcommand::Read && o.json)
       return Fail("read - writes the HEX file on standard output, which --json needs for itself");
-    if (o.command == Command::Production && (o.wait == WaitMode::Any || o.wait == WaitMode::Enter))
+    if (o.subcommand == Subcommand::Production && (o.wait == WaitMode::Any || o.wait == WaitMode::Enter))
       return Fail("production - reads the HEX file from standard input, where Enter would be pressed: "
                   "give --wait=blank or --wait=none");
   }
-  if (o.command == Command::Production) {
+  if (o.subcommand == Subcommand::Production) {
     if (o.count == 0) return Fail("production needs the number of parts: --count=N");
     if (o.serial && o.id) return Fail("--serial and --id exclude each other: the serial number goes into the ID");
     if (o.serial && static_cast<long>(*o.serial) + o.count - 1 > 0xFFFF)

@@ -27,7 +27,7 @@ inline constexpr int kExitWriteError = 4;
 // A termination signal N (SIGINT, SIGTERM, SIGHUP, SIGQUIT) ended the run:
 // 128 + N, as a shell reports a process the signal killed.
 
-enum class Command : std::uint8_t { Info, Program, Verify, Read, Blank, Erase, Config, Serial, Production, Ports };
+enum class Subcommand : std::uint8_t { Info, Program, Verify, Read, Blank, Erase, Config, Serial, Production, Ports };
 
 enum class EraseArea : std::uint8_t { Program, Data, All };
 
@@ -70,7 +70,7 @@ struct CliOptions {
   bool quiet = false;
   bool verbose = false;
 
-  Command command = Command::Info;
+  Subcommand subcommand = Subcommand::Info;
   std::string file;  // FILE.HEX of info, program, verify, production; OUT.HEX of read
   EraseArea eraseArea = EraseArea::All;
 
@@ -102,6 +102,6 @@ Result<const DeviceInfo*> ResolveDevice(const std::string& name, bool force);
 // The text --help prints.
 std::string CliUsageText();
 
-std::string_view CommandName(Command command);
+std::string_view SubcommandName(Subcommand subcommand);
 
 }  // namespace vornix::cli

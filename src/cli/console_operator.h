@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/console.h"
+#include "cli/output.h"
 #include "operations/operator.h"
 #include "operations/texts.h"
 

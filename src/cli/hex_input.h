@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/runtime_error.h"
-#include "cli/console.h"
 #include "cli/json.h"
+#include "cli/output.h"
 #include "device/catalogue.h"
 #include "device/config_word.h"
 #include "operations/session.h"

@@ -5,9 +5,9 @@
 
 #include "buffer/buffer_ops.h"
 #include "buffer/checksum.h"
-#include "cli/commands.h"
 #include "cli/config_text.h"
 #include "cli/hex_input.h"
+#include "cli/subcommands.h"
 
 namespace vornix::cli {
 

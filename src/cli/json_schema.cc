@@ -28,18 +28,18 @@ constexpr std::array kPorts = {"ports"sv};
 
 std::span<const std::string_view> CommonJsonKeys() { return kCommon; }
 
-std::span<const std::string_view> CommandJsonKeys(Command command) {
-  switch (command) {
-    case Command::Info: return kInfo;
-    case Command::Program:
-    case Command::Verify: return kProgramVerify;
-    case Command::Read: return kRead;
-    case Command::Blank: return kBlank;
-    case Command::Erase: return kErase;
-    case Command::Config: return kConfig;
-    case Command::Serial: return kSerial;
-    case Command::Production: return kProduction;
-    case Command::Ports: return kPorts;
+std::span<const std::string_view> SubcommandJsonKeys(Subcommand subcommand) {
+  switch (subcommand) {
+    case Subcommand::Info: return kInfo;
+    case Subcommand::Program:
+    case Subcommand::Verify: return kProgramVerify;
+    case Subcommand::Read: return kRead;
+    case Subcommand::Blank: return kBlank;
+    case Subcommand::Erase: return kErase;
+    case Subcommand::Config: return kConfig;
+    case Subcommand::Serial: return kSerial;
+    case Subcommand::Production: return kProduction;
+    case Subcommand::Ports: return kPorts;
   }
   return {};
 }
@@ -69,10 +69,10 @@ Json Skeleton() {
 
 Json JsonSkeleton(const CliOptions& options) {
   Json j = Skeleton();
-  j.Set("command", std::string(CommandName(options.command)));
+  j.Set("command", std::string(SubcommandName(options.subcommand)));
   if (options.device != nullptr) j.Set("device", std::string(options.device->name));
   if (!options.file.empty()) j.Set("file", options.file);
-  for (std::string_view key : CommandJsonKeys(options.command)) j.Set(std::string(key), Json());
+  for (std::string_view key : SubcommandJsonKeys(options.subcommand)) j.Set(std::string(key), Json());
   return j;
 }
 

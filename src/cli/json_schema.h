@@ -22,8 +22,8 @@ inline constexpr int kJsonSchemaVersion = 1;
 // "error_number", "messages".
 std::span<const std::string_view> CommonJsonKeys();
 
-// The keys of `command` after the common ones.
-std::span<const std::string_view> CommandJsonKeys(Command command);
+// The keys of `subcommand` after the common ones.
+std::span<const std::string_view> SubcommandJsonKeys(Subcommand subcommand);
 
 // The outcome word for an exit code: "success", "failed", "bad_input",
 // "no_programmer", "write_error", "interrupted".

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <variant>
 
+#include "base/ascii.h"
 #include "cli/message_lines.h"
 #include "link/commands.h"
 #include "sim/sim_options.h"
@@ -27,11 +27,7 @@ std::vector<std::string> Items(const std::string& text) {
   return items;
 }
 
-std::string ItemName(const std::string& item) {
-  std::string name = item.substr(0, item.find('='));
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
-}
+std::string ItemName(const std::string& item) { return AsciiLower(item.substr(0, item.find('='))); }
 
 bool NamesPort(const std::string& text) {
   const auto items = Items(text);

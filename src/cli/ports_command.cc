@@ -10,9 +10,9 @@
 
 #include <fmt/format.h>
 
-#include "cli/commands.h"
 #include "cli/hex_input.h"
 #include "cli/ports.h"
+#include "cli/subcommands.h"
 #include "device/catalogue.h"
 #include "link/commands.h"
 #include "link/communication_failure.h"

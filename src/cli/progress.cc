@@ -3,15 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
+
+#include "base/ascii.h"
 
 namespace vornix::cli {
 
 std::string StageLabel(std::string_view stage) {
   if (stage == "BLANK") return "blank check";
-  std::string out(stage);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
+  return AsciiLower(stage);
 }
 
 std::string ElapsedText(std::chrono::steady_clock::duration elapsed) {

@@ -7,13 +7,13 @@
 #include "base/end_request.h"
 #include "base/version.h"
 #include "cli/cli_options.h"
-#include "cli/commands.h"
-#include "cli/console.h"
 #include "cli/console_operator.h"
 #include "cli/json.h"
 #include "cli/json_schema.h"
 #include "cli/line_source.h"
+#include "cli/output.h"
 #include "cli/signals.h"
+#include "cli/subcommands.h"
 #include "link/communication_failure.h"
 
 namespace vornix::cli {
@@ -58,11 +58,11 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
   LineSource& input = streams.input != nullptr ? *streams.input : noInput;
   int code = kExitUsage;
   try {
-    switch (options.command) {
-      case Command::Info: code = RunInfo(options, console, json); break;
-      case Command::Production: code = RunProduction(options, console, json, input); break;
-      case Command::Ports: code = RunPorts(options, console, json); break;
-      default: code = RunDeviceCommand(options, console, json); break;
+    switch (options.subcommand) {
+      case Subcommand::Info: code = RunInfo(options, console, json); break;
+      case Subcommand::Production: code = RunProduction(options, console, json, input); break;
+      case Subcommand::Ports: code = RunPorts(options, console, json); break;
+      default: code = RunDeviceSubcommand(options, console, json); break;
     }
   } catch (const CommunicationFailure& e) {
     // One of the front end's own exchanges stalled (the operations catch

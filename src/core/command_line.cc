@@ -1,5 +1,6 @@
 #include "core/command_line.h"
 
+#include "base/ascii.h"
 #include "buffer/buffer_ops.h"
 #include "core/option_text.h"
 #include "device/catalogue.h"
@@ -33,7 +34,7 @@ CommandLineResult ParseCommandLine(std::string_view argumentText) {
   // Steps 1 and 2.
   r.config = 0x3FFF;
   const std::string_view typed = TrimLeadingBlanks(argumentText);
-  r.commandLine = UpperCase(typed);
+  r.commandLine = AsciiUpper(typed);
   const std::string_view line = r.commandLine;
   auto present = [line](std::string_view option) { return Contains(line, option); };
 
@@ -126,25 +127,10 @@ DeviceSelection PutRequestedDeviceInForce(ProgramState& state) {
 }
 
 DeviceSelection ApplyCommandLine(ProgramState& state, const CommandLineResult& r) {
-  Session& session = state.session;
   state.commandLine = r.commandLine;
   state.portChoice = r.portChoice;
-  state.hexFileName = r.hexFileName;
-  state.requestedDevice = r.requestedDevice;
-  const DeviceSelection sel = PutRequestedDeviceInForce(state);
-  session.buffer.config = r.config;
-  if (r.id) {
-    state.idFromSettings = true;
-    SetId(session.buffer, *r.id);
-  }
-  session.link.statusEnabled = r.statusEnabled;
-  if (r.bypassSplash) state.bypassSplash = true;
-  if (r.forcedStandard) session.link.portMode = PortMode::ForcedStandard;
-  if (r.autoProgramEeprom) session.autoProgramEeprom = true;
-  if (r.smartAlgorithm) session.smartAlgorithm = true;
-  if (r.trackChecksum) session.trackChecksum = true;
-  if (r.topFileOptions) state.topFileOptions = true;
-  return sel;
+  ApplyStartOptions(state, r);
+  return PutRequestedDeviceInForce(state);
 }
 
 }  // namespace vornix

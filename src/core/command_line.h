@@ -12,33 +12,21 @@
 #include <string_view>
 
 #include "core/program_state.h"
+#include "core/start_options.h"
 #include "device/config_word.h"
 
 namespace vornix {
 
-struct CommandLineResult {
+// The start options it holds: hexFileName is the name ending in ".HEX" as
+// typed, in its own case; id is that of "ID:"; autoProgramEeprom and
+// trackChecksum are set only where the device enables their menu items.
+struct CommandLineResult : StartOptions {
   // Leading blanks removed, a..z upper-cased; "USE INI" when it held "INI".
   std::string commandLine;
   std::int16_t portChoice = 0;  // 0 auto-detect, 1..3, kNoSuchPort
-  // The name ending in ".HEX" as typed, in its own case, "" for none.
-  std::string hexFileName;
   // A ".HEX" with no name before it: "Illegal file name." on the console,
   // a beep and a one-second pause; no file.
   bool illegalFileName = false;
-  // The device asked for; one that cannot be chosen in the device dialog
-  // has already become 16C64.
-  std::int16_t requestedDevice = kDefaultDeviceIndex;
-  std::uint32_t config = 0x3FFF;
-  // The four ID words of "ID:" (idFromSettings then becomes true).
-  std::optional<std::array<std::int16_t, 4>> id;
-  bool statusEnabled = true;
-  // Each true one switches its option on; false leaves it as it is.
-  bool bypassSplash = false;
-  bool forcedStandard = false;  // portMode := ForcedStandard
-  bool autoProgramEeprom = false;  // mnuautopgm checked (only where it is enabled)
-  bool smartAlgorithm = false;     // mnuSmart_Vornix checked
-  bool trackChecksum = false;      // mnuTrackChecksum checked (only where it is enabled)
-  bool topFileOptions = false;     // mnuTopFileOptions checked
 };
 
 // The whole reading of the command line, step for step; never fails.

@@ -1,18 +1,11 @@
 // Small text rules shared by the command line and the settings file: both
-// upper-case only a..z, trim only blanks and find options as substrings.
+// trim only blanks and find options as substrings (in a text upper-cased
+// with AsciiUpper).
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace vornix {
-
-inline std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 inline std::string_view TrimLeadingBlanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);

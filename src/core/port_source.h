@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "core/privilege.h"
+#include "core/direct_io_privilege.h"
 #include "core/program_options.h"
 #include "link/link_clock.h"
 #include "link/port_discovery.h"
@@ -27,9 +27,9 @@ class PortSource {
   static Result<std::unique_ptr<PortSource>> Build(const ProgramOptions& options,
                                                    const std::filesystem::path& root = "/");
   // The same for a program that may hold more privilege than the person's
-  // (privilege.h): with --port=direct the table's ports are granted through
-  // `direct` first; then, before any file is touched, the privilege is given
-  // up for good. A failure to give it up fails the build.
+  // (direct_io_privilege.h): with --port=direct the table's ports are
+  // granted through `direct` first; then, before any file is touched, the
+  // privilege is given up for good. A failure to give it up fails the build.
   static Result<std::unique_ptr<PortSource>> Build(const ProgramOptions& options,
                                                    const std::filesystem::path& root,
                                                    Privilege& privilege, DirectIoSyscalls& direct);

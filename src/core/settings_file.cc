@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "base/ascii.h"
 #include "buffer/buffer_ops.h"
 #include "core/command_line.h"
 #include "core/option_text.h"
@@ -44,7 +45,7 @@ SettingsResult ReadSettingsFile(std::string_view text) {
     start = end == std::string_view::npos ? text.size() : end + 1;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
 
-    const std::string line = UpperCase(raw);
+    const std::string line = AsciiUpper(raw);
     // Only a ";" in column 1 makes a comment: leading blanks are not removed.
     if (!line.empty() && line[0] == ';') continue;
     auto has = [&line](std::string_view key) { return Contains(line, key); };
@@ -90,24 +91,9 @@ std::optional<std::string> ReadSettingsText(std::string_view path) {
 }
 
 std::optional<DeviceSelection> ApplySettingsFile(ProgramState& state, const SettingsResult& r) {
-  Session& session = state.session;
-  session.buffer.config = r.config;
-  state.hexFileName = r.hexFileName;
-  session.link.statusEnabled = r.statusEnabled;
-  state.requestedDevice = r.requestedDevice;
-  std::optional<DeviceSelection> sel;
-  if (r.deviceSelected) sel = PutRequestedDeviceInForce(state);
-  if (r.forcedStandard) session.link.portMode = PortMode::ForcedStandard;
-  if (r.bypassSplash) state.bypassSplash = true;
-  if (r.id) {
-    state.idFromSettings = true;
-    SetId(session.buffer, *r.id);
-  }
-  if (r.autoProgramEeprom) session.autoProgramEeprom = true;
-  if (r.smartAlgorithm) session.smartAlgorithm = true;
-  if (r.trackChecksum) session.trackChecksum = true;
-  if (r.topFileOptions) state.topFileOptions = true;
-  return sel;
+  ApplyStartOptions(state, r);
+  if (!r.deviceSelected) return std::nullopt;
+  return PutRequestedDeviceInForce(state);
 }
 
 }  // namespace vornix

@@ -13,31 +13,23 @@
 #include <string_view>
 
 #include "core/program_state.h"
+#include "core/start_options.h"
 #include "device/config_word.h"
 
 namespace vornix {
 
 inline constexpr const char* kSettingsFileName = "VORNIXPG.INI";
 
-struct SettingsResult {
-  // What the file resets, whatever it holds.
-  std::uint32_t config = 0x3FFF;
-  std::string hexFileName;  // "HEX FILE=" from column 10, trailing blanks kept
-  bool statusEnabled = true;
-  // The device named last (16C64 for one that cannot be chosen).
-  std::int16_t requestedDevice = kDefaultDeviceIndex;
+// The start options it holds. The file resets the configuration word, the
+// HEX name ("HEX FILE=" from column 10, trailing blanks kept), the status
+// byte and the requested device (the one named last) whatever it holds. The
+// switches are "STANDARD MODE=ON", "SCREEN=ON", "EE DATA=ON" (enabled or
+// not), "ALGORITHM=ON", "CHECKSUM=ON" and "10 FILES=ON"; the ID is "ID=".
+struct SettingsResult : StartOptions {
   // Whether a line other than a comment put the device into force; a file
   // of comments only (or an empty one) leaves the device of the command line
   // in force although requestedDevice is back at 16C64.
   bool deviceSelected = false;
-  std::optional<std::array<std::int16_t, 4>> id;  // "ID=" (idFromSettings)
-  // Each true one switches its option on; false leaves it as it is.
-  bool forcedStandard = false;    // "STANDARD MODE=ON"
-  bool bypassSplash = false;      // "SCREEN=ON"
-  bool autoProgramEeprom = false; // "EE DATA=ON", enabled or not
-  bool smartAlgorithm = false;    // "ALGORITHM=ON"
-  bool trackChecksum = false;     // "CHECKSUM=ON"
-  bool topFileOptions = false;    // "10 FILES=ON"
 };
 
 // The file's text, lines ended by CR LF or LF.

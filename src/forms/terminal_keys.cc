@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -299,8 +300,23 @@ std::vector<InputEvent> MouseDecoder::Decode(int row, int col, unsigned long bst
   return out;
 }
 
+void KeyDecoder::SetKeyCode(int code, InputEvent e) {
+  const auto it = std::lower_bound(keyCodes_.begin(), keyCodes_.end(), code,
+                                   [](const auto& entry, int c) { return entry.first < c; });
+  if (it != keyCodes_.end() && it->first == code)
+    it->second = e;
+  else
+    keyCodes_.insert(it, {code, e});
+}
+
+const InputEvent* KeyDecoder::Find(int code) const {
+  const auto it = std::lower_bound(keyCodes_.begin(), keyCodes_.end(), code,
+                                   [](const auto& entry, int c) { return entry.first < c; });
+  return it != keyCodes_.end() && it->first == code ? &it->second : nullptr;
+}
+
 std::optional<InputEvent> KeyDecoder::KeyCodeEvent(int code) const {
-  if (auto it = keyCodes_.find(code); it != keyCodes_.end()) return it->second;
+  if (const InputEvent* e = Find(code)) return *e;
   return DecodeCursesKeyCode(code);
 }
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "forms/backend.h"
@@ -64,8 +64,8 @@ class KeyDecoder {
 
   // Meanings of key codes taken from the terminal's own description; they
   // win over DecodeCursesKeyCode.
-  void SetKeyCode(int code, InputEvent e) { keyCodes_[code] = e; }
-  bool Knows(int code) const { return keyCodes_.contains(code); }
+  void SetKeyCode(int code, InputEvent e);
+  bool Knows(int code) const { return Find(code) != nullptr; }
 
   // Feeds one token; completed events are appended to `out`.
   void Feed(KeyToken token, std::vector<InputEvent>& out);
@@ -81,12 +81,16 @@ class KeyDecoder {
  private:
   enum class State { Idle, Escape, Sequence, Discard };
   std::optional<InputEvent> KeyCodeEvent(int code) const;
+  const InputEvent* Find(int code) const;
   void FeedIdleChar(int c, std::vector<InputEvent>& out);
 
   bool metaBitIsAlt_;
   State state_ = State::Idle;
   std::string buffer_;
-  std::unordered_map<int, InputEvent> keyCodes_;
+  // By code. A few dozen, set up in rising order: a sorted vector is built
+  // and freed in one allocation each, where a map or a hash table would
+  // allocate for every key.
+  std::vector<std::pair<int, InputEvent>> keyCodes_;
 };
 
 }  // namespace vornix::forms

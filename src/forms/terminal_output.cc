@@ -212,6 +212,15 @@ void TerminalWriter::Clear() {
 }
 
 void TerminalWriter::Cells(const ScreenGrid& grid, int row, int col, int length, int line) {
+  // The characters of a run go out together: one append for each change of
+  // attribute or position, not one for each cell.
+  std::array<char, kScreenCols * sizeof(Glyph::bytes)> text;
+  std::size_t pending = 0;
+  const auto flush = [&] {
+    out_.append(text.data(), pending);
+    pending = 0;
+  };
+  const bool lastLine = autoMargins_ && line == rows_ - 1;
   for (int i = 0; i < length; ++i) {
     const Cell& cell = grid.at(row, col + i);
     const char32_t ch = cell.ch;
@@ -221,21 +230,32 @@ void TerminalWriter::Cells(const ScreenGrid& grid, int row, int col, int length,
     // The terminal's last cell: with automatic margins, writing it would
     // scroll the terminal, unless the margins can be turned off meanwhile or
     // it keeps the cursor there.
-    const bool last = autoMargins_ && line == rows_ - 1 && at == cols_ - 1;
+    const bool last = lastLine && at == cols_ - 1;
     if (last && rmam_.empty() && !eatsNewline_) continue;
-    if (at != col_ || line != line_) MoveTo(line, at);
+    if (at != col_ || line != line_) {
+      flush();
+      MoveTo(line, at);
+    }
     const std::size_t key = static_cast<std::size_t>(
         (((cell.fg & 15) * 16 + (cell.bg & 15)) * 2 + (cell.highlight ? 1 : 0)) * 2 + (g.acs ? 1 : 0));
     if (key != currentKey_ || !styleKnown_) {
+      flush();
       SetStyle(StyleOf(key, cell, g.acs));
       currentKey_ = key;
     }
-    if (last && !eatsNewline_) out_ += rmam_;
-    out_.append(g.bytes, g.length);
-    if (last && !eatsNewline_) out_ += smam_;
+    if (last && !eatsNewline_) {
+      flush();
+      out_ += rmam_;
+      out_.append(g.bytes, g.length);
+      out_ += smam_;
+    } else {
+      std::copy_n(g.bytes, sizeof g.bytes, text.data() + pending);
+      pending += g.length;
+    }
     ++col_;
     if (col_ >= cols_) line_ = col_ = -1;  // wrapped, or about to: not known
   }
+  flush();
 }
 
 void TerminalWriter::Cursor(bool visible, int line, int col) {

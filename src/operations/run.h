@@ -20,7 +20,7 @@ namespace vornix {
 
 class Run {
  public:
-  Run(Session& session, Operator& op) : s(session), op(op), device(session.CurrentDevice()) {}
+  Run(Session& session, Operator& person) : s(session), op(person), device(session.CurrentDevice()) {}
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 

@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
+#include <ostream>
 #include <streambuf>
 
 namespace vornix {
@@ -36,33 +38,28 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-// A stream buffer over the temporary file that keeps the errno of the first
-// failed write, so that a full disk is reported as such.
-class FdBuffer final : public std::streambuf {
+// The buffered bytes bound for the temporary file. It keeps the errno of the
+// first failed write, so that a full disk is reported as such.
+class FdSink {
  public:
-  FdBuffer(int& fd, FileWriteOps& ops) : fd_(fd), ops_(ops) {
-    setp(data_.data(), data_.data() + data_.size());
-  }
+  FdSink(int& fd, FileWriteOps& ops) : fd_(fd), ops_(ops) {}
 
-  int failedErrno() const { return errno_; }
-
- protected:
-  int_type overflow(int_type ch) override {
-    if (!Drain()) return traits_type::eof();
-    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
-      *pptr() = traits_type::to_char_type(ch);
-      pbump(1);
+  bool Append(const char* p, std::size_t n) {
+    while (n > 0) {
+      if (used_ == data_.size() && !Drain()) return false;
+      const std::size_t take = std::min(n, data_.size() - used_);
+      std::copy_n(p, take, data_.data() + used_);
+      used_ += take;
+      p += take;
+      n -= take;
     }
-    return traits_type::not_eof(ch);
+    return errno_ == 0;
   }
 
-  int sync() override { return Drain() ? 0 : -1; }
-
- private:
   bool Drain() {
     if (errno_ != 0) return false;
-    const char* p = pbase();
-    std::size_t left = static_cast<std::size_t>(pptr() - pbase());
+    const char* p = data_.data();
+    std::size_t left = used_;
     while (left > 0) {
       const ssize_t n = ops_.Write(fd_, p, left);
       if (n < 0 && errno == EINTR) continue;
@@ -77,14 +74,43 @@ class FdBuffer final : public std::streambuf {
       p += n;
       left -= static_cast<std::size_t>(n);
     }
-    setp(data_.data(), data_.data() + data_.size());
+    used_ = 0;
     return true;
   }
 
+  int failedErrno() const { return errno_; }
+
+ private:
   int& fd_;
   FileWriteOps& ops_;
   int errno_ = 0;
+  std::size_t used_ = 0;
   std::array<char, 8192> data_{};
+};
+
+// The stream over the sink, made only for writers that ask for one: a
+// stream buffer sets up the C++ locale, which the whole-file writes at the
+// window's exit would otherwise pay for. Unbuffered itself, so that bytes
+// written through it and through Write go out in order.
+class SinkBuffer final : public std::streambuf {
+ public:
+  explicit SinkBuffer(FdSink& sink) : sink_(sink) {}
+
+ protected:
+  int_type overflow(int_type ch) override {
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return sink_.Drain() ? traits_type::not_eof(ch) : ch;
+    const char c = traits_type::to_char_type(ch);
+    return sink_.Append(&c, 1) ? ch : traits_type::eof();
+  }
+
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    return sink_.Append(s, static_cast<std::size_t>(n)) ? n : 0;
+  }
+
+  int sync() override { return sink_.Drain() ? 0 : -1; }
+
+ private:
+  FdSink& sink_;
 };
 
 }  // namespace
@@ -120,8 +146,10 @@ struct AtomicFile::State {
   std::string dir;
   std::string temp;
   int fd;
-  FdBuffer buffer{fd, ops};
-  std::ostream out{&buffer};
+  FdSink sink{fd, ops};
+  // Made by stream(), on first use.
+  std::unique_ptr<SinkBuffer> streamBuffer;
+  std::unique_ptr<std::ostream> out;
 };
 
 AtomicFile::AtomicFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -191,24 +219,32 @@ AtomicFile::State& AtomicFile::Live() const {
 
 Result<void, RunTimeError> AtomicFile::Write(std::string_view data) {
   State& s = Live();
-  s.out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  s.sink.Append(data.data(), data.size());
   return status();
 }
 
-std::ostream& AtomicFile::stream() { return Live().out; }
+std::ostream& AtomicFile::stream() {
+  State& s = Live();
+  if (!s.out) {
+    s.streamBuffer = std::make_unique<SinkBuffer>(s.sink);
+    s.out = std::make_unique<std::ostream>(s.streamBuffer.get());
+  }
+  return *s.out;
+}
 
 Result<void, RunTimeError> AtomicFile::status() const {
   if (!state_) throw std::logic_error("AtomicFile: status() of a moved-from file");
-  const int err = state_->buffer.failedErrno();
+  const int err = state_->sink.failedErrno();
   if (err != 0) return Fail(RunTimeErrorFromErrno(err));
   return Ok();
 }
 
 Result<void, RunTimeError> AtomicFile::Commit() {
   State& s = Live();
-  s.out.flush();
-  if (const int err = s.buffer.failedErrno(); err != 0) return s.Failure(err);
-  if (!s.out) return s.Failure(EIO);
+  const bool streamFailed = s.out && !*s.out;
+  s.sink.Drain();
+  if (const int err = s.sink.failedErrno(); err != 0) return s.Failure(err);
+  if (streamFailed) return s.Failure(EIO);
   if (s.ops.Fsync(s.fd) != 0) return s.Failure(errno);
   const int fd = s.fd;
   s.fd = -1;

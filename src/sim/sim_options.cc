@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <cctype>
+#include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "base/ascii.h"
@@ -44,9 +45,165 @@ struct SimOptionsError {
   std::string message;  // one line a user can act on
 };
 
-std::variant<SimOptions, SimOptionsError> Parse(std::string_view text) {
+// The options being built, and whether ports= was among them (without it,
+// the programmer's port is the only one installed).
+struct Parsed {
   SimOptions o;
   bool portsGiven = false;
+};
+
+// What an option's value was wrong in, or nothing when it was taken.
+using Problem = std::optional<std::string>;
+
+// The options that take no value: each switches one thing on.
+struct SimFlagSpec {
+  std::string_view name;
+  bool SimOptions::*flag;
+};
+
+constexpr std::array<SimFlagSpec, 5> kSimFlags{{
+    {"protected", &SimOptions::protect},
+    {"erased", &SimOptions::erased},
+    {"no-power", &SimOptions::noPower},
+    {"status236", &SimOptions::programStatus236},
+    {"config236", &SimOptions::configStatus236},
+}};
+
+// The options that take a value.
+struct SimOptionSpec {
+  std::string_view name;
+  std::string_view form;  // what the value looks like, for the error when it is missing
+  Problem (*apply)(std::string_view value, Parsed& p);
+};
+
+constexpr std::array<SimOptionSpec, 15> kSimOptions{{
+    {"part", "part=NAME, for example part=16C84",
+     [](std::string_view value, Parsed& p) -> Problem {
+       const std::string upper = AsciiUpper(value);
+       if (FindDeviceByName(upper) == nullptr)
+         return fmt::format("unknown part '{}'; known parts: {}", value, PartList());
+       p.o.part = upper;
+       return {};
+     }},
+    {"image", "image=FILE.HEX",
+     [](std::string_view value, Parsed& p) -> Problem {
+       p.o.image = std::string(value);
+       return {};
+     }},
+    {"state", "state=FILE",
+     [](std::string_view value, Parsed& p) -> Problem {
+       p.o.state = std::string(value);
+       return {};
+     }},
+    {"log", "log=FILE",
+     [](std::string_view value, Parsed& p) -> Problem {
+       p.o.logFile = std::string(value);
+       return {};
+     }},
+    {"port", "port=bidirectional or port=standard",
+     [](std::string_view value, Parsed& p) -> Problem {
+       const std::string v = AsciiLower(value);
+       if (v == "bidirectional")
+         p.o.port = PortType::Bidirectional;
+       else if (v == "standard")
+         p.o.port = PortType::Standard;
+       else
+         return fmt::format("port must be 'bidirectional' or 'standard', not '{}'", value);
+       return {};
+     }},
+    {"lpt", "lpt=1, lpt=2 or lpt=3",
+     [](std::string_view value, Parsed& p) -> Problem {
+       const auto n = Number<int>(value);
+       if (!n || *n < 1 || *n > 3) return fmt::format("lpt must be 1, 2 or 3, not '{}'", value);
+       p.o.lpt = *n;
+       return {};
+     }},
+    {"ports", "ports=LIST of LPT numbers joined by '+', for example ports=1+2",
+     [](std::string_view value, Parsed& p) -> Problem {
+       p.o.ports = {};
+       std::size_t at = 0;
+       while (at <= value.size()) {
+         const std::size_t plus = value.find('+', at);
+         const std::string_view one =
+             value.substr(at, plus == std::string_view::npos ? std::string_view::npos : plus - at);
+         const auto n = Number<int>(one);
+         if (!n || *n < 1 || *n > 3)
+           return fmt::format("ports lists LPT numbers 1 to 3 joined by '+' (ports=1+2), not '{}'", value);
+         p.o.ports[static_cast<std::size_t>(*n - 1)] = true;
+         if (plus == std::string_view::npos) break;
+         at = plus + 1;
+       }
+       p.portsGiven = true;
+       return {};
+     }},
+    {"serial", "serial=N, a decimal number from 0 to 16383",
+     [](std::string_view value, Parsed& p) -> Problem {
+       const auto n = Number<unsigned>(value);
+       if (!n || *n > 16383) return fmt::format("serial must be a decimal number from 0 to 16383, not '{}'", value);
+       p.o.serialNumber = static_cast<std::uint16_t>(*n);
+       return {};
+     }},
+    {"pull-after", "pull-after=N, the number of transfers before the cable comes out",
+     [](std::string_view value, Parsed& p) -> Problem {
+       const auto n = Number<std::uint64_t>(value);
+       if (!n || *n > kMaxPullAfter)
+         return fmt::format("pull-after must be a decimal number of transfers (0 to {}), not '{}'", kMaxPullAfter,
+                            value);
+       p.o.pullAfter = *n;
+       return {};
+     }},
+    {"power-off-after", "power-off-after=N, the number of transfers before the power goes",
+     [](std::string_view value, Parsed& p) -> Problem {
+       const auto n = Number<std::uint64_t>(value);
+       if (!n || *n > kMaxPullAfter)
+         return fmt::format("power-off-after must be a decimal number of transfers (0 to {}), not '{}'",
+                            kMaxPullAfter, value);
+       p.o.powerOffAfter = *n;
+       return {};
+     }},
+    {"replug", "replug=N, the times the program gives up before the cable is back",
+     [](std::string_view value, Parsed& p) -> Problem {
+       const auto n = Number<std::uint32_t>(value);
+       if (!n || *n < 1 || *n > kMaxReplug)
+         return fmt::format("replug must be a decimal number from 1 to {}, not '{}'", kMaxReplug, value);
+       p.o.replug = *n;
+       return {};
+     }},
+    {"eestuck", "eestuck=ADDR, a data EEPROM address in hex",
+     [](std::string_view value, Parsed& p) -> Problem {
+       const auto n = Number<unsigned>(value, 16);
+       if (!n || *n > 0xFFFF) return fmt::format("eestuck must be a hexadecimal address, not '{}'", value);
+       p.o.eepromStuck = static_cast<int>(*n);
+       return {};
+     }},
+    {"stuck", "stuck=ADDR, a program-memory address in hex",
+     [](std::string_view value, Parsed& p) -> Problem {
+       const auto n = Number<unsigned>(value, 16);
+       if (!n || *n > 0xFFFF) return fmt::format("stuck must be a hexadecimal address, not '{}'", value);
+       p.o.stuck = static_cast<int>(*n);
+       return {};
+     }},
+    {"slow", "slow=N, status reads before each answer",
+     [](std::string_view value, Parsed& p) -> Problem {
+       const auto n = Number<std::uint32_t>(value);
+       if (!n || *n > kMaxSlow)
+         return fmt::format("slow must be a decimal number from 0 to {}, not '{}'", kMaxSlow, value);
+       p.o.slow = *n;
+       return {};
+     }},
+    {"iterations", "iterations=N, the highest programming iteration, 1 to 255",
+     [](std::string_view value, Parsed& p) -> Problem {
+       const auto n = Number<unsigned>(value);
+       if (!n || *n < 1 || *n > 255)
+         return fmt::format("iterations must be a decimal number from 1 to 255, not '{}'", value);
+       p.o.iterations = static_cast<std::uint8_t>(*n);
+       return {};
+     }},
+}};
+
+std::variant<SimOptions, SimOptionsError> Parse(std::string_view text) {
+  Parsed parsed;
+  SimOptions& o = parsed.o;
   auto fail = [](std::string m) { return SimOptionsError{"--simulate: " + std::move(m)}; };
 
   std::size_t pos = 0;
@@ -61,125 +218,18 @@ std::variant<SimOptions, SimOptionsError> Parse(std::string_view text) {
     const std::string name = AsciiLower(item.substr(0, eq));
     const bool hasValue = eq != std::string_view::npos;
     const std::string_view value = hasValue ? item.substr(eq + 1) : std::string_view{};
-    auto needValue = [&](std::string_view form) -> std::optional<SimOptionsError> {
-      if (!hasValue || value.empty()) return fail(fmt::format("'{}' needs a value: {}", name, form));
-      return std::nullopt;
-    };
-    auto noValue = [&]() -> std::optional<SimOptionsError> {
+    const auto* flag =
+        std::find_if(kSimFlags.begin(), kSimFlags.end(), [&](const SimFlagSpec& f) { return f.name == name; });
+    if (flag != kSimFlags.end()) {
       if (hasValue) return fail(fmt::format("'{}' takes no value (found '{}')", name, item));
-      return std::nullopt;
-    };
-
-    if (name == "part") {
-      if (auto e = needValue("part=NAME, for example part=16C84")) return *e;
-      const std::string upper = AsciiUpper(value);
-      if (FindDeviceByName(upper) == nullptr)
-        return fail(fmt::format("unknown part '{}'; known parts: {}", value, PartList()));
-      o.part = upper;
-    } else if (name == "image") {
-      if (auto e = needValue("image=FILE.HEX")) return *e;
-      o.image = std::string(value);
-    } else if (name == "state") {
-      if (auto e = needValue("state=FILE")) return *e;
-      o.state = std::string(value);
-    } else if (name == "log") {
-      if (auto e = needValue("log=FILE")) return *e;
-      o.logFile = std::string(value);
-    } else if (name == "protected") {
-      if (auto e = noValue()) return *e;
-      o.protect = true;
-    } else if (name == "erased") {
-      if (auto e = noValue()) return *e;
-      o.erased = true;
-    } else if (name == "no-power") {
-      if (auto e = noValue()) return *e;
-      o.noPower = true;
-    } else if (name == "port") {
-      if (auto e = needValue("port=bidirectional or port=standard")) return *e;
-      const std::string v = AsciiLower(value);
-      if (v == "bidirectional")
-        o.port = PortType::Bidirectional;
-      else if (v == "standard")
-        o.port = PortType::Standard;
-      else
-        return fail(fmt::format("port must be 'bidirectional' or 'standard', not '{}'", value));
-    } else if (name == "lpt") {
-      if (auto e = needValue("lpt=1, lpt=2 or lpt=3")) return *e;
-      const auto n = Number<int>(value);
-      if (!n || *n < 1 || *n > 3) return fail(fmt::format("lpt must be 1, 2 or 3, not '{}'", value));
-      o.lpt = *n;
-    } else if (name == "ports") {
-      if (auto e = needValue("ports=LIST of LPT numbers joined by '+', for example ports=1+2")) return *e;
-      o.ports = {};
-      std::size_t p = 0;
-      while (p <= value.size()) {
-        const std::size_t plus = value.find('+', p);
-        const std::string_view one =
-            value.substr(p, plus == std::string_view::npos ? std::string_view::npos : plus - p);
-        const auto n = Number<int>(one);
-        if (!n || *n < 1 || *n > 3)
-          return fail(fmt::format("ports lists LPT numbers 1 to 3 joined by '+' (ports=1+2), not '{}'", value));
-        o.ports[static_cast<std::size_t>(*n - 1)] = true;
-        if (plus == std::string_view::npos) break;
-        p = plus + 1;
-      }
-      portsGiven = true;
-    } else if (name == "serial") {
-      if (auto e = needValue("serial=N, a decimal number from 0 to 16383")) return *e;
-      const auto n = Number<unsigned>(value);
-      if (!n || *n > 16383) return fail(fmt::format("serial must be a decimal number from 0 to 16383, not '{}'", value));
-      o.serialNumber = static_cast<std::uint16_t>(*n);
-    } else if (name == "pull-after") {
-      if (auto e = needValue("pull-after=N, the number of transfers before the cable comes out")) return *e;
-      const auto n = Number<std::uint64_t>(value);
-      if (!n || *n > kMaxPullAfter)
-        return fail(fmt::format("pull-after must be a decimal number of transfers (0 to {}), not '{}'",
-                                kMaxPullAfter, value));
-      o.pullAfter = *n;
-    } else if (name == "power-off-after") {
-      if (auto e = needValue("power-off-after=N, the number of transfers before the power goes")) return *e;
-      const auto n = Number<std::uint64_t>(value);
-      if (!n || *n > kMaxPullAfter)
-        return fail(fmt::format("power-off-after must be a decimal number of transfers (0 to {}), not '{}'",
-                                kMaxPullAfter, value));
-      o.powerOffAfter = *n;
-    } else if (name == "replug") {
-      if (auto e = needValue("replug=N, the times the program gives up before the cable is back")) return *e;
-      const auto n = Number<std::uint32_t>(value);
-      if (!n || *n < 1 || *n > kMaxReplug)
-        return fail(fmt::format("replug must be a decimal number from 1 to {}, not '{}'", kMaxReplug, value));
-      o.replug = *n;
-    } else if (name == "eestuck") {
-      if (auto e = needValue("eestuck=ADDR, a data EEPROM address in hex")) return *e;
-      const auto n = Number<unsigned>(value, 16);
-      if (!n || *n > 0xFFFF) return fail(fmt::format("eestuck must be a hexadecimal address, not '{}'", value));
-      o.eepromStuck = static_cast<int>(*n);
-    } else if (name == "status236") {
-      if (auto e = noValue()) return *e;
-      o.programStatus236 = true;
-    } else if (name == "config236") {
-      if (auto e = noValue()) return *e;
-      o.configStatus236 = true;
-    } else if (name == "stuck") {
-      if (auto e = needValue("stuck=ADDR, a program-memory address in hex")) return *e;
-      const auto n = Number<unsigned>(value, 16);
-      if (!n || *n > 0xFFFF) return fail(fmt::format("stuck must be a hexadecimal address, not '{}'", value));
-      o.stuck = static_cast<int>(*n);
-    } else if (name == "slow") {
-      if (auto e = needValue("slow=N, status reads before each answer")) return *e;
-      const auto n = Number<std::uint32_t>(value);
-      if (!n || *n > kMaxSlow)
-        return fail(fmt::format("slow must be a decimal number from 0 to {}, not '{}'", kMaxSlow, value));
-      o.slow = *n;
-    } else if (name == "iterations") {
-      if (auto e = needValue("iterations=N, the highest programming iteration, 1 to 255")) return *e;
-      const auto n = Number<unsigned>(value);
-      if (!n || *n < 1 || *n > 255)
-        return fail(fmt::format("iterations must be a decimal number from 1 to 255, not '{}'", value));
-      o.iterations = static_cast<std::uint8_t>(*n);
-    } else {
-      return fail(fmt::format("unknown option '{}'; see --help for the list", item));
+      o.*(flag->flag) = true;
+      continue;
     }
+    const auto* spec =
+        std::find_if(kSimOptions.begin(), kSimOptions.end(), [&](const SimOptionSpec& s) { return s.name == name; });
+    if (spec == kSimOptions.end()) return fail(fmt::format("unknown option '{}'; see --help for the list", item));
+    if (value.empty()) return fail(fmt::format("'{}' needs a value: {}", name, spec->form));
+    if (Problem problem = spec->apply(value, parsed)) return fail(std::move(*problem));
   }
 
   const DeviceInfo& device = *FindDeviceByName(o.part);
@@ -195,7 +245,7 @@ std::variant<SimOptions, SimOptionsError> Parse(std::string_view text) {
     return fail("replug needs something to come back from: pull-after=, power-off-after= or no-power");
   if (o.protect && device.layout == ProtectLayout::None)
     return fail(fmt::format("the {} has no code protection, so 'protected' cannot apply", o.part));
-  if (!portsGiven) {
+  if (!parsed.portsGiven) {
     o.ports = {};
     o.ports[static_cast<std::size_t>(o.lpt - 1)] = true;
   } else if (!o.ports[static_cast<std::size_t>(o.lpt - 1)]) {

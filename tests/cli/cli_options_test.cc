@@ -26,7 +26,7 @@ std::string Refused(const Args& args) {
 TEST(CliOptions, OptionsAnywhereAroundTheCommandInBothSpellings) {
   const CliOptions o = Parsed({"--simulate=part=16C74", "program", "--device", "16c74", "--smart", "FW.HEX",
                                "--id=checksum", "-qv", "--lpt=LPT2"});
-  EXPECT_EQ(o.command, Command::Program);
+  EXPECT_EQ(o.subcommand, Subcommand::Program);
   EXPECT_EQ(o.file, "FW.HEX");
   ASSERT_NE(o.device, nullptr);
   EXPECT_EQ(o.device->name, "16C74");
@@ -50,21 +50,21 @@ TEST(CliOptions, OptionsAnywhereAroundTheCommandInBothSpellings) {
 TEST(CliOptions, EachCommandWithItsOperand) {
   struct Case {
     Args args;
-    Command command;
+    Subcommand subcommand;
     std::string file;
   };
   const Case cases[] = {
-      {{"-d", "16C84", "info", "a.hex"}, Command::Info, "a.hex"},
-      {{"-d", "16C84", "verify", "a.hex"}, Command::Verify, "a.hex"},
-      {{"-d", "16C84", "read", "out.hex"}, Command::Read, "out.hex"},
-      {{"-d", "16C84", "blank"}, Command::Blank, ""},
-      {{"-d", "16C84", "config"}, Command::Config, ""},
-      {{"serial"}, Command::Serial, ""},
-      {{"-d", "16C84", "production", "a.hex", "--count=3"}, Command::Production, "a.hex"},
+      {{"-d", "16C84", "info", "a.hex"}, Subcommand::Info, "a.hex"},
+      {{"-d", "16C84", "verify", "a.hex"}, Subcommand::Verify, "a.hex"},
+      {{"-d", "16C84", "read", "out.hex"}, Subcommand::Read, "out.hex"},
+      {{"-d", "16C84", "blank"}, Subcommand::Blank, ""},
+      {{"-d", "16C84", "config"}, Subcommand::Config, ""},
+      {{"serial"}, Subcommand::Serial, ""},
+      {{"-d", "16C84", "production", "a.hex", "--count=3"}, Subcommand::Production, "a.hex"},
   };
   for (const Case& c : cases) {
     const CliOptions o = Parsed(c.args);
-    EXPECT_EQ(o.command, c.command) << c.args[c.args.size() > 2 ? 2 : 0];
+    EXPECT_EQ(o.subcommand, c.subcommand) << c.args[c.args.size() > 2 ? 2 : 0];
     EXPECT_EQ(o.file, c.file);
   }
   EXPECT_EQ(Parsed({"-d", "16C84", "erase", "program"}).eraseArea, EraseArea::Program);

@@ -20,6 +20,7 @@
 #include "cli/hex_input.h"
 #include "hexfile/hex_writer.h"
 #include "json_parse.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 
@@ -42,17 +43,8 @@ struct Ran {
   testjson::Value json() const { return testjson::Parse(out); }
 };
 
-inline std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void WriteFile(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
+using vornix::testing::ReadFile;
+using vornix::testing::WriteFile;
 
 // The buffer of a session of the device, erased, to fill and save.
 inline Buffer Erased(const DeviceInfo& device) {
@@ -78,15 +70,7 @@ inline pid_t SpawnCli(const std::vector<std::string>& args, const posix_spawn_fi
 
 class CliTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vornix-cli-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  void SetUp() override { ASSERT_TRUE(temp.ok()); }
 
   // vornix-cli with these arguments, run in `dir`.
   Ran Cli(const std::vector<std::string>& args, const std::string& input = "") const {
@@ -120,7 +104,8 @@ class CliTest : public ::testing::Test {
     return name;
   }
 
-  fs::path dir;
+  vornix::testing::TempDir temp{"cli"};
+  const fs::path dir = temp.path();
   // Where the next runs' standard output goes instead of being caught: a
   // path (/dev/full), or nowhere at all (closed).
   std::string stdoutPath;

@@ -6,14 +6,7 @@
 #
 # Usage: roundtrip.sh VORNIX-CLI SOURCE-DIR
 set -euo pipefail
-cli=$(realpath "$1")
-src=$(realpath "$2")
-for tool in gpasm srec_cat srec_cmp; do
-  command -v "$tool" >/dev/null || { echo "$tool not found: install gputils and srecord (scripts/deps.sh)"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/cli_tools.sh"
 
 # check DEVICE SOURCE WORDS: program memory ends at byte address 2 * WORDS.
 check() {

@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 
 #include "buffer/buffer_ops.h"
-#include "cli/console.h"
+#include "cli/output.h"
 #include "cli_process.h"
 #include "device/device_lookup.h"
 #include "platform/fault_file_systems.h"

@@ -8,7 +8,7 @@
 #include "core/program_state.h"
 #include "core/recent_files.h"
 #include "core/settings_file.h"
-#include "platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vornix {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "core/recent_files.h"
 #include "platform/fault_file_systems.h"
-#include "platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vornix {
 namespace {

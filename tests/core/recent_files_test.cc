@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vornix {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "core/command_line.h"
 #include "core/file_locations.h"
-#include "platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vornix {
 namespace {

@@ -17,7 +17,7 @@
 #include "core/port_source.h"
 #include "link/commands.h"
 #include "core/program_options.h"
-#include "platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vornix {
 namespace {

@@ -17,7 +17,7 @@ using Log = std::vector<std::string>;
 
 // A dialog with one OK button (default and cancel) that unloads it.
 struct OkDialog {
-  OkDialog(Application& app, std::string name, int top, Log& log) : form(app, name, top, 10, 8, 30), log(&log) {
+  OkDialog(Application& app, std::string name, int top, Log& events) : form(app, name, top, 10, 8, 30), log(&events) {
     form.SetCaption(" " + name + " ");
     ok = &form.Add<CommandButton>("cmdOK", 3, 10, 1, 8);
     ok->SetCaption("OK");

@@ -47,6 +47,10 @@ ScreenGrid Frame() {
   Text(g, 2, 22, "YELLOW", 0, 14);
   Text(g, 2, 30, "GREY", 8, 7);
   Text(g, 3, 2, "READY", 7, 1);
+  // Glyphs outside ASCII that the forms draw, for a terminal without UTF-8
+  // to stand in for.
+  const std::u32string glyphs = U"≡ ■ ░ ▒ ▓ ▲ ▼ ◄ ► • √ · ─ │ ┌ ┐ └ ┘ ├ ┤ ┬ ┴ ┼ ═ ║ ╔ ╗ ╚ ╝ ╠ ╣ ╦ ╩ ╬ é ° ±";
+  for (std::size_t i = 0; i < glyphs.size(); ++i) g.at(23, 2 + static_cast<int>(i)) = Cell{glyphs[i], 7, 1};
   return g;
 }
 

@@ -22,6 +22,10 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "forms/cp437.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -112,6 +116,8 @@ class PtyTerminal {
   }
   int Master() const { return master_; }
   const std::string& Output() const { return output_; }
+  int Rows() const { return rows_; }
+  int Cols() const { return cols_; }
 
   // Reads what the program wrote (waiting at most `ms`) and answers the
   // emulator's replies.
@@ -300,11 +306,46 @@ class TerminalEndToEnd : public ::testing::Test {
       if (!term_->CellAt(row, col + i).attrs.reverse) return false;
     return true;
   }
-  bool AnyReversed(const std::string& text) const {
-    const auto [row, col] = term_->Find(text);
-    for (int i = 0; row >= 0 && i < static_cast<int>(text.size()); ++i)
-      if (term_->CellAt(row, col + i).attrs.reverse) return true;
-    return false;
+  // The text of every run of reversed cells, top to bottom.
+  std::vector<std::string> ReversedRuns() const {
+    std::vector<std::string> runs;
+    for (int row = 0; row < term_->Rows(); ++row) {
+      const std::string text = term_->RowText(row);
+      for (int col = 0; col < term_->Cols(); ++col) {
+        if (!term_->CellAt(row, col).attrs.reverse) continue;
+        const int start = col;
+        while (col < term_->Cols() && term_->CellAt(row, col).attrs.reverse) ++col;
+        runs.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(col - start)));
+      }
+    }
+    return runs;
+  }
+  // Whether the runs of reversed cells are exactly one for each text, in
+  // order, each holding its text.
+  bool OnlyReversed(const std::vector<std::string>& texts) const {
+    const std::vector<std::string> runs = ReversedRuns();
+    if (runs.size() != texts.size()) return false;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+      if (runs[i].find(texts[i]) == std::string::npos) return false;
+    return true;
+  }
+  std::string DescribeReversed() const {
+    std::string s = "reversed:";
+    for (const std::string& r : ReversedRuns()) s += " [" + r + "]";
+    return s + "\n" + term_->ScreenText();
+  }
+
+  // Every cell: its character, colours and attributes, to compare screens.
+  std::string Snapshot() const {
+    std::string s;
+    for (int row = 0; row < term_->Rows(); ++row)
+      for (int col = 0; col < term_->Cols(); ++col) {
+        const VTermScreenCell c = term_->CellAt(row, col);
+        s += fmt::format("{:x}/{}/{}/{}{}{} ", static_cast<std::uint32_t>(c.chars[0]), c.fg.indexed.idx,
+                         c.bg.indexed.idx, c.attrs.reverse ? "r" : "", c.attrs.bold ? "b" : "",
+                         VTERM_COLOR_IS_INDEXED(&c.fg) ? "" : "!");
+      }
+    return s;
   }
 
   void Click(int row, int col) {
@@ -463,11 +504,48 @@ TEST_F(TerminalEndToEnd, MousePressDragReleaseAndWheel) {
   ExpectEvent("wheel r12 c30 b5");
 }
 
+// The VT100 line-drawing glyph an alternate-character-set letter from '`' to
+// '~' shows.
+char32_t DecGlyph(char acs) {
+  static const std::u32string kDec = U"◆▒␉␌␍␊°±␤␋┘┐┌└┼⎺⎻─⎼⎽├┤┴┬│≤≥π≠£·";  // '`' to '~'
+  return kDec[static_cast<std::size_t>(acs - '`')];
+}
+
+// Outside a UTF-8 locale the screen keeps readable glyphs: not a byte
+// outside ASCII reaches the terminal, every ASCII cell is the same
+// character, and every other one is the terminal's line drawing or an ASCII
+// stand-in, never a '?' for a glyph that could not be shown.
 TEST_F(TerminalEndToEnd, AsciiLineDrawingOutsideUtf8) {
   // xterm-color: eight colours, and no REP (CSI b), which curses would use
   // for the runs of line-drawing characters and which libvterm 0.1.4 follows
   // with the next character one cell off.
+  Start(25, 80, "C.UTF-8", "xterm-color");
+  std::vector<std::u32string> utf8(25);
+  for (int row = 0; row < 25; ++row)
+    for (int col = 0; col < 80; ++col) utf8[static_cast<std::size_t>(row)].push_back(term_->CharAt(row, col));
   Start(25, 80, "C", "xterm-color");
+  for (const unsigned char b : term_->Output()) ASSERT_LT(b, 0x80u) << "a byte outside ASCII in the C locale";
+  int glyphs = 0;
+  for (int row = 0; row < 25; ++row) {
+    for (int col = 0; col < 80; ++col) {
+      const char32_t u = utf8[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+      const char32_t c = term_->CharAt(row, col);
+      SCOPED_TRACE(fmt::format("row {} column {}", row, col));
+      if (u < 0x80) {
+        EXPECT_EQ(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(u));
+        continue;
+      }
+      ++glyphs;
+      EXPECT_NE(c, U'?');
+      // Where the VT100 set has the glyph, the terminal shows it (arrows and
+      // the like are left to the terminal's own stand-ins).
+      const vornix::forms::GlyphFallback fb = vornix::forms::FallbackFor(u);
+      if (fb.acs >= '`' && fb.acs <= '~') {
+        EXPECT_EQ(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(DecGlyph(fb.acs)));
+      }
+    }
+  }
+  EXPECT_GT(glyphs, 200) << "the frame was not there to compare";
   // Double lines fall back to the terminal's single-line drawing set.
   EXPECT_EQ(term_->CharAt(0, 0), U'┌');
   EXPECT_EQ(term_->CharAt(0, 1), U'─');
@@ -488,7 +566,7 @@ TEST_F(TerminalEndToEnd, AsciiLineDrawingOutsideUtf8) {
 
 TEST_F(TerminalEndToEnd, SmallTerminalShowsANoticeUntilResized) {
   Start(23, 80);
-  ASSERT_TRUE(term_->WaitForText(0, "at least 80x25")) << term_->ScreenText();
+  ASSERT_TRUE(term_->WaitForText(0, "Please make the terminal at least 80x25 (it is 80x23).")) << term_->ScreenText();
   // One line more: lines 1 to 24 of the screen.
   term_->Resize(24, 80);
   // The frame may reach the terminal in several reads: wait for its last line
@@ -505,9 +583,34 @@ TEST_F(TerminalEndToEnd, SmallTerminalShowsANoticeUntilResized) {
   EXPECT_EQ(term_->CharAt(25, 0), U' ');
   ExpectEvent("resize");
   term_->Resize(25, 60);
-  ASSERT_TRUE(term_->WaitForText(0, "at least 80x25")) << term_->ScreenText();
+  ASSERT_TRUE(term_->WaitForText(0, "Please make the terminal at least 80x25 (it is 60x25).")) << term_->ScreenText();
   term_->Resize(25, 80);
   ASSERT_TRUE(term_->WaitForText(3, "READY")) << term_->ScreenText();
+}
+
+// A modal dialog, the terminal made smaller than 80x25 and back: the notice
+// while it is small, the keys typed meanwhile dropped, then the dialog
+// exactly as it was.
+TEST_F(TerminalEndToEnd, AResizeBelow80x25DuringAModalDialogAndBack) {
+  StartFormDemo();
+  term_->Char('f', VTERM_MOD_ALT);
+  ASSERT_TRUE(term_->WaitForScreenText("Message")) << term_->ScreenText();
+  term_->Char('m');
+  ASSERT_TRUE(term_->WaitForScreenText("A MODAL MESSAGE")) << term_->ScreenText();
+  term_->Pump(50);
+  const std::string before = Snapshot();
+  term_->Resize(20, 70);
+  ASSERT_TRUE(term_->WaitForScreenText("Please make the terminal at least 80x25 (it is 70x20).")) << term_->ScreenText();
+  EXPECT_LT(term_->Find("A MODAL MESSAGE").first, 0) << term_->ScreenText();
+  term_->Key(VTERM_KEY_ESCAPE);  // dropped: the dialog stays open
+  term_->Key(VTERM_KEY_ENTER);
+  term_->Pump(100);
+  term_->Resize(25, 80);
+  ASSERT_TRUE(term_->WaitFor([&] { return Snapshot() == before; })) << term_->ScreenText();
+  term_->Pump(100);
+  EXPECT_EQ(Snapshot(), before) << "a key typed on the notice reached the dialog\n" << term_->ScreenText();
+  term_->Key(VTERM_KEY_ENTER);
+  EXPECT_TRUE(term_->WaitForScreenText("MESSAGE CLOSED")) << term_->ScreenText();
 }
 
 // Too small for the screen, and the terminal does not grow: the notice fits
@@ -533,25 +636,32 @@ TEST_F(TerminalEndToEnd, FromTheNoticeOnlyCtrlCAndAltXLeave) {
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     ExpectRestored(mark);
+    EXPECT_LT(term_->Find("Please make").first, 0) << "the notice stayed on the screen\n" << term_->ScreenText();
   }
 }
 
-// A terminal without colours shows the focus and the menu item under the
-// bar in reverse video, and nothing else.
+// A terminal without colours shows the focus, the open menu's title and the
+// menu item under the bar in reverse video, and nothing else; with colours,
+// nothing is reversed.
 TEST_F(TerminalEndToEnd, WithoutColoursTheFocusAndTheMenuItemAreReversed) {
   StartFormDemo("vt100");
   EXPECT_TRUE(Reversed("PRESS")) << "the focused button";
-  EXPECT_FALSE(AnyReversed("WAITING"));
-  EXPECT_FALSE(AnyReversed("FORM DEMO"));
+  EXPECT_TRUE(OnlyReversed({"PRESS"})) << DescribeReversed();
   term_->Char('f', VTERM_MOD_ALT);
   ASSERT_TRUE(term_->WaitForScreenText("Hello")) << term_->ScreenText();
   EXPECT_TRUE(term_->WaitFor([&] { return Reversed("Hello"); })) << "the menu item under the bar";
-  EXPECT_FALSE(AnyReversed("Edit ID"));
+  EXPECT_TRUE(OnlyReversed({"File", "Hello"})) << DescribeReversed();
   term_->Key(VTERM_KEY_DOWN);
   EXPECT_TRUE(term_->WaitFor([&] { return Reversed("Edit ID"); }));
-  EXPECT_FALSE(AnyReversed("Hello"));
+  EXPECT_TRUE(OnlyReversed({"File", "Edit ID"})) << DescribeReversed();
   term_->Key(VTERM_KEY_ESCAPE);
   EXPECT_TRUE(term_->WaitFor([&] { return term_->Find("Edit ID").first < 0; })) << term_->ScreenText();
+  EXPECT_TRUE(term_->WaitFor([&] { return OnlyReversed({"PRESS"}); })) << DescribeReversed();
+
+  StartFormDemo("xterm-256color");
+  term_->Char('f', VTERM_MOD_ALT);
+  ASSERT_TRUE(term_->WaitForScreenText("Hello")) << term_->ScreenText();
+  EXPECT_TRUE(ReversedRuns().empty()) << DescribeReversed();
 }
 
 // Without an alternate screen (the Linux console, a VT100) the last frame is

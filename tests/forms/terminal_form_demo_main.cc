@@ -1,6 +1,6 @@
 // A small form of the forms facility on the terminal backend: a menu, a
 // label and a button, for the end-to-end test. Every action writes what
-// happened into the label.
+// happened into the label; one menu item opens a modal message box.
 #include <fmt/format.h>
 
 #include <cstdio>
@@ -35,6 +35,10 @@ int main() {
     file.Add("mnuHello", "&Hello", key::F5).onClick = [&] { label.SetCaption("HELLO FROM F5"); };
     file.Add("mnuEditID", "Edit &ID...", 'I', kCtrl).onClick = [&] { label.SetCaption("CTRL+I"); };
     file.Add("mnuConfig", "Program &Configuration", key::F5, kAlt).onClick = [&] { label.SetCaption("ALT+F5"); };
+    file.Add("mnuMessage", "&Message").onClick = [&] {
+      app.MessageBox("A MODAL MESSAGE", MsgButtons::Ok, "NOTE");
+      label.SetCaption("MESSAGE CLOSED");
+    };
     file.AddSeparator("mnuSep");
     file.Add("mnuExit", "E&xit").onClick = [&] { form.Unload(); };
 

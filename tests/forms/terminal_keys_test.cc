@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"unknown_sequence_dropped_then_key", "\x1b[99;9zq", {K('Q', 0, 'q')}},
         ByteCase{"mouse_report_is_not_a_key", "\x1b[<0;5;3Mz", {K('Z', 0, 'z')}},
         ByteCase{"overlong_sequence_dropped", "\x1b[" + std::string(40, '1') + "~a", {K('A', 0, 'a')}}),
-    [](const ::testing::TestParamInfo<ByteCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ByteCase>& test) { return std::string(test.param.name); });
 
 TEST(KeyDecoder, FlushOnlyResolvesAPendingEscape) {
   KeyDecoder d;

@@ -21,6 +21,7 @@
 #include "hex_test_support.h"
 #include "hexfile/hex_reader.h"
 #include "hexfile/hex_writer.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 
@@ -146,12 +147,7 @@ int RunTool(const std::vector<std::string>& args, const fs::path& log) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadFile;
 
 // The reader and writer over plain files; the platform's file layer (atomic
 // replacement, error mapping) has tests of its own.
@@ -192,26 +188,18 @@ std::string Hex(unsigned v) {
 // A temporary directory for the tools' files.
 class ToolDirTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vornix-gpasm-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    log = dir / "tools.log";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  void SetUp() override { ASSERT_TRUE(temp.ok()); }
 
   // Runs a tool and fails the test, with its output, unless it exits 0.
   void Tool(const std::vector<std::string>& args) {
     int rc = RunTool(args, log);
     ASSERT_EQ(rc, 0) << args[0] << " failed (" << (rc < 0 ? "not found: install it" : "exit")
-                     << " " << rc << "):\n" << ReadAll(log);
+                     << " " << rc << "):\n" << ReadFile(log);
   }
 
-  fs::path dir;
-  fs::path log;
+  testing::TempDir temp{"gpasm"};
+  const fs::path dir = temp.path();
+  const fs::path log = dir / "tools.log";
 };
 
 class GpasmInteropTest : public ToolDirTest,
@@ -228,7 +216,7 @@ TEST_P(GpasmInteropTest, LoadsAsTheSourceSaysAndSavesWhatSrecordReadsBack) {
   assemble.insert(assemble.end(), f.options.begin(), f.options.end());
   assemble.insert(assemble.end(), {"-o", original.string(), source.string()});
   ASSERT_NO_FATAL_FAILURE(Tool(assemble));
-  const std::string text = ReadAll(original);
+  const std::string text = ReadFile(original);
   if (f.options.empty()) {
     EXPECT_EQ(text.rfind(":020000040000FA", 0), 0u) << text;
   }
@@ -356,8 +344,8 @@ TEST_F(ToolDirTest, EveryRecordLayoutOfOneFileLoadsToTheSameBuffer) {
     EXPECT_TRUE(r.messages.empty());
     return BufferImage(b);
   };
-  const std::string want = load(ReadAll(original), false);
-  const std::string wantEeprom = load(ReadAll(original), true);
+  const std::string want = load(ReadFile(original), false);
+  const std::string wantEeprom = load(ReadFile(original), true);
   ASSERT_NE(want.find("0x2804 "), std::string::npos) << "the program is in the reference";
 
   for (bool filled : {false, true}) {
@@ -371,7 +359,7 @@ TEST_F(ToolDirTest, EveryRecordLayoutOfOneFileLoadsToTheSameBuffer) {
         args.insert(args.end(), {"-o", out.string(), "-Intel", "-Output_Block_Size=" + std::to_string(size),
                                  std::string("-line-termination=") + ending});
         ASSERT_NO_FATAL_FAILURE(Tool(args));
-        const std::string text = ReadAll(out);
+        const std::string text = ReadFile(out);
         ASSERT_EQ(text.find("\r\n") != std::string::npos, std::string(ending) == "crlf");
         const std::string reversed = Reversed(text, std::string(ending) == "crlf" ? "\r\n" : "\n");
         EXPECT_EQ(load(text, false), want);
@@ -397,9 +385,9 @@ std::vector<const Format*> AllFormats() {
 INSTANTIATE_TEST_SUITE_P(
     Sources, GpasmInteropTest,
     ::testing::Combine(::testing::ValuesIn(AllPrograms()), ::testing::ValuesIn(AllFormats())),
-    [](const auto& info) {
-      std::string name = fs::path(std::get<0>(info.param)->source).stem().string();
-      return name + "_" + std::get<1>(info.param)->name;
+    [](const auto& test) {
+      std::string name = fs::path(std::get<0>(test.param)->source).stem().string();
+      return name + "_" + std::get<1>(test.param)->name;
     });
 
 }  // namespace

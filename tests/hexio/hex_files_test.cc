@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include "device/device_lookup.h"
+#include "support/temp_dir.h"
 
 namespace vornix {
 namespace {
@@ -63,30 +64,12 @@ class ScriptedWrites : public FileWriteOps {
   }
 };
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
+using testing::ReadFile;
+using testing::WriteFile;
 
 class HexFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vornix-hexfiles-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir, ec);
-  }
+  void SetUp() override { ASSERT_TRUE(temp.ok()); }
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
@@ -123,7 +106,8 @@ class HexFilesTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path dir;
+  testing::TempDir temp{"hexfiles"};
+  const fs::path dir = temp.path();
 };
 
 TEST_F(HexFilesTest, SaveCreatesTheFileAndLeavesNothingElse) {
@@ -133,7 +117,7 @@ TEST_F(HexFilesTest, SaveCreatesTheFileAndLeavesNothingElse) {
   ASSERT_FALSE(r.error) << r.error->text;
   EXPECT_TRUE(r.written);
   EXPECT_TRUE(r.becameCurrent);
-  EXPECT_EQ(ReadAll(dir / "BLINK.HEX"), FormatHexRecords(b, Device("16C84"), false));
+  EXPECT_EQ(ReadFile(dir / "BLINK.HEX"), FormatHexRecords(b, Device("16C84"), false));
   EXPECT_EQ(Entries(), std::vector<std::string>{"BLINK.HEX"});
 
   Buffer back = BufferFor(Device("16C84"));
@@ -146,12 +130,12 @@ TEST_F(HexFilesTest, SaveCreatesTheFileAndLeavesNothingElse) {
 
 TEST_F(HexFilesTest, SaveReplacesAnOldFileAndKeepsItsPermissions) {
   const fs::path target = dir / "OLD.HEX";
-  WriteAll(target, "old contents\r\n");
+  WriteFile(target, "old contents\r\n");
   ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
   Buffer b = BufferFor(Device("16C64"));
   HexSaveResult r = Save(target, b, "16C64");
   ASSERT_FALSE(r.error);
-  EXPECT_EQ(ReadAll(target), FormatHexRecords(b, Device("16C64"), false));
+  EXPECT_EQ(ReadFile(target), FormatHexRecords(b, Device("16C64"), false));
   struct stat st {};
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -160,20 +144,20 @@ TEST_F(HexFilesTest, SaveReplacesAnOldFileAndKeepsItsPermissions) {
 
 TEST_F(HexFilesTest, SaveThroughASymbolicLinkReplacesTheFileItNames) {
   fs::create_directory(dir / "real");
-  WriteAll(dir / "real" / "A.HEX", "old\r\n");
+  WriteFile(dir / "real" / "A.HEX", "old\r\n");
   fs::create_symlink(dir / "real" / "A.HEX", dir / "LINK.HEX");
   Buffer b = BufferFor(Device("16C71"));
   HexSaveResult r = Save(dir / "LINK.HEX", b, "16C71");
   ASSERT_FALSE(r.error);
   EXPECT_TRUE(fs::is_symlink(dir / "LINK.HEX"));
-  EXPECT_EQ(ReadAll(dir / "real" / "A.HEX"), FormatHexRecords(b, Device("16C71"), false));
+  EXPECT_EQ(ReadFile(dir / "real" / "A.HEX"), FormatHexRecords(b, Device("16C71"), false));
 }
 
 // The disk fills up after 1000 bytes: the old file must survive whole.
 TEST_F(HexFilesTest, WriteFailureMidwayKeepsTheOldFileWhole) {
   const fs::path target = dir / "KEEP.HEX";
   const std::string old = ":020000000128D5\r\n:00000001FF\r\n";
-  WriteAll(target, old);
+  WriteFile(target, old);
   ScriptedWrites ops;
   ops.room = 1000;
   HexFileSink sink(target, ops);
@@ -187,12 +171,12 @@ TEST_F(HexFilesTest, WriteFailureMidwayKeepsTheOldFileWhole) {
   EXPECT_EQ(ops.written, 1000u) << "the failure really came midway";
   EXPECT_EQ(ops.renames, 0);
   EXPECT_EQ(sink.temporaryPath(), "");
-  EXPECT_EQ(ReadAll(target), old);
+  EXPECT_EQ(ReadFile(target), old);
   EXPECT_EQ(Entries(), std::vector<std::string>{"KEEP.HEX"}) << "no temporary file is left";
 }
 
 TEST_F(HexFilesTest, SaveThatCannotBeCreatedIsAnErrnoMappedError) {
-  WriteAll(dir / "plain", "x");
+  WriteFile(dir / "plain", "x");
   struct Case {
     const char* what;
     fs::path path;
@@ -213,7 +197,7 @@ TEST_F(HexFilesTest, SaveThatCannotBeCreatedIsAnErrnoMappedError) {
 
 TEST_F(HexFilesTest, RenameFailureKeepsWhatIsThereAndCleansUp) {
   const fs::path target = dir / "KEEP.HEX";
-  WriteAll(target, "old\r\n");
+  WriteFile(target, "old\r\n");
   ScriptedWrites ops;
   ops.renameErrno = EXDEV;
   HexFileSink sink(target, ops);
@@ -224,7 +208,7 @@ TEST_F(HexFilesTest, RenameFailureKeepsWhatIsThereAndCleansUp) {
   EXPECT_FALSE(r.written);
   EXPECT_FALSE(r.becameCurrent);
   EXPECT_EQ(ops.renames, 1) << "everything was written and only the rename failed";
-  EXPECT_EQ(ReadAll(target), "old\r\n");
+  EXPECT_EQ(ReadFile(target), "old\r\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"KEEP.HEX"});
 }
 
@@ -250,19 +234,19 @@ TEST_F(HexFilesTest, ADirectoryOrSpecialFileInTheWayIsRefusedAndKeptAsItIs) {
 
 TEST_F(HexFilesTest, ReadOnlyDirectoryRefusesTheSave) {
   const fs::path target = dir / "RO.HEX";
-  WriteAll(target, "old\r\n");
+  WriteFile(target, "old\r\n");
   ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
   ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
   const int number = SaveWithoutPrivilege(target);
   ASSERT_EQ(::chmod(dir.c_str(), 0700), 0);
   if (number == kCannotDropRoot) GTEST_SKIP() << "root cannot give up its privileges here";
   EXPECT_EQ(number, 70);
-  EXPECT_EQ(ReadAll(target), "old\r\n");
+  EXPECT_EQ(ReadFile(target), "old\r\n");
 }
 
 TEST_F(HexFilesTest, ReadOnlyFileIsNotReplaced) {
   const fs::path target = dir / "LOCKED.HEX";
-  WriteAll(target, "old\r\n");
+  WriteFile(target, "old\r\n");
   ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
   // The directory may be written to, so only the file's own mode stands in
   // the way of the rename.
@@ -270,12 +254,12 @@ TEST_F(HexFilesTest, ReadOnlyFileIsNotReplaced) {
   const int number = SaveWithoutPrivilege(target);
   if (number == kCannotDropRoot) GTEST_SKIP() << "root cannot give up its privileges here";
   EXPECT_EQ(number, 70);
-  EXPECT_EQ(ReadAll(target), "old\r\n");
+  EXPECT_EQ(ReadFile(target), "old\r\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"LOCKED.HEX"});
 }
 
 TEST_F(HexFilesTest, LoadFailuresAreErrnoMappedErrors) {
-  WriteAll(dir / "plain", "x");
+  WriteFile(dir / "plain", "x");
   struct Case {
     const char* what;
     fs::path path;
@@ -349,7 +333,7 @@ TEST_F(HexFilesTest, AGigabyteOfJunkEndsTheLoadAtItsFirstLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path path = dir / "JUNK.HEX";
-    WriteAll(path, c.head);
+    WriteFile(path, c.head);
     ASSERT_EQ(::truncate(path.c_str(), kGigabyte), 0);
     Buffer b = BufferFor(Device("16C84"));
     HexLoadResult r = LoadHexFileAt(path, "JUNK.HEX", b, Device("16C84"), false);

@@ -175,40 +175,16 @@ const Scenario k16C84Bidirectional{"16C84 bidirectional port with data EEPROM", 
 // A session on the simulated programmer through a SweepPort, started up as
 // start-up does it, with the buffer filled and the part holding what it held
 // before (erased for an EPROM part, older contents for an EEPROM one).
-class SweepRig {
+// The sweep's start: the scenario's part with a SweepPort in between, the
+// buffer filled and, for a part with data EEPROM, older contents in the part.
+class SweepRig : public OpRig {
  public:
-  SweepRig(const Scenario& sc, const std::string& faults) : machine_(sim::testing::Machine(Options(sc, faults))) {
-    if (!machine_) return;
-    const DeviceInfo& d = testing::Device(sc.part);
-    s.deviceIndex = static_cast<std::int16_t>(d.index);
-    s.deviceName = RefreshDeviceName(d.index);
-    ApplyDeviceToBuffer(s.buffer, ApplyDevice(d, 4095, 64));
-    s.autoProgramEeprom = sc.eeprom;
-    s.link.SetClock(clock);
-    FillPattern(s.buffer);
-    if (sc.eeprom) {
-      // Older contents: a cell that is neither this nor the buffer's after a
-      // failure was written by something else.
-      for (int a = 0; a < part().programWords(); ++a) part().SetRawProgram(a, static_cast<std::uint16_t>((a * 13 + 5) & 0x3FFF));
-      for (int a = 0; a < part().eepromBytes(); ++a) part().SetRawEeprom(a, static_cast<std::uint8_t>(0xC0 ^ a));
-      for (int k = 0; k < 4; ++k) part().SetRawId(k, static_cast<std::uint16_t>(0x3F00 | (0x40 + k)));
-    }
-    struct Opener final : PortOpener {
-      SweepRig* rig;
-      std::unique_ptr<PortIo> Open(int n, std::uint16_t base, std::string* whyNot) override {
-        auto inner = rig->machine_->Open(n, base, whyNot);
-        if (!inner) return nullptr;
-        auto p = std::make_unique<SweepPort>(std::move(inner), rig->sim(), rig->clock);
-        rig->port_ = p.get();
-        return p;
-      }
-    } opener;
-    opener.rig = this;
-    const auto lpt = static_cast<std::uint16_t>(machine_->options().lpt);
-    linked = SelectPort(s.link, machine_->BiosPortTable(), lpt, opener) == PortSelection::Linked;
-    if (linked) DetectPortType(s.link, false, s.link.statusEnabled);
-    startTransfers = sim().transfers();
-    if (port_ != nullptr) port_->commandEnds.clear();  // the run's, not start-up's
+  SweepRig(const Scenario& sc, const std::string& faults) : OpRig(Options(sc, faults), nullptr, SetupFor(sc)) {
+    // Faults break exchanges by design; the sweep checks the handshake itself
+    // where it must hold.
+    expectViolations = true;
+    if (!ok()) return;
+    port().commandEnds.clear();  // the run's, not start-up's
     sim().SetWireLogEnabled(false);  // the sweep asserts outcomes, not streams
   }
 
@@ -216,20 +192,31 @@ class SweepRig {
     return fmt::format("part={},port={}{}", sc.part, sc.port, faults.empty() ? "" : "," + faults);
   }
 
-  bool ok() const { return machine_ != nullptr && linked; }
-  sim::SimulatedProgrammer& sim() { return machine_->programmer(); }
-  sim::PartModel& part() { return sim().part(); }
-  SweepPort& port() { return *port_; }
+  bool ok() const { return linked; }
+  SweepPort& port() { return static_cast<SweepPort&>(OpRig::port()); }
   std::uint64_t transfers() { return sim().transfers() - startTransfers; }
 
-  SteppingClock clock{kClockStep};
-  Session s;
-  bool linked = false;
-  std::uint64_t startTransfers = 0;
-
  private:
-  std::unique_ptr<sim::SimulatedMachine> machine_;
-  SweepPort* port_ = nullptr;
+  static Setup SetupFor(const Scenario& sc) {
+    Setup setup;
+    setup.clockStep = kClockStep;
+    setup.beforeStartUp = [eeprom = sc.eeprom](OpRig& rig) {
+      rig.s.autoProgramEeprom = eeprom;
+      FillPattern(rig.s.buffer);
+      if (eeprom) {
+        // Older contents: a cell that is neither this nor the buffer's after a
+        // failure was written by something else.
+        sim::PartModel& chip = rig.part();
+        for (int a = 0; a < chip.programWords(); ++a) chip.SetRawProgram(a, static_cast<std::uint16_t>((a * 13 + 5) & 0x3FFF));
+        for (int a = 0; a < chip.eepromBytes(); ++a) chip.SetRawEeprom(a, static_cast<std::uint8_t>(0xC0 ^ a));
+        for (int k = 0; k < 4; ++k) chip.SetRawId(k, static_cast<std::uint16_t>(0x3F00 | (0x40 + k)));
+      }
+    };
+    setup.port = [](std::unique_ptr<PortIo> inner, OpRig& rig) -> std::unique_ptr<PortIo> {
+      return std::make_unique<SweepPort>(std::move(inner), rig.sim(), rig.clock);
+    };
+    return setup;
+  }
 };
 
 // What one command showed and cost.
@@ -517,8 +504,8 @@ INSTANTIATE_TEST_SUITE_P(
     Link, FaultSweep,
     ::testing::Combine(::testing::Values(k16C74Standard, k16C84Bidirectional),
                        ::testing::Values(Fault{"cable pulled", "pull-after"}, Fault{"power lost", "power-off-after"})),
-    [](const auto& info) {
-      std::string n = fmt::format("{}_{}", std::get<0>(info.param).part, std::get<1>(info.param).option);
+    [](const auto& test) {
+      std::string n = fmt::format("{}_{}", std::get<0>(test.param).part, std::get<1>(test.param).option);
       std::replace(n.begin(), n.end(), '-', '_');
       return "PIC" + n;
     });

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -189,23 +190,44 @@ inline bool FirstAnswerOf(const WireLog& log, std::uint8_t code, std::size_t sen
 
 class OpRig {
  public:
+  // What a test may change about the start: the link clock's step, what is
+  // set before start-up (the buffer, the part's contents), and the port put
+  // between the link and the programmer (an AnswerPatch when none is given).
+  struct Setup {
+    std::optional<std::chrono::microseconds> clockStep;
+    std::function<void(OpRig&)> beforeStartUp;
+    std::function<std::unique_ptr<PortIo>(std::unique_ptr<PortIo> inner, OpRig&)> port;
+  };
+
   // `options` as for --simulate; the session's device is the simulated part
   // unless `device` names another.
-  explicit OpRig(const std::string& options, const char* device = nullptr)
-      : machine_(sim::testing::Machine(options)) {
+  explicit OpRig(const std::string& options, const char* device = nullptr) : OpRig(options, device, Setup{}) {}
+  OpRig(const std::string& options, const char* device, const Setup& setup)
+      : clock(setup.clockStep ? SteppingClock(*setup.clockStep) : SteppingClock()),
+        machine_(sim::testing::Machine(options)) {
     if (!machine_) return;
     SetDevice(device != nullptr ? device : machine_->options().part);
     s.link.SetClock(clock);
+    if (setup.beforeStartUp) setup.beforeStartUp(*this);
     struct Opener final : PortOpener {
       OpRig* rig;
+      const Setup* how;
       std::unique_ptr<PortIo> Open(int n, std::uint16_t base, std::string* whyNot) override {
         auto inner = rig->machine_->Open(n, base, whyNot);
         if (!inner) return nullptr;
-        auto p = std::make_unique<AnswerPatch>(std::move(inner), rig->sim());
-        rig->patch_ = p.get();
+        std::unique_ptr<PortIo> p;
+        if (how->port) {
+          p = how->port(std::move(inner), *rig);
+        } else {
+          auto patch = std::make_unique<AnswerPatch>(std::move(inner), rig->sim());
+          rig->patch_ = patch.get();
+          p = std::move(patch);
+        }
+        rig->port_ = p.get();
         return p;
       }
     } opener;
+    opener.how = &setup;
     opener.rig = this;
     const auto lpt = static_cast<std::uint16_t>(machine_->options().lpt);
     linked = SelectPort(s.link, machine_->BiosPortTable(), lpt, opener) == PortSelection::Linked;
@@ -233,6 +255,8 @@ class OpRig {
   WireLog Log() { return sim::TransfersOf(sim().wireLog()); }
   void ClearLog() { sim().ClearWireLog(); }
   void Patch(AnswerPatch::Rule rule) { patch_->rule = std::move(rule); }
+  // The port between the link and the programmer.
+  PortIo& port() { return *port_; }
 
   int top() const { return s.buffer.programTop; }
   // The part's program memory as the programmer reads it.
@@ -263,6 +287,7 @@ class OpRig {
 
  private:
   std::unique_ptr<sim::SimulatedMachine> machine_;
+  PortIo* port_ = nullptr;
   AnswerPatch* patch_ = nullptr;
 };
 

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "Direct access to the port at 378 (HEX) needs root (or the CAP_SYS_RAWIO "
                   "capability): run the program as root, or use --port=ppdev."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace vornix

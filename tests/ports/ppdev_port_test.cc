@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailure{"ClaimRefusedOnAKnownPort", 0, ENODEV, std::vector<std::string>{}, "",
                     "LPT1 (/dev/parport0) could not be claimed: the kernel refused it (No such "
                     "device)."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The claim waits while someone holds the port, so a holder is named before
 // any claim is tried.

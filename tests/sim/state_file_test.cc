@@ -13,32 +13,17 @@
 
 #include "sim/image.h"
 #include "sim_rig.h"
+#include "support/temp_dir.h"
 
 namespace vornix::sim::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir : public ::testing::Test {
+class StateFileTest : public vornix::testing::TempDirTest {
  protected:
-  void SetUp() override {
-    std::string t = (fs::temp_directory_path() / "vornix-sim-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(t.data()), nullptr);
-    dir_ = t;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-  std::size_t FilesInDir() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
-  }
-  fs::path dir_;
+  StateFileTest() : TempDirTest("sim") {}
+  static void Write(const std::string& path, const std::string& text) { vornix::testing::WriteFile(path, text); }
 };
 
 const DeviceInfo& Dev(std::string_view n) { return *FindDeviceByName(n); }
@@ -53,7 +38,7 @@ PartModel Scribbled(std::string_view name) {
   return p;
 }
 
-TEST_F(TempDir, FormatAndParseRoundTrip) {
+TEST_F(StateFileTest, FormatAndParseRoundTrip) {
   for (const char* name : {"16C84", "16C74", "16C620", "16C83"}) {
     SCOPED_TRACE(name);
     const PartModel p = Scribbled(name);
@@ -64,7 +49,7 @@ TEST_F(TempDir, FormatAndParseRoundTrip) {
   }
 }
 
-TEST_F(TempDir, ParseAcceptsCommentsCrLfAndMissingLines) {
+TEST_F(StateFileTest, ParseAcceptsCommentsCrLfAndMissingLines) {
   auto r = ParseState("VORNIX SIMULATED PART 1\r\n# by hand\r\npart 16C84\r\nprogram 03FE 1234 0000\r\nend\r\n", Dev("16C84"));
   ASSERT_TRUE(r.ok()) << r.error();
   const PartModel& p = *r;
@@ -74,7 +59,7 @@ TEST_F(TempDir, ParseAcceptsCommentsCrLfAndMissingLines) {
   EXPECT_EQ(p.ReadConfig(), 0x3FFF);
 }
 
-TEST_F(TempDir, ParseNamesTheBadLine) {
+TEST_F(StateFileTest, ParseNamesTheBadLine) {
   struct Case {
     const char* text;
     const char* mentions;
@@ -100,20 +85,20 @@ TEST_F(TempDir, ParseNamesTheBadLine) {
   }
 }
 
-TEST_F(TempDir, SaveReplacesTheFileWholeAndLeavesNothingBehind) {
+TEST_F(StateFileTest, SaveReplacesTheFileWholeAndLeavesNothingBehind) {
   const std::string path = Path("part.state");
   Write(path, "old contents\n");
   const PartModel p = Scribbled("16C84");
   EXPECT_TRUE(SaveStateFile(path, p).ok());
   EXPECT_EQ(Read(path), FormatState(p));
-  EXPECT_EQ(FilesInDir(), 1u);
+  EXPECT_EQ(tempDir.Entries(), 1u);
   // A directory that does not exist is reported, not crashed on.
   const auto e = SaveStateFile(Path("missing/part.state"), p);
   ASSERT_FALSE(e.ok());
   EXPECT_NE(e.error().find("missing/part.state"), std::string::npos);
 }
 
-TEST_F(TempDir, StateFileKeepsThePartBetweenRuns) {
+TEST_F(StateFileTest, StateFileKeepsThePartBetweenRuns) {
   const std::string state = Path("p.state");
   {
     Rig rig("part=16C74,state=" + state);
@@ -138,10 +123,10 @@ TEST_F(TempDir, StateFileKeepsThePartBetweenRuns) {
     EXPECT_EQ(rig.part().RawProgram(7), 0x3FFF);
   }
   EXPECT_EQ(LoadStateFile(state, Dev("16C74")).value()->RawProgram(7), 0x3FFF);
-  EXPECT_EQ(FilesInDir(), 1u);
+  EXPECT_EQ(tempDir.Entries(), 1u);
 }
 
-TEST_F(TempDir, ChangesOfAnUnfinishedCommandAreSavedWhenTheMachineGoes) {
+TEST_F(StateFileTest, ChangesOfAnUnfinishedCommandAreSavedWhenTheMachineGoes) {
   const std::string state = Path("p.state");
   {
     Rig rig("part=16C84,pull-after=100,state=" + state);
@@ -155,7 +140,7 @@ TEST_F(TempDir, ChangesOfAnUnfinishedCommandAreSavedWhenTheMachineGoes) {
   EXPECT_EQ((*l)->RawProgram(1000), 0x3FFF);
 }
 
-TEST_F(TempDir, LoadTellsAMissingFileFromOneThatCannotBeUsed) {
+TEST_F(StateFileTest, LoadTellsAMissingFileFromOneThatCannotBeUsed) {
   const auto missing = LoadStateFile(Path("none.state"), Dev("16C84"));
   ASSERT_TRUE(missing.ok()) << missing.error();
   EXPECT_FALSE(missing->has_value());
@@ -173,7 +158,7 @@ TEST_F(TempDir, LoadTellsAMissingFileFromOneThatCannotBeUsed) {
 
 // Whatever the name turns out to be, the load neither waits nor reads without
 // end, and it says what the file is and how to start afresh.
-TEST_F(TempDir, ANameThatIsNoStateFileIsRefusedAtOnceWithTheWayOut) {
+TEST_F(StateFileTest, ANameThatIsNoStateFileIsRefusedAtOnceWithTheWayOut) {
   ASSERT_EQ(::mkfifo(Path("pipe.state").c_str(), 0600), 0);
   fs::create_directory(Path("dir.state"));
   fs::create_symlink("/dev/zero", Path("zero.state"));
@@ -208,7 +193,7 @@ TEST_F(TempDir, ANameThatIsNoStateFileIsRefusedAtOnceWithTheWayOut) {
   EXPECT_TRUE(again->has_value());
 }
 
-TEST_F(TempDir, StateOfAnotherPartIsAnError) {
+TEST_F(StateFileTest, StateOfAnotherPartIsAnError) {
   const std::string state = Path("p.state");
   ASSERT_TRUE(SaveStateFile(state, PartModel(Dev("16C74"))).ok());
   auto made = SimulatedMachine::Create(Options("part=16C84,state=" + state));
@@ -226,7 +211,7 @@ std::string Record(unsigned address, const std::vector<std::uint8_t>& data) {
   return out + fmt::format("{:02X}\r\n", (0x100 - (sum & 0xFF)) & 0xFF);
 }
 
-TEST_F(TempDir, ImageGivesTheStartingContents) {
+TEST_F(StateFileTest, ImageGivesTheStartingContents) {
   const std::string hex = Path("BLINK.HEX");
   Write(hex, Record(0x0000, {0x01, 0x28, 0xFF, 0xFF, 0x34, 0x12}) + Record(0x4000, {0x81, 0x3F, 0x82, 0x3F, 0x83, 0x3F, 0x84, 0x3F}) +
                  Record(0x400E, {0xF1, 0x3F}) + Record(0x4200, {0x11, 0x00, 0x22, 0x00}) + ":00000001FF\r\n");
@@ -246,7 +231,7 @@ TEST_F(TempDir, ImageGivesTheStartingContents) {
   EXPECT_EQ(plain.part().ReadConfig(), 0x3FBF);
 }
 
-TEST_F(TempDir, ImageProblemsAreErrors) {
+TEST_F(StateFileTest, ImageProblemsAreErrors) {
   const std::string big = Path("BIG.HEX");
   Write(big, Record(0x0800, {0x00, 0x00}) + ":00000001FF\r\n");
   const std::string bad = Path("BAD.HEX");

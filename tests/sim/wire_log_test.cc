@@ -9,21 +9,16 @@
 #include <sstream>
 
 #include "sim_rig.h"
+#include "support/temp_dir.h"
 
 namespace vornix::sim::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-class WireLogTest : public ::testing::Test {
+class WireLogTest : public vornix::testing::TempDirTest {
  protected:
-  void SetUp() override {
-    std::string t = (fs::temp_directory_path() / "vornix-wire-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(t.data()), nullptr);
-    dir_ = t;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  WireLogTest() : TempDirTest("wire") {}
   static std::vector<std::string> Lines(const std::string& path) {
     std::ifstream in(path);
     std::vector<std::string> out;
@@ -35,7 +30,6 @@ class WireLogTest : public ::testing::Test {
     for (const WireEntry& e : log) out.push_back((std::ostringstream() << e).str());
     return out;
   }
-  fs::path dir_;
 };
 
 TEST_F(WireLogTest, MemoryKeepsTheLastWindowInOrderAndNeverGrows) {

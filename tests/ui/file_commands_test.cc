@@ -243,8 +243,8 @@ TEST_F(FileCommandsTest, TheLoadFinishesOnTheWindow) {
 
 TEST_F(FileCommandsTest, LoadAndSaveOnTheDataEepromPageStayCurrentAfterLeavingIt) {
   mf.ConfirmDevice(k16C84);
-  const std::string program = Make("PROGRAM.HEX", kOneWordHex);
-  LoadFile(program);
+  const std::string programFile = Make("PROGRAM.HEX", kOneWordHex);
+  LoadFile(programFile);
   const std::string data = Make("DATA.HEX",
                                 ":020000000000FE\r\n"
                                 ":10420000410042000000000000000000000000002B\r\n"

@@ -24,32 +24,16 @@ inline constexpr const char* kOneWordHex = ":020000000128D5\r\n:00000001FF\r\n";
 class FilesTest : public UiTest {
  protected:
   FilesTest() {
-    std::string dir = (std::filesystem::temp_directory_path() / "vornix-files-XXXXXX").string();
-    if (::mkdtemp(dir.data()) != nullptr) root = dir;
     mf.InstallCommands(commands, files, commands);
     // With Remember Path on, the dialog opens where its list was last.
     window.fileDialog.lastDialogDirectory = root;
   }
-  ~FilesTest() override {
-    std::error_code ec;
-    if (!root.empty()) std::filesystem::remove_all(root, ec);
+  std::string Path(const std::string& relative) const { return filesTemp.Path(relative); }
+  std::string Make(const std::string& relative, const std::string& contents) const {
+    return filesTemp.Make(relative, contents);
   }
-
-  std::string Path(const std::string& relative) const { return root + "/" + relative; }
-  std::string Make(const std::string& relative, const std::string& contents) {
-    const std::filesystem::path p = Path(relative);
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << contents;
-    return p.string();
-  }
-  std::string MakeDir(const std::string& relative) {
-    std::filesystem::create_directories(Path(relative));
-    return Path(relative);
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string MakeDir(const std::string& relative) const { return filesTemp.MakeDir(relative); }
+  static std::string Read(const std::string& path) { return vornix::testing::ReadFile(path); }
   static std::string Upper(std::string s) {
     for (char& c : s)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -75,8 +59,9 @@ class FilesTest : public UiTest {
     return static_cast<T*>(Active()->Find(name));
   }
 
+  vornix::testing::TempDir filesTemp{"files"};
   MainFileCommands files{mf};
-  std::string root;
+  const std::string root = filesTemp.str();
 };
 
 }  // namespace vornix::ui::testing

@@ -1,6 +1,9 @@
 // The main window's layout, menu tree, colour scheme and key hints.
+#include <cstdint>
+#include <set>
 #include <string>
 
+#include "forms/cp437.h"
 #include "ui/memory_pages.h"
 #include "ui_fixture.h"
 
@@ -195,6 +198,37 @@ TEST_F(UiTest, AltLetterOpensTheMenuDrawnWithShortcuts) {
            EXPECT_EQ(Colour(7, 12), "87");
            hb.PressKey(key::Escape);
          }});
+}
+
+// Outside a UTF-8 locale the terminal needs a stand-in for each glyph
+// outside ASCII: every one the window and its File menu draw has one (how
+// the terminal backend draws them is the forms facility's, tested there).
+TEST_F(UiTest, EveryGlyphTheWindowDrawsHasAStandInOutsideUtf8) {
+  std::set<char32_t> glyphs;
+  int cells = 0;
+  const auto look = [&] {
+    for (int r = 0; r < forms::kScreenRows; ++r)
+      for (int c = 0; c < forms::kScreenCols; ++c)
+        if (const char32_t ch = hb.Grid().at(r, c).ch; ch >= 0x80) {
+          glyphs.insert(ch);
+          ++cells;
+        }
+  };
+  Drive({[&] {
+           look();
+           hb.PressKey('F', kAlt);
+         },
+         [&] {
+           ASSERT_GE(forms::FindText(hb.Grid(), "DOS shell").first, 0) << Dump();
+           look();
+           hb.PressKey(key::Escape);
+         }});
+  EXPECT_GT(cells, 200) << "the frames were not there to look at";
+  EXPECT_TRUE(glyphs.count(U'≡') && glyphs.count(U'─') && glyphs.count(U'■')) << Dump();
+  for (const char32_t ch : glyphs) {
+    const forms::GlyphFallback fb = forms::FallbackFor(ch);
+    EXPECT_TRUE(fb.acs != 0 || fb.ascii != '?') << "U+" << std::hex << static_cast<std::uint32_t>(ch);
+  }
 }
 
 TEST_F(UiTest, OptionTogglesInvertTheCheckMarkWithATone) {

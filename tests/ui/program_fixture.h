@@ -15,7 +15,7 @@
 #include "core/program_options.h"
 #include "forms/headless_backend.h"
 #include "forms/screen_text.h"
-#include "platform/temp_dir.h"
+#include "support/temp_dir.h"
 #include "ui/app.h"
 #include "ui/port_info_dialog.h"
 

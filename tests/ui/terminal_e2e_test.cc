@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,6 +23,8 @@
 #include <fmt/format.h>
 
 #include "base/version.h"
+#include "support/temp_dir.h"
+#include "support/tools.h"
 
 namespace {
 
@@ -47,22 +48,8 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-// A fresh directory, removed with what is in it at the end of the scope.
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vornix-e2e-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using vornix::testing::ReadFile;
+using vornix::testing::TempDir;
 
 // Where a program run in a pane on `directory` keeps its recent files.
 std::string RecentFilesIn(const std::string& directory) {
@@ -147,11 +134,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerminalEndToEndRows, ::testing::Values(25, 24),
                          [](const ::testing::TestParamInfo<int>& i) { return "80x" + std::to_string(i.param); });
 
 TEST_P(TerminalEndToEndRows, MainWindowMenuDeviceAndAMouseTick) {
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  VORNIX_SKIP_WITHOUT("tmux");
   const std::string binary = std::string(VORNIX_BINARY_DIR) + "/vornix";
   ASSERT_EQ(access(binary.c_str(), X_OK), 0) << binary;
   TempDir dir;
-  TmuxPane pane(binary + " --simulate BYPASS", dir.path(), GetParam());
+  TmuxPane pane(binary + " --simulate BYPASS", dir.str(), GetParam());
 
   ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
   EXPECT_EQ(TrimRight(pane.Row(0)), "  ≡  File  Edit  Program  Device  Options  View");
@@ -198,13 +185,6 @@ TEST_P(TerminalEndToEndRows, MainWindowMenuDeviceAndAMouseTick) {
   EXPECT_EQ(pane.Screen().find("Checksum:"), std::string::npos) << pane.Screen();
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Runs a command line of quoted words; its output, and whether it exited 0.
 bool Tool(const std::vector<std::string>& words, std::string& output) {
   std::string command;
@@ -214,19 +194,18 @@ bool Tool(const std::vector<std::string>& words, std::string& output) {
 }
 
 TEST_P(TerminalEndToEndRows, OpenEditSaveAsAndTheNewNameInTheMenuAfterARestart) {
-  for (const char* tool : {"tmux", "gpasm", "srec_cat", "srec_cmp"})
-    if (Shell(std::string("command -v ") + tool).empty()) GTEST_SKIP() << tool << " is not installed";
+  VORNIX_SKIP_WITHOUT("tmux", "gpasm", "srec_cat", "srec_cmp");
   const std::string binary = std::string(VORNIX_BINARY_DIR) + "/vornix";
   ASSERT_EQ(access(binary.c_str(), X_OK), 0) << binary;
   TempDir dir;
-  ASSERT_FALSE(dir.path().empty());
-  const std::string original = dir.path() + "/timer.hex";
+  ASSERT_TRUE(dir.ok());
+  const std::string original = dir.str() + "/timer.hex";
   std::string out;
   ASSERT_TRUE(Tool({"gpasm", "-o", original, std::string(VORNIX_SOURCE_DIR) + "/tests/hexfile/asm/timer64.asm"}, out))
       << out;
 
   {
-    TmuxPane pane(binary + " --simulate", dir.path(), GetParam());
+    TmuxPane pane(binary + " --simulate", dir.str(), GetParam());
     ASSERT_TRUE(pane.WaitForText("16C64")) << pane.Screen();
     // F3, the name typed without its extension, in another case than on disk.
     pane.Keys("F3");
@@ -257,11 +236,11 @@ TEST_P(TerminalEndToEndRows, OpenEditSaveAsAndTheNewNameInTheMenuAfterARestart) 
     pane.Keys("M-x");
     ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
   }
-  const std::string saved = dir.path() + "/edited.HEX";
+  const std::string saved = dir.str() + "/edited.HEX";
   ASSERT_TRUE(std::filesystem::exists(saved)) << "a new file gets the name as typed";
 
   {
-    TmuxPane pane(binary + " --simulate", dir.path(), GetParam());
+    TmuxPane pane(binary + " --simulate", dir.str(), GetParam());
     ASSERT_TRUE(pane.WaitForText("16C64")) << pane.Screen();
     pane.Keys("M-f");
     ASSERT_TRUE(pane.WaitForText("1: EDITED.HEX")) << pane.Screen();  // short names in capitals
@@ -274,7 +253,7 @@ TEST_P(TerminalEndToEndRows, OpenEditSaveAsAndTheNewNameInTheMenuAfterARestart) 
   // What was saved reads, through srecord, as the assembled file with its gaps
   // erased, the ID as the writer lays it out (timer64.asm: 7, F, 0, 0) and
   // the one edited word; nothing else.
-  const std::string expected = dir.path() + "/EXPECTED.HEX";
+  const std::string expected = dir.str() + "/EXPECTED.HEX";
   ASSERT_TRUE(Tool({"srec_cat", original, "-Intel", "-crop", "0", "0x1000", "-exclude", "0x42", "0x44",
                     "-generate", "0", "0x1000", "-repeat-data", "0xFF", "0x3F", "-exclude", "-within", original,
                     "-Intel", "-generate", "0x42", "0x44", "-repeat-data", "0xBC", "0x2A",
@@ -290,13 +269,11 @@ TEST_P(TerminalEndToEndRows, OpenEditSaveAsAndTheNewNameInTheMenuAfterARestart) 
 
 std::string Binary() { return std::string(VORNIX_BINARY_DIR) + "/vornix"; }
 
-bool HaveTmux() { return !Shell("command -v tmux").empty(); }
-
 TEST(TerminalEndToEnd, WithoutAParallelPortTheNoPortFormShows) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  VORNIX_SKIP_WITHOUT("tmux");
   if (access("/proc/sys/dev/parport/parport0", F_OK) == 0) GTEST_SKIP() << "this machine has a parallel port";
   TempDir dir;
-  TmuxPane pane(Binary(), dir.path());
+  TmuxPane pane(Binary(), dir.str());
   ASSERT_TRUE(pane.WaitForText("No parallel ports are installed.")) << pane.Screen();
   EXPECT_NE(pane.Screen().find("WARNING"), std::string::npos);
   pane.Keys("M-e");
@@ -305,9 +282,9 @@ TEST(TerminalEndToEnd, WithoutAParallelPortTheNoPortFormShows) {
 }
 
 TEST_P(TerminalEndToEndRows, TheSplashShowsThePortTypeThenTheMainWindow) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  VORNIX_SKIP_WITHOUT("tmux");
   TempDir dir;
-  TmuxPane pane(Binary() + " --simulate", dir.path(), GetParam());
+  TmuxPane pane(Binary() + " --simulate", dir.str(), GetParam());
   ASSERT_TRUE(pane.WaitForText("Parallel port type detected:")) << pane.Screen();
   EXPECT_NE(pane.Screen().find("BIDIRECTIONAL"), std::string::npos) << pane.Screen();
   EXPECT_NE(pane.Screen().find(std::string("Version ") + vornix::kVersion), std::string::npos) << pane.Screen();
@@ -322,17 +299,17 @@ TEST_P(TerminalEndToEndRows, TheSplashShowsThePortTypeThenTheMainWindow) {
 // program: the directory stays empty, and the recent files go to the state
 // directory, made private.
 TEST(TerminalEndToEnd, ANewcomersRunLeavesTheStartDirectoryEmpty) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  VORNIX_SKIP_WITHOUT("tmux");
   TempDir dir, home;
-  ASSERT_FALSE(dir.path().empty() || home.path().empty());
+  ASSERT_TRUE(dir.ok() && home.ok());
   {
-    TmuxPane pane(Binary() + " --simulate BYPASS", dir.path(), 25, "", false, home.path());
+    TmuxPane pane(Binary() + " --simulate BYPASS", dir.str(), 25, "", false, home.str());
     ASSERT_TRUE(pane.WaitForText("Checksum:")) << pane.Screen();
     pane.Keys("M-x");
     ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
   }
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "something was written into the start directory";
-  const std::string state = home.path() + "/.local/state/vornix";
+  EXPECT_TRUE(std::filesystem::is_empty(dir.str())) << "something was written into the start directory";
+  const std::string state = home.str() + "/.local/state/vornix";
   EXPECT_TRUE(std::filesystem::is_regular_file(state + "/TOPFILES.INI"));
   EXPECT_EQ(std::filesystem::status(state).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_all);
@@ -342,12 +319,12 @@ TEST(TerminalEndToEnd, ANewcomersRunLeavesTheStartDirectoryEmpty) {
 // directory has none; a FIFO named TOPFILES.INI there is reported, not
 // waited on, and left as it is.
 TEST(TerminalEndToEnd, SettingsFromTheConfigDirectoryAndAFifoListDoesNotBlock) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  VORNIX_SKIP_WITHOUT("tmux");
   TempDir dir, home;
-  ASSERT_FALSE(dir.path().empty() || home.path().empty());
-  Shell("mkdir -p " + Quote(home.path() + "/.config/vornix") + " && printf 'SCREEN=ON\r\nOSC=HS\r\n' > " +
-        Quote(home.path() + "/.config/vornix/VORNIXPG.INI") + " && mkfifo " + Quote(dir.path() + "/TOPFILES.INI"));
-  TmuxPane pane(Binary() + " --simulate", dir.path(), 25, "", false, home.path());
+  ASSERT_TRUE(dir.ok() && home.ok());
+  Shell("mkdir -p " + Quote(home.str() + "/.config/vornix") + " && printf 'SCREEN=ON\r\nOSC=HS\r\n' > " +
+        Quote(home.str() + "/.config/vornix/VORNIXPG.INI") + " && mkfifo " + Quote(dir.str() + "/TOPFILES.INI"));
+  TmuxPane pane(Binary() + " --simulate", dir.str(), 25, "", false, home.str());
   ASSERT_TRUE(pane.WaitForText("ERROR 75")) << pane.Screen();
   EXPECT_NE(pane.Screen().find("TOPFILES.INI is not a regular file."), std::string::npos) << pane.Screen();
   pane.Keys("Enter");
@@ -355,16 +332,16 @@ TEST(TerminalEndToEnd, SettingsFromTheConfigDirectoryAndAFifoListDoesNotBlock) {
   pane.Keys("M-x");
   ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
   struct stat st {};
-  ASSERT_EQ(::lstat((dir.path() + "/TOPFILES.INI").c_str(), &st), 0);
+  ASSERT_EQ(::lstat((dir.str() + "/TOPFILES.INI").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the list that could not be read was not replaced";
 }
 
 TEST(TerminalEndToEnd, ASettingsFileInTheStartDirectoryTakesEffect) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  VORNIX_SKIP_WITHOUT("tmux");
   TempDir dir;
-  ASSERT_FALSE(dir.path().empty());
-  Shell("printf 'device=16c84\\r\\nSCREEN=ON\\r\\nOSC=HS\\r\\n' > " + Quote(dir.path() + "/vornixpg.ini"));
-  TmuxPane pane(Binary() + " --simulate", dir.path());
+  ASSERT_TRUE(dir.ok());
+  Shell("printf 'device=16c84\\r\\nSCREEN=ON\\r\\nOSC=HS\\r\\n' > " + Quote(dir.str() + "/vornixpg.ini"));
+  TmuxPane pane(Binary() + " --simulate", dir.str());
   // No splash (SCREEN=ON), the device and the oscillator of the file.
   ASSERT_TRUE(pane.WaitForText("16C84")) << pane.Screen();
   EXPECT_NE(pane.Screen().find("(•) HS"), std::string::npos) << pane.Screen();
@@ -373,9 +350,9 @@ TEST(TerminalEndToEnd, ASettingsFileInTheStartDirectoryTakesEffect) {
 }
 
 TEST_P(TerminalEndToEndRows, ControlDOpensAShellAndExitReturnsToAnIntactScreen) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  VORNIX_SKIP_WITHOUT("tmux");
   TempDir dir;
-  TmuxPane pane("env SHELL=/bin/sh PS1='vornix-shell$ ' " + Binary() + " --simulate BYPASS", dir.path(), GetParam());
+  TmuxPane pane("env SHELL=/bin/sh PS1='vornix-shell$ ' " + Binary() + " --simulate BYPASS", dir.str(), GetParam());
   ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
   const std::string before = pane.Screen();
   pane.Keys("C-d");
@@ -393,14 +370,14 @@ TEST_P(TerminalEndToEndRows, ControlDOpensAShellAndExitReturnsToAnIntactScreen) 
 }
 
 TEST(TerminalEndToEnd, ATerminalThatHangsUpEndsTheProgram) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  VORNIX_SKIP_WITHOUT("tmux");
   TempDir dir;
-  ASSERT_FALSE(dir.path().empty());
-  const std::string pidFile = dir.path() + "/pid";
+  ASSERT_TRUE(dir.ok());
+  const std::string pidFile = dir.str() + "/pid";
   pid_t pid = 0;
   {
     // SIGHUP ignored, as under nohup: only the end of input tells.
-    TmuxPane pane("sh -c 'echo $$ > " + pidFile + "; trap \"\" HUP; exec " + Binary() + " --simulate BYPASS'", dir.path());
+    TmuxPane pane("sh -c 'echo $$ > " + pidFile + "; trap \"\" HUP; exec " + Binary() + " --simulate BYPASS'", dir.str());
     ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
     pid = std::stoi(Shell("cat " + Quote(pidFile)));
     ASSERT_GT(pid, 0);
@@ -455,7 +432,7 @@ std::string TemporaryFileIn(const std::string& directory) {
 // through the exit transfer (pulsed back into step first when the signal cut
 // an exchange short), and gives the terminal back.
 TEST(TerminalEndToEnd, TerminationSignalsRunTheExitStepsIdleAndWhileProgramming) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  VORNIX_SKIP_WITHOUT("tmux");
   struct Case {
     int sig;
     bool programming;
@@ -464,12 +441,12 @@ TEST(TerminalEndToEnd, TerminationSignalsRunTheExitStepsIdleAndWhileProgramming)
                        Case{SIGTERM, true}, Case{SIGHUP, true}, Case{SIGQUIT, true}}) {
     SCOPED_TRACE(fmt::format("{} {}", sigabbrev_np(c.sig), c.programming ? "while programming" : "idle"));
     TempDir dir;
-    ASSERT_FALSE(dir.path().empty());
-    const std::string log = dir.path() + "/wire.log", pidFile = dir.path() + "/pid";
+    ASSERT_TRUE(dir.ok());
+    const std::string log = dir.str() + "/wire.log", pidFile = dir.str() + "/pid";
     // Slow enough that programming the 4K words of a 16C74 takes a second.
     TmuxPane pane(fmt::format("sh -c 'echo $$ > {}; exec {} --simulate=part=16C74,erased,slow=4000,log={} P74 BYPASS'",
                               pidFile, Binary(), log),
-                  dir.path(), 25, kTtyModes);
+                  dir.str(), 25, kTtyModes);
     ASSERT_TRUE(pane.WaitForText("Checksum:")) << pane.Screen();
     const pid_t pid = std::stoi(ReadFile(pidFile));
     ASSERT_GT(pid, 0);
@@ -486,8 +463,8 @@ TEST(TerminalEndToEnd, TerminationSignalsRunTheExitStepsIdleAndWhileProgramming)
     EXPECT_NE(screen.find(fmt::format("vornix: ended by SIG{}", sigabbrev_np(c.sig))), std::string::npos) << screen;
     EXPECT_NE(screen.find("isig icanon echo TTY-MODES"), std::string::npos) << "the terminal is still raw:\n" << screen;
     EXPECT_EQ(screen.find("power-down"), std::string::npos) << screen;
-    EXPECT_TRUE(std::filesystem::exists(RecentFilesIn(dir.path()))) << "the recent files were not saved";
-    EXPECT_EQ(TemporaryFileIn(dir.path()), "") << "left behind";
+    EXPECT_TRUE(std::filesystem::exists(RecentFilesIn(dir.str()))) << "the recent files were not saved";
+    EXPECT_EQ(TemporaryFileIn(dir.str()), "") << "left behind";
 
     const std::vector<std::string> wire = Lines(ReadFile(log));
     const int powerDown = PowerDownAtTheEnd(wire);
@@ -507,14 +484,14 @@ TEST(TerminalEndToEnd, TerminationSignalsRunTheExitStepsIdleAndWhileProgramming)
 // default would (the shell sees 128 + the signal), without the exit steps,
 // but give the terminal back first.
 TEST(TerminalEndToEnd, OtherSignalsThatEndTheProgramGiveTheTerminalBack) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  VORNIX_SKIP_WITHOUT("tmux");
   for (const int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
     SCOPED_TRACE(sigabbrev_np(sig));
     TempDir dir;
-    ASSERT_FALSE(dir.path().empty());
-    const std::string log = dir.path() + "/wire.log", pidFile = dir.path() + "/pid";
+    ASSERT_TRUE(dir.ok());
+    const std::string log = dir.str() + "/wire.log", pidFile = dir.str() + "/pid";
     TmuxPane pane(fmt::format("sh -c 'echo $$ > {}; exec {} --simulate=log={} BYPASS'", pidFile, Binary(), log),
-                  dir.path(), 25, kTtyModes);
+                  dir.str(), 25, kTtyModes);
     ASSERT_TRUE(pane.WaitForText("Checksum:")) << pane.Screen();
     const pid_t pid = std::stoi(ReadFile(pidFile));
     ASSERT_GT(pid, 0);
@@ -524,8 +501,8 @@ TEST(TerminalEndToEnd, OtherSignalsThatEndTheProgramGiveTheTerminalBack) {
     const std::string screen = pane.Screen();
     EXPECT_EQ(screen.find("Checksum:"), std::string::npos) << "the window is still on the screen:\n" << screen;
     EXPECT_NE(screen.find("isig icanon echo TTY-MODES"), std::string::npos) << "the terminal is still raw:\n" << screen;
-    EXPECT_FALSE(std::filesystem::exists(RecentFilesIn(dir.path()))) << "the exit steps ran";
-    EXPECT_EQ(TemporaryFileIn(dir.path()), "") << "left behind";
+    EXPECT_FALSE(std::filesystem::exists(RecentFilesIn(dir.str()))) << "the exit steps ran";
+    EXPECT_EQ(TemporaryFileIn(dir.str()), "") << "left behind";
     EXPECT_EQ(PowerDownAtTheEnd(Lines(ReadFile(log))), -1) << "the exit steps ran";
   }
 }
@@ -539,7 +516,7 @@ TEST(TerminalEndToEnd, OtherSignalsThatEndTheProgramGiveTheTerminalBack) {
 // for it, SIGHUP comes when the pane's shell dies, and the shell reports the
 // status.
 TEST(TerminalEndToEnd, ClosingTheTerminalRunsTheExitStepsToTheirEnd) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  VORNIX_SKIP_WITHOUT("tmux");
   struct Case {
     const char* name;
     bool underAShell;
@@ -553,9 +530,9 @@ TEST(TerminalEndToEnd, ClosingTheTerminalRunsTheExitStepsToTheirEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    ASSERT_FALSE(dir.path().empty());
-    const std::string log = dir.path() + "/wire.log", pidFile = dir.path() + "/pid", errors = dir.path() + "/stderr",
-                      status = dir.path() + "/status";
+    ASSERT_TRUE(dir.ok());
+    const std::string log = dir.str() + "/wire.log", pidFile = dir.str() + "/pid", errors = dir.str() + "/stderr",
+                      status = dir.str() + "/status";
     const std::string run =
         fmt::format("{} --simulate=part=16C74,erased,slow=4000,log={} P74 BYPASS 2>{}", Binary(), log, errors);
     // The shell's trap is a command, not "": an ignored SIGHUP would be
@@ -566,7 +543,7 @@ TEST(TerminalEndToEnd, ClosingTheTerminalRunsTheExitStepsToTheirEnd) {
             : fmt::format("echo $$ > {}; exec {}", pidFile, run);
     pid_t pid = 0;
     {
-      TmuxPane pane(command, dir.path(), 25, "", !c.underAShell);
+      TmuxPane pane(command, dir.str(), 25, "", !c.underAShell);
       ASSERT_TRUE(pane.WaitForText("Checksum:")) << pane.Screen();
       pid = std::stoi(ReadFile(pidFile));
       ASSERT_GT(pid, 0);
@@ -586,8 +563,8 @@ TEST(TerminalEndToEnd, ClosingTheTerminalRunsTheExitStepsToTheirEnd) {
       EXPECT_EQ(ReadFile(status), "129\n");
     }
     EXPECT_NE(ReadFile(errors).find("vornix: ended by SIGHUP"), std::string::npos) << ReadFile(errors);
-    EXPECT_TRUE(std::filesystem::exists(RecentFilesIn(dir.path()))) << "the recent files were not saved";
-    EXPECT_EQ(TemporaryFileIn(dir.path()), "") << "left behind";
+    EXPECT_TRUE(std::filesystem::exists(RecentFilesIn(dir.str()))) << "the recent files were not saved";
+    EXPECT_EQ(TemporaryFileIn(dir.str()), "") << "left behind";
     const std::vector<std::string> wire = Lines(ReadFile(log));
     const int powerDown = PowerDownAtTheEnd(wire);
     ASSERT_GE(powerDown, 1) << "no power-down at the end of the wire log";
@@ -597,33 +574,12 @@ TEST(TerminalEndToEnd, ClosingTheTerminalRunsTheExitStepsToTheirEnd) {
   }
 }
 
-// A modal dialog, the terminal made smaller than 80x25 and back: the notice
-// while it is small, then the dialog exactly as it was.
-TEST(TerminalEndToEnd, AResizeBelow80x25DuringAModalDialogAndBack) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  TempDir dir;
-  TmuxPane pane(Binary() + " --simulate BYPASS", dir.path());
-  ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
-  pane.Keys("F1");
-  ASSERT_TRUE(pane.WaitForText("PIC Microcontrollers")) << pane.Screen();
-  const std::string before = pane.Screen();
-  pane.Tmux("resize-window -t main -x 70 -y 20");
-  ASSERT_TRUE(pane.WaitForText("Please make the terminal at least 80x25 (it is 70x20).")) << pane.Screen();
-  EXPECT_EQ(pane.Screen().find("PIC Microcontrollers"), std::string::npos) << pane.Screen();
-  pane.Keys("Escape");  // dropped: the dialog stays open
-  pane.Tmux("resize-window -t main -x 80 -y 25");
-  ASSERT_TRUE(pane.WaitFor([&](const std::string& s) { return s == before; })) << pane.Screen();
-  pane.Keys("Escape");
-  ASSERT_TRUE(pane.WaitForNoText("PIC Microcontrollers")) << pane.Screen();
-  pane.Keys("M-x");
-  ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
-}
-
 // A terminal of 80x23 that cannot be made larger (tmux ignores the request
-// an xterm-like TERM makes): the notice, every key dropped but Ctrl+C and
-// Alt+X, which leave through the exit steps.
-TEST(TerminalEndToEnd, TooSmallOnlyCtrlCOrAltXLeaveAndTheyLeaveCleanly) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+// an xterm-like TERM makes): F5 typed on the notice programs nothing, and
+// Ctrl+C and Alt+X leave through the program's exit steps, with the terminal
+// given back (the notice itself is the forms facility's, tested there).
+TEST(TerminalEndToEnd, FromTheTooSmallNoticeCtrlCAndAltXRunTheExitSteps) {
+  VORNIX_SKIP_WITHOUT("tmux");
   struct Case {
     const char* key;
     const char* term;  // nullptr: the pane's own
@@ -631,20 +587,18 @@ TEST(TerminalEndToEnd, TooSmallOnlyCtrlCOrAltXLeaveAndTheyLeaveCleanly) {
   for (const Case c : {Case{"C-c", "xterm-256color"}, Case{"M-x", nullptr}}) {
     SCOPED_TRACE(c.key);
     TempDir dir;
-    const std::string log = dir.path() + "/wire.log";
+    const std::string log = dir.str() + "/wire.log";
     TmuxPane pane(fmt::format("{}{} --simulate=log={} BYPASS", c.term ? std::string("env TERM=") + c.term + " " : "",
                               Binary(), log),
-                  dir.path(), 23, kTtyModes);
+                  dir.str(), 23, kTtyModes);
     ASSERT_TRUE(pane.WaitForText("Please make the terminal at least 80x25 (it is 80x23).")) << pane.Screen();
-    EXPECT_NE(pane.Screen().find("Ctrl+C or Alt+X leaves"), std::string::npos) << pane.Screen();
     pane.Keys("F5");
     pane.Keys("F1");
     pane.Keys("Enter");
     pane.Keys(c.key);
     ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
     ASSERT_TRUE(pane.WaitForText("isig icanon echo TTY-MODES")) << pane.Screen();
-    EXPECT_EQ(pane.Screen().find("Please make the terminal"), std::string::npos) << pane.Screen();
-    EXPECT_TRUE(std::filesystem::exists(RecentFilesIn(dir.path())));
+    EXPECT_TRUE(std::filesystem::exists(RecentFilesIn(dir.str())));
     const std::vector<std::string> wire = Lines(ReadFile(log));
     EXPECT_GE(PowerDownAtTheEnd(wire), 0) << ReadFile(log);
     EXPECT_EQ(std::count_if(wire.begin(), wire.end(), [](const std::string& l) { return l.rfind("S(07,", 0) == 0; }), 0)
@@ -655,7 +609,7 @@ TEST(TerminalEndToEnd, TooSmallOnlyCtrlCOrAltXLeaveAndTheyLeaveCleanly) {
 // A terminal that cannot address the cursor, or a type nobody knows: refused
 // with words that say why, before anything is drawn.
 TEST(TerminalEndToEnd, TerminalTypesThatCannotShowTheWindowAreRefused) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  VORNIX_SKIP_WITHOUT("tmux");
   struct Case {
     const char* term;
     const char* says;
@@ -664,144 +618,13 @@ TEST(TerminalEndToEnd, TerminalTypesThatCannotShowTheWindowAreRefused) {
                        Case{"no-such-term", "vornix: the terminal type 'no-such-term' is unknown here"}}) {
     SCOPED_TRACE(c.term);
     TempDir dir;
-    TmuxPane pane(fmt::format("env TERM={} {} --simulate BYPASS", c.term, Binary()), dir.path());
+    TmuxPane pane(fmt::format("env TERM={} {} --simulate BYPASS", c.term, Binary()), dir.str());
     ASSERT_TRUE(pane.WaitForText("EXIT CODE 2")) << pane.Screen();
     const std::string screen = pane.Screen();
     EXPECT_EQ(screen.rfind(c.says, 0), 0u) << "the first thing on the screen is the message:\n" << screen;
     EXPECT_EQ(screen.find("Checksum"), std::string::npos) << screen;
-    EXPECT_FALSE(std::filesystem::exists(RecentFilesIn(dir.path()))) << "it started";
+    EXPECT_FALSE(std::filesystem::exists(RecentFilesIn(dir.str()))) << "it started";
   }
-}
-
-// Whether reverse video goes on (SGR 7) right before `text` in a capture
-// with attributes.
-bool ReversedBefore(const std::string& capture, const std::string& text) {
-  const std::regex reversed("\\x1b\\[([0-9]+;)*7(;[0-9]+)*m(\\x1b\\[[0-9;]*m)*" + text);
-  return std::regex_search(capture, reversed);
-}
-
-int ReverseRuns(const std::string& capture) {
-  static const std::regex on("\\x1b\\[([0-9]+;)*7(;[0-9]+)*m");
-  return static_cast<int>(std::distance(std::sregex_iterator(capture.begin(), capture.end(), on), std::sregex_iterator()));
-}
-
-// A terminal without colours (TERM=vt100) shows the focus and the menu item
-// under the bar in reverse video; with colours, nothing is reversed.
-TEST(TerminalEndToEnd, WithoutColoursTheFocusAndTheMenuItemAreInReverseVideo) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  TempDir dir;
-  {
-    TmuxPane pane("env TERM=vt100 " + Binary() + " --simulate BYPASS", dir.path());
-    ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
-    pane.Keys("M-f");
-    ASSERT_TRUE(pane.WaitForText("DOS shell")) << pane.Screen();
-    ASSERT_TRUE(pane.WaitFor([&](const std::string&) { return ReversedBefore(pane.ScreenWithAttributes(), " New "); }))
-        << pane.ScreenWithAttributes();
-    EXPECT_TRUE(ReversedBefore(pane.ScreenWithAttributes(), " File ")) << "the open menu's title";
-    EXPECT_EQ(ReverseRuns(pane.ScreenWithAttributes()), 2) << pane.ScreenWithAttributes();
-    pane.Keys("Down");
-    ASSERT_TRUE(pane.WaitFor([&](const std::string&) { return ReversedBefore(pane.ScreenWithAttributes(), " Open"); }))
-        << pane.ScreenWithAttributes();
-    EXPECT_FALSE(ReversedBefore(pane.ScreenWithAttributes(), " New "));
-    pane.Keys("Escape");
-    ASSERT_TRUE(pane.WaitForNoText("DOS shell")) << pane.Screen();
-    pane.Keys("Tab");  // the focus to the EXIT button
-    ASSERT_TRUE(pane.WaitFor([&](const std::string&) { return ReversedBefore(pane.ScreenWithAttributes(), "  EXIT  "); }))
-        << pane.ScreenWithAttributes();
-    EXPECT_EQ(ReverseRuns(pane.ScreenWithAttributes()), 1) << pane.ScreenWithAttributes();
-  }
-  TmuxPane pane("env TERM=xterm-256color " + Binary() + " --simulate BYPASS", dir.path());
-  ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
-  pane.Keys("M-f");
-  ASSERT_TRUE(pane.WaitForText("DOS shell")) << pane.Screen();
-  EXPECT_EQ(ReverseRuns(pane.ScreenWithAttributes()), 0) << pane.ScreenWithAttributes();
-}
-
-// Without an alternate screen (the Linux console, a VT100) the last frame is
-// cleared at the end, so that the shell does not write over it.
-TEST(TerminalEndToEnd, WithoutAnAlternateScreenTheLastFrameIsClearedAtTheEnd) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  for (const char* term : {"linux", "vt100"}) {
-    SCOPED_TRACE(term);
-    TempDir dir;
-    TmuxPane pane(fmt::format("env TERM={} {} --simulate BYPASS", term, Binary()), dir.path());
-    ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
-    pane.Keys("M-x");
-    ASSERT_TRUE(pane.WaitForText("EXIT CODE 0")) << pane.Screen();
-    std::string rest = pane.Screen();
-    rest.erase(std::remove(rest.begin(), rest.end(), '\n'), rest.end());
-    EXPECT_EQ(TrimRight(rest), "EXIT CODE 0") << pane.Screen();
-  }
-}
-
-// One screen line as cells: UTF-8 decoded, or (with `acs`) a capture with
-// attributes whose escape sequences are skipped and whose shifted-out
-// letters are the VT100 line-drawing glyphs they show.
-std::vector<std::u32string> Cells(const std::string& capture, bool acs) {
-  static const std::u32string kDec = U"◆▒␉␌␍␊°±␤␋┘┐┌└┼⎺⎻─⎼⎽├┤┴┬│≤≥π≠£·";  // '`' to '~'
-  std::vector<std::u32string> rows(1);
-  bool shifted = false;
-  for (std::size_t i = 0; i < capture.size(); ++i) {
-    const unsigned char b = static_cast<unsigned char>(capture[i]);
-    if (b == '\n') {
-      rows.emplace_back();
-    } else if (b == 0x1b && i + 1 < capture.size() && capture[i + 1] == '[') {
-      i += 2;
-      while (i < capture.size() && !(capture[i] >= 0x40 && capture[i] <= 0x7e)) ++i;
-    } else if (b == 0x1b && i + 2 < capture.size() && (capture[i + 1] == '(' || capture[i + 1] == ')')) {
-      i += 2;
-    } else if (b == 0x0e) {
-      shifted = true;
-    } else if (b == 0x0f) {
-      shifted = false;
-    } else if (!acs && b >= 0x80) {
-      const int n = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : 2;
-      char32_t c = b & (0x3f >> (n - 1));
-      for (int k = 1; k < n && i + 1 < capture.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(capture[++i]) & 0x3f);
-      rows.back().push_back(c);
-    } else if (shifted && b >= '`' && b <= '~') {
-      rows.back().push_back(kDec[b - '`']);
-    } else {
-      rows.back().push_back(b);
-    }
-  }
-  return rows;
-}
-
-// Outside a UTF-8 locale the window keeps readable glyphs: every cell that
-// is ASCII in UTF-8 is the same character, and every other one is the
-// terminal's line drawing or an ASCII stand-in, never a '?' for a glyph that
-// could not be shown.
-TEST(TerminalEndToEnd, OutsideUtf8TheWindowKeepsReadableGlyphs) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  TempDir dir;
-  std::string utf8, plain;
-  for (const bool c : {false, true}) {
-    TmuxPane pane(fmt::format("env LANG={0} LC_ALL={0} {1} --simulate BYPASS", c ? "C" : "C.UTF-8", Binary()),
-                  dir.path());
-    ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
-    pane.Keys("M-f");  // a menu too: its frame, separator and the check mark
-    ASSERT_TRUE(pane.WaitForText("DOS shell")) << pane.Screen();
-    (c ? plain : utf8) = c ? pane.ScreenWithAttributes() : pane.Screen();
-    for (unsigned char b : plain) ASSERT_LT(b, 0x80u) << "a byte outside ASCII in the C locale";
-  }
-  const std::vector<std::u32string> want = Cells(utf8, false), got = Cells(plain, true);
-  ASSERT_GE(got.size(), 25u);
-  int glyphs = 0;
-  for (std::size_t r = 0; r < 25; ++r) {
-    for (std::size_t col = 0; col < want[r].size(); ++col) {
-      const char32_t u = want[r][col];
-      const char32_t c = col < got[r].size() ? got[r][col] : U' ';
-      SCOPED_TRACE(fmt::format("row {} column {}", r, col));
-      if (u < 0x80) {
-        EXPECT_EQ(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(u));
-      } else {
-        ++glyphs;
-        EXPECT_NE(c, U'?');
-      }
-    }
-  }
-  EXPECT_GT(glyphs, 200) << "the frames were not there to compare";
 }
 
 // Standard output closed, on a pipe or in a file, with the keyboard on
@@ -809,7 +632,7 @@ TEST(TerminalEndToEnd, OutsideUtf8TheWindowKeepsReadableGlyphs) {
 // (closed, the screen would go into the wire log, which would take
 // descriptor 1).
 TEST(TerminalEndToEnd, StandardOutputThatIsNotATerminalIsRefused) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  VORNIX_SKIP_WITHOUT("tmux");
   struct Case {
     const char* redirect;
     const char* pipe;
@@ -817,17 +640,17 @@ TEST(TerminalEndToEnd, StandardOutputThatIsNotATerminalIsRefused) {
   for (const Case c : {Case{" >&-", ""}, Case{"", " | cat"}, Case{" >screen.txt", ""}}) {
     SCOPED_TRACE(std::string(c.redirect) + c.pipe);
     TempDir dir;
-    ASSERT_FALSE(dir.path().empty());
+    ASSERT_TRUE(dir.ok());
     // The status goes to the terminal past the pipe, and so does the message.
     TmuxPane pane(
         fmt::format("{{ {} --simulate=log=wire.log BYPASS{}; echo \"rc=$?\" >&2; }}{}", Binary(), c.redirect, c.pipe),
-        dir.path());
+        dir.str());
     ASSERT_TRUE(pane.WaitForText("rc=")) << pane.Screen();
     const std::string screen = pane.Screen();
     EXPECT_NE(screen.find("vornix: standard output is not a terminal"), std::string::npos) << screen;
     EXPECT_NE(screen.find("rc=2"), std::string::npos) << screen;
-    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/wire.log")) << "the simulator was started";
-    EXPECT_EQ(ReadFile(dir.path() + "/screen.txt"), "") << "something was drawn";
+    EXPECT_FALSE(std::filesystem::exists(dir.str() + "/wire.log")) << "the simulator was started";
+    EXPECT_EQ(ReadFile(dir.str() + "/screen.txt"), "") << "something was drawn";
   }
 }
 

@@ -15,6 +15,7 @@
 #include "forms/screen_text.h"
 #include "ui/app.h"
 #include "recording_commands.h"
+#include "support/temp_dir.h"
 
 namespace vornix::ui::testing {
 
@@ -43,17 +44,10 @@ class UiTest : public ::testing::Test {
     program.StartUp();
     // Files the program writes (TOPFILES.INI at exit) go to a directory of
     // the test's own.
-    std::string dir = (std::filesystem::temp_directory_path() / "vornix-ui-XXXXXX").string();
-    if (::mkdtemp(dir.data()) != nullptr) startDirectory = dir;
     state.startDirectory = startDirectory;
     commands.calls.clear();
     mf.form.Show();
   }
-  ~UiTest() override {
-    std::error_code ec;
-    if (!startDirectory.empty()) std::filesystem::remove_all(startDirectory, ec);
-  }
-
   WatchedBackend hb;
   VornixApp program{hb};
   MainWindow& mf = program.mf;
@@ -62,7 +56,8 @@ class UiTest : public ::testing::Test {
   Session& session = program.state.session;
   WindowState& window = program.mf.window;
   RecordingCommands commands;  // installed in place of the program's own
-  std::string startDirectory;  // a fresh directory, removed after the test
+  vornix::testing::TempDir startTemp{"ui"};
+  const std::string startDirectory = startTemp.str();  // a fresh directory, removed after the test
 
   // Runs MF modally: each step runs when the loop next waits with nothing
   // queued (it may queue input); after the last one the window is closed.

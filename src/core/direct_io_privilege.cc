@@ -1,4 +1,4 @@
-#include "core/privilege.h"
+#include "core/direct_io_privilege.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/privileges.h"
+#include "platform/privilege_calls.h"
 
 #include <linux/capability.h>
 #include <sys/syscall.h>

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "platform/privileges.h"
+#include "platform/privilege_calls.h"
 
 namespace vornix {
 

@@ -14,13 +14,13 @@
 
 #include "buffer/buffer_ops.h"
 #include "buffer/checksum.h"
-#include "cli/commands.h"
 #include "cli/config_text.h"
 #include "cli/console_operator.h"
 #include "cli/differences.h"
 #include "cli/hex_input.h"
 #include "cli/part_report.h"
 #include "cli/ports.h"
+#include "cli/subcommands.h"
 #include "cli/verdict.h"
 #include "core/program_state.h"
 #include "hexfile/hex_writer.h"
@@ -67,7 +67,7 @@ struct DeviceRun {
   const DeviceInfo& device() const { return session.CurrentDevice(); }
   bool show(int code) const { return code != kExitSuccess || !options.quiet; }
   // read -: standard output carries the HEX file, the report goes to standard error.
-  bool toStdout() const { return options.command == Command::Read && options.file == kStandardStream; }
+  bool toStdout() const { return options.subcommand == Subcommand::Read && options.file == kStandardStream; }
 
   // The messages of the operation and the JSON fields every command has.
   void Report(int code, std::vector<std::string> extra = {}) {
@@ -246,13 +246,13 @@ struct DeviceRun {
 
 }  // namespace
 
-int RunDeviceCommand(const CliOptions& options, Console& console, Json& json) {
+int RunDeviceSubcommand(const CliOptions& options, Console& console, Json& json) {
   const DeviceInfo& device = options.device != nullptr ? *options.device : DeviceAt(kDefaultDeviceIndex);
   Session session;
   PrepareSession(session, device);
 
   // A bad file is refused before the programmer is touched.
-  if (options.command == Command::Program || options.command == Command::Verify) {
+  if (options.subcommand == Subcommand::Program || options.subcommand == Subcommand::Verify) {
     const HexInput input = LoadHexInto(session, options.file);
     ShowLoad(input, console, json);
     if (!input.usable) {
@@ -265,7 +265,7 @@ int RunDeviceCommand(const CliOptions& options, Console& console, Json& json) {
   }
 
   // Nothing is read from a part that has nowhere to go.
-  if (options.command == Command::Read && options.file != kStandardStream) {
+  if (options.subcommand == Subcommand::Read && options.file != kStandardStream) {
     if (const std::string why = WhyNotWritable(options.file); !why.empty()) {
       const std::string error = fmt::format("{}: {}", options.file, why);
       console.Err("vornix-cli: " + error);
@@ -295,7 +295,7 @@ int RunDeviceCommand(const CliOptions& options, Console& console, Json& json) {
   OperatorAnswers answers;
   answers.patch = options.patch;
   // Erasing all of a protected part is what disabling the protection does.
-  answers.unprotect = options.command == Command::Erase && options.eraseArea == EraseArea::All;
+  answers.unprotect = options.subcommand == Subcommand::Erase && options.eraseArea == EraseArea::All;
   static constexpr BulkEraseChoice kChoices[] = {BulkEraseChoice::ProgramOnly, BulkEraseChoice::DataOnly,
                                                  BulkEraseChoice::Entire};
   answers.erase = kChoices[static_cast<int>(options.eraseArea)];
@@ -314,17 +314,17 @@ int RunDeviceCommand(const CliOptions& options, Console& console, Json& json) {
   } powerDown{session, console};
 
   int code = kExitUsage;
-  switch (options.command) {
-    case Command::Program: code = run.Program(); break;
-    case Command::Verify: code = run.Verify(); break;
-    case Command::Read: code = run.Read(); break;
-    case Command::Blank: code = run.Blank(); break;
-    case Command::Erase: code = run.Erase(); break;
-    case Command::Config: code = run.Config(); break;
-    case Command::Serial: code = run.Serial(); break;
-    case Command::Info:
-    case Command::Production:
-    case Command::Ports: break;
+  switch (options.subcommand) {
+    case Subcommand::Program: code = run.Program(); break;
+    case Subcommand::Verify: code = run.Verify(); break;
+    case Subcommand::Read: code = run.Read(); break;
+    case Subcommand::Blank: code = run.Blank(); break;
+    case Subcommand::Erase: code = run.Erase(); break;
+    case Subcommand::Config: code = run.Config(); break;
+    case Subcommand::Serial: code = run.Serial(); break;
+    case Subcommand::Info:
+    case Subcommand::Production:
+    case Subcommand::Ports: break;
   }
   return code;
 }

@@ -1,4 +1,4 @@
-#include "cli/console.h"
+#include "cli/output.h"
 
 #include <fmt/format.h>
 #include <sys/ioctl.h>

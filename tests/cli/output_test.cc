@@ -1,7 +1,7 @@
 // What the console writes on its two streams: stage lines or bars that stay
 // below the report lines, nothing but JSON on standard output with --json,
 // and the lines of standard input that production waits on.
-#include "cli/console.h"
+#include "cli/output.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // A set-ID start played on a fake kernel: which IDs and capabilities the
 // process holds, what each call may change (as Linux decides it), and the
 // order of every call, the port grants among them.
-#include "core/privilege.h"
+#include "core/direct_io_privilege.h"
 
 #include <cerrno>
 #include <filesystem>

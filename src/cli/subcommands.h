@@ -1,10 +1,10 @@
-// The commands of vornix-cli. Each prints through the Console, fills the
+// The subcommands of vornix-cli. Each prints through the Console, fills the
 // JSON object of --json and returns the exit code.
 #pragma once
 
 #include "cli/cli_options.h"
-#include "cli/console.h"
 #include "cli/json.h"
+#include "cli/output.h"
 
 namespace vornix::cli {
 
@@ -14,7 +14,7 @@ class LineSource;
 int RunInfo(const CliOptions& options, Console& console, Json& json);
 
 // program, verify, read, blank, erase, config and serial on one programmer.
-int RunDeviceCommand(const CliOptions& options, Console& console, Json& json);
+int RunDeviceSubcommand(const CliOptions& options, Console& console, Json& json);
 
 // production FILE.HEX on one programmer or several at once; `enter` gives
 // the lines of standard input.
