@@ -6,8 +6,12 @@
 
 #include "base/ascii.h"
 #include "base/end_request.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/handler.h"
 #include "forms/menu_bar.h"
+#include "forms/painter.h"
 
 namespace vornix::forms {
 
@@ -23,14 +27,6 @@ struct Guard {
   explicit Guard(const Form& f) : alive(f.AliveToken()) {}
   bool Dead() const { return alive.expired(); }
 };
-
-template <class F, class... A>
-void Call(const F& handler, A&&... args) {
-  if (handler) {
-    F copy = handler;
-    copy(std::forward<A>(args)...);
-  }
-}
 
 }  // namespace
 
@@ -252,7 +248,7 @@ void Application::DispatchWheel(Form& form, const InputEvent& ev) {
   for (Control* c = form.HitTest(ev.row, ev.col); c != nullptr; c = c->Parent()) {
     if (!c->EffectivelyEnabled()) continue;
     if (c->onWheel) {
-      Call(c->onWheel, lines);
+      Fire(c->onWheel, lines);
       return;
     }
     if (c->HandleWheel(lines)) return;
@@ -281,7 +277,7 @@ void Application::DispatchKey(Form& form, const InputEvent& ev) {
 
   // 1. The focused control's key down.
   if (focused && focused->onKeyDown) {
-    Call(focused->onKeyDown, keyCode, shift);
+    Fire(focused->onKeyDown, keyCode, shift);
     if (g.Dead() || keyCode == 0) return;
     if (form.ActiveControl() != focused) focused = form.ActiveControl();
     if (ActiveForm() != &form) return;
@@ -342,7 +338,7 @@ void Application::DispatchKey(Form& form, const InputEvent& ev) {
   if (ev.ch != 0 && !(shift & kAlt)) {
     int ascii = static_cast<int>(ev.ch);
     if (focused->onKeyPress) {
-      Call(focused->onKeyPress, ascii);
+      Fire(focused->onKeyPress, ascii);
       if (g.Dead() || ascii == 0) return;
       if (form.ActiveControl() != focused || !focused->Focusable()) return;
     }
@@ -378,12 +374,12 @@ void Application::DispatchMouse(Form& form, const InputEvent& ev) {
     if (pressed_ != c) return;
     Rect r = c->ScreenRect();
     int row = ev.row - r.row, col = ev.col - r.col;
-    Call(c->onMouseDown, ev.button, shift, col, row);
+    Fire(c->onMouseDown, ev.button, shift, col, row);
     if (g.Dead() || pressed_ != c) return;
     c->HandleMouseDown(ev.button, shift, row, col);
     if (g.Dead()) return;
     if (dbl && pressed_ == c) {
-      Call(c->onDblClick);
+      Fire(c->onDblClick);
       if (g.Dead()) return;
       c->OnDoubleClick();
     }
@@ -395,7 +391,7 @@ void Application::DispatchMouse(Form& form, const InputEvent& ev) {
     if (!c || !c->EffectivelyEnabled() || &c->GetForm() != &form) return;
     Rect r = c->ScreenRect();
     int row = ev.row - r.row, col = ev.col - r.col;
-    Call(c->onMouseMove, ev.button, shift, col, row);
+    Fire(c->onMouseMove, ev.button, shift, col, row);
     if (g.Dead()) return;
     if (pressed_ == c) c->HandleMouseMove(ev.button, shift, row, col);
     return;
@@ -409,7 +405,7 @@ void Application::DispatchMouse(Form& form, const InputEvent& ev) {
   Rect r = c->ScreenRect();
   int row = ev.row - r.row, col = ev.col - r.col;
   bool inside = r.Contains(ev.row, ev.col);
-  Call(c->onMouseUp, ev.button, shift, col, row);
+  Fire(c->onMouseUp, ev.button, shift, col, row);
   if (g.Dead()) return;
   if (wasDbl) {
     c->HandleMouseUp(ev.button, shift, row, col, false);  // no second click

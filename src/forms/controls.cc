@@ -1,7 +1,11 @@
 // Labels, buttons, check and option boxes, picture boxes, scroll bars, timers.
 #include <algorithm>
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/caption.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/painter.h"
 
 namespace vornix::forms {
 

@@ -7,9 +7,13 @@
 
 #include "base/result.h"
 #include "base/runtime_error.h"
-#include "forms/forms.h"
+#include "forms/control.h"
+#include "forms/form.h"
+#include "forms/painter.h"
 
 namespace vornix::forms {
+
+enum class Align : std::uint8_t { Left, Centre, Right };
 
 // Static text. Access letter: Alt+letter focuses the next control in tab
 // order. Lines split at CR LF (or LF).

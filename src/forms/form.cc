@@ -4,7 +4,13 @@
 #include <fmt/format.h>
 
 #include "base/ascii.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/caption.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/handler.h"
+#include "forms/menu_item.h"
+#include "forms/painter.h"
 
 namespace vornix::forms {
 
@@ -59,8 +65,7 @@ void Form::Load() {
   loaded_ = true;
   for (auto& c : controls_) c->OnFormLoad();
   auto alive = AliveToken();
-  auto handler = onLoad;
-  if (handler) handler();
+  Fire(onLoad);
 }
 
 void Form::Show() {
@@ -80,12 +85,10 @@ void Form::Show() {
     }
     auto alive = AliveToken();
     if (focused_) {
-      auto h = focused_->onGotFocus;
-      if (h) h();
+      Fire(focused_->onGotFocus);
       if (alive.expired()) return;
     }
-    auto act = onActivate;
-    if (act) act();
+    Fire(onActivate);
   }
 }
 
@@ -115,8 +118,7 @@ void Form::Unload() {
   if (!loaded_ && !shown_) return;
   Hide();
   loaded_ = false;
-  auto h = onUnload;
-  if (h) h();
+  Fire(onUnload);
 }
 
 CommandButton* Form::DefaultButton() const { return default_ && default_->Focusable() ? default_ : nullptr; }
@@ -170,14 +172,12 @@ void Form::SetFocusTo(Control* c) {
   auto alive = AliveToken();
   focused_ = c;
   if (old) {
-    auto h = old->onLostFocus;
-    if (h) h();
+    Fire(old->onLostFocus);
     if (alive.expired()) return;
     if (focused_ != c) return;  // the lost-focus handler moved the focus itself
   }
   if (c) {
-    auto h = c->onGotFocus;
-    if (h) h();
+    Fire(c->onGotFocus);
   }
 }
 

@@ -1,7 +1,7 @@
 #include "forms/headless_backend.h"
 
 #include "base/ascii.h"
-#include "forms/forms.h"
+#include "forms/caption.h"
 
 namespace vornix::forms {
 

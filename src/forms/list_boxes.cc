@@ -1,7 +1,11 @@
 // List boxes and the drive, directory and file lists over the file system.
 #include <algorithm>
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/caption.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/painter.h"
 #include "platform/files.h"
 
 namespace vornix::forms {

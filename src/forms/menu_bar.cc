@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/ascii.h"
+#include "forms/handler.h"
 
 namespace vornix::forms {
 
@@ -14,14 +15,6 @@ namespace {
 bool Usable(const MenuItem& m) { return m.Visible() && m.Enabled() && !m.IsSeparator(); }
 
 bool TitleOpens(const MenuItem& title) { return title.Visible() && title.Enabled(); }
-
-// Runs a handler through a copy, so that it may replace itself.
-void Call(const std::function<void()>& handler) {
-  if (handler) {
-    auto copy = handler;
-    copy();
-  }
-}
 
 // The screen column where a title starts (also for one that is hidden: where
 // it would be).
@@ -107,7 +100,7 @@ MenuItem* FindMenuShortcut(const Form& form, int keyCode, int shift) {
 bool MenuBar::RunShortcut(Form& form, int keyCode, int shift) {
   MenuItem* item = FindMenuShortcut(form, keyCode, shift);
   if (!item) return false;
-  Call(item->onClick);
+  Fire(item->onClick);
   return true;
 }
 
@@ -237,7 +230,7 @@ void MenuBar::Run(Form& form, int titleIndex) {
     }
   }
   if (!dead() && form_ == &form) Close();
-  if (chosen && !dead()) Call(chosen->onClick);
+  if (chosen && !dead()) Fire(chosen->onClick);
 }
 
 // --- Drawing ---

@@ -6,7 +6,9 @@
 
 #include <vector>
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/form.h"
+#include "forms/menu_item.h"
 
 namespace vornix::forms {
 

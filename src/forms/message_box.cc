@@ -4,7 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/caption.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 
 namespace vornix::forms {
 

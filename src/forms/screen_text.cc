@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "forms/forms.h"
+#include "forms/caption.h"
 
 namespace vornix::forms {
 

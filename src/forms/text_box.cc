@@ -1,7 +1,11 @@
 // The text box: one line of text with a caret and a selection.
 #include <algorithm>
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/caption.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/painter.h"
 
 namespace vornix::forms {
 

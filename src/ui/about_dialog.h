@@ -2,7 +2,9 @@
 #pragma once
 
 #include "base/version.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 
 namespace vornix::ui {
 

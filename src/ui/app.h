@@ -7,13 +7,13 @@
 
 #include "core/program_state.h"
 #include "core/start_up.h"
-#include "forms/forms.h"
-#include "ui/device_commands.h"
+#include "forms/application.h"
 #include "ui/device_dialog.h"
 #include "ui/file_commands.h"
 #include "ui/main_window.h"
 #include "ui/program_commands.h"
 #include "ui/start_up_screen.h"
+#include "ui/window_device_commands.h"
 
 namespace vornix::ui {
 

@@ -9,6 +9,11 @@ namespace {
 // words, the configuration word and the data EEPROM.
 constexpr int kListRows = 10;
 constexpr int kListWidth = 18;
+
+constexpr AreaListTexts kVerifyTexts{"VE", " WARNING", " VERIFY ERROR ", "The following areas failed verification:",
+                                     "lstVerStats"};
+constexpr AreaListTexts kBlankTexts{"BL", " WARNING", " BLANK CHECK ERROR ", "The following areas are not erased:",
+                                    "lstBlankStats"};
 }  // namespace
 
 AreaListDialog::AreaListDialog(forms::Application& app, const AreaListTexts& texts, std::vector<std::string> areas)
@@ -36,5 +41,11 @@ void AreaListDialog::Show() {
   form.Load();
   form.ShowModal();
 }
+
+VerifyErrorsDialog::VerifyErrorsDialog(forms::Application& app, std::vector<std::string> areas)
+    : AreaListDialog(app, kVerifyTexts, std::move(areas)), lstVerStats(list) {}
+
+BlankErrorsDialog::BlankErrorsDialog(forms::Application& app, std::vector<std::string> areas)
+    : AreaListDialog(app, kBlankTexts, std::move(areas)), lstBlankStats(list) {}
 
 }  // namespace vornix::ui

@@ -1,11 +1,14 @@
-// The shape the verify-error form VE and the blank-check form BL share: a
-// highlighted heading, one sentence, the list of areas and OK.
+// The verify-error form VE and the blank-check form BL: a highlighted
+// heading, one sentence, the list of areas and OK, in one shape with their
+// own texts and list names.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 
 namespace vornix::ui {
 
@@ -33,6 +36,20 @@ class AreaListDialog {
 
  private:
   std::vector<std::string> areas_;
+};
+
+// VE: the areas that failed verification, in list order.
+class VerifyErrorsDialog : public AreaListDialog {
+ public:
+  VerifyErrorsDialog(forms::Application& app, std::vector<std::string> areas);
+  forms::ListBox* lstVerStats;
+};
+
+// BL: the areas of the part that are not erased.
+class BlankErrorsDialog : public AreaListDialog {
+ public:
+  BlankErrorsDialog(forms::Application& app, std::vector<std::string> areas);
+  forms::ListBox* lstBlankStats;
 };
 
 }  // namespace vornix::ui

@@ -4,7 +4,9 @@
 
 #include <functional>
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 #include "operations/operator.h"
 
 namespace vornix::ui {

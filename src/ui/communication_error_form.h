@@ -6,7 +6,9 @@
 
 #include <string>
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 #include "link/port_discovery.h"
 
 namespace vornix::ui {

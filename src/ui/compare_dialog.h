@@ -7,7 +7,8 @@
 
 #include <array>
 
-#include "forms/forms.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 #include "operations/compare_view.h"
 #include "operations/operations.h"
 

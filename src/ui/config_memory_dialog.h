@@ -4,7 +4,8 @@
 
 #include <array>
 
-#include "forms/forms.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 
 namespace vornix::ui {
 

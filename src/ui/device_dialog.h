@@ -3,7 +3,9 @@
 // hides instead of unloading.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/control_array.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 
 namespace vornix::ui {
 

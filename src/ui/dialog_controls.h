@@ -3,9 +3,12 @@
 // heading.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-#include "forms/forms.h"
+#include "forms/caption.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 
 namespace vornix::ui {
 
@@ -49,6 +52,44 @@ inline forms::CommandButton& AddButton(forms::Form& f, std::string name, std::st
   forms::CommandButton& b = f.Add<forms::CommandButton>(std::move(name), row, col, 3, width, parent);
   b.SetCaption(std::move(caption));
   return b;
+}
+
+// One row of a table of labels and buttons, so that a form's layout reads as
+// a table: the member of `Owner` that keeps the control, its name, caption,
+// place and width, and a label's colours (as AddColouredLabel's). The rows
+// are created in the table's order, which is the tab order.
+template <class Owner>
+struct ControlRow {
+  forms::Label* Owner::*label;           // a one-row label, or
+  forms::CommandButton* Owner::*button;  // a three-row button
+  const char* name;
+  const char* caption;
+  int row, col, width;
+  int fg, bg;
+};
+
+template <class Owner>
+constexpr ControlRow<Owner> LabelRow(forms::Label* Owner::*member, const char* name, const char* caption, int row,
+                                     int col, int width, int fg = -1, int bg = -1) {
+  return {member, nullptr, name, caption, row, col, width, fg, bg};
+}
+
+template <class Owner>
+constexpr ControlRow<Owner> ButtonRow(forms::CommandButton* Owner::*member, const char* name, const char* caption,
+                                      int row, int col, int width) {
+  return {nullptr, member, name, caption, row, col, width, -1, -1};
+}
+
+// Creates the controls of `rows` on `f` (in `parent`) and keeps each in its
+// member of `owner`.
+template <class Owner, std::size_t N>
+void AddRows(forms::Form& f, Owner& owner, const ControlRow<Owner> (&rows)[N], forms::Control* parent = nullptr) {
+  for (const ControlRow<Owner>& r : rows) {
+    if (r.label)
+      owner.*r.label = &AddColouredLabel(f, r.name, r.caption, r.row, r.col, r.width, r.fg, r.bg, parent);
+    else
+      owner.*r.button = &AddButton(f, r.name, r.caption, r.row, r.col, r.width, parent);
+  }
 }
 
 // The product's name box at the top of the splash and about forms.

@@ -4,7 +4,9 @@
 // that sends Ctrl+M as Enter, a key pressed twice on EXIT) keeps the work.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 
 namespace vornix::ui {
 

@@ -15,7 +15,8 @@
 
 #include "base/result.h"
 #include "base/runtime_error.h"
-#include "forms/forms.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 #include "ui/window_state.h"
 
 namespace vornix::ui {

@@ -2,7 +2,9 @@
 // cleared or zeroed, on the memory the main window shows.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 
 namespace vornix::ui {
 

@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "forms/forms.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 
 namespace vornix::ui {
 

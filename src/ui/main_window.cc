@@ -47,15 +47,21 @@ MainWindow::MainWindow(forms::Application& application, ProgramState& programSta
 void MainWindow::BuildControls() {
   forms::Form& f = form;
   // Status row.
-  Label12 = &AddColouredLabel(f, "Label12", "DEVICE:", 0, 50, 8, 7, 1);
-  label49 = &AddColouredLabel(f, "label49", "", 1, 2, 8, 7, 5);
-  Label32 = &AddColouredLabel(f, "Label32", "N:", 1, 13, 3, 7, 1);
-  lblProgrammingIterationN = &AddColouredLabel(f, "lblProgrammingIterationN", "--", 1, 16, 3, 7, 15);
-  Label11 = &AddColouredLabel(f, "Label11", "ID:", 1, 20, 4, 7, 1);
-  lblID = &AddColouredLabel(f, "lblID", "********", 1, 24, 8, 7, 15);
-  Label31 = &AddColouredLabel(f, "Label31", "Checksum:", 1, 34, 9, 7, 1);
-  lblChecksum = &AddColouredLabel(f, "lblChecksum", "XXXX", 1, 44, 5, 7, 15);
-  lblDevice = &AddColouredLabel(f, "lblDevice", "16CXXX", 1, 51, 6, 7, 15);
+  // clang-format off
+  static constexpr ControlRow<MainWindow> kStatusRow[] = {
+      //        member                                 name                        caption      row col width fg bg
+      LabelRow( &MainWindow::Label12,                  "Label12",                  "DEVICE:",   0,  50, 8,    7, 1),
+      LabelRow( &MainWindow::label49,                  "label49",                  "",          1,  2,  8,    7, 5),
+      LabelRow( &MainWindow::Label32,                  "Label32",                  "N:",        1,  13, 3,    7, 1),
+      LabelRow( &MainWindow::lblProgrammingIterationN, "lblProgrammingIterationN", "--",        1,  16, 3,    7, 15),
+      LabelRow( &MainWindow::Label11,                  "Label11",                  "ID:",       1,  20, 4,    7, 1),
+      LabelRow( &MainWindow::lblID,                    "lblID",                    "********",  1,  24, 8,    7, 15),
+      LabelRow( &MainWindow::Label31,                  "Label31",                  "Checksum:", 1,  34, 9,    7, 1),
+      LabelRow( &MainWindow::lblChecksum,              "lblChecksum",              "XXXX",      1,  44, 5,    7, 15),
+      LabelRow( &MainWindow::lblDevice,                "lblDevice",                "16CXXX",    1,  51, 6,    7, 15),
+  };
+  // clang-format on
+  AddRows(f, *this, kStatusRow);
 
   // Program-memory page.
   Picture4 = &AddPanel(f, "Picture4", 2, 1, 18, 56, 3, 14);
@@ -75,22 +81,27 @@ void MainWindow::BuildControls() {
     if (VScroll1->EffectivelyEnabled()) VScroll1->SetValue(VScroll1->Value() + lines * VScroll1->SmallChange());
   };
 
-  // Key hints over the buttons.
-  Label2 = &AddColouredLabel(f, "Label2", "Alt-X", 20, 4, 6, 7, 4);
-  Label1 = &AddColouredLabel(f, "Label1", "F1", 20, 16, 3, 7, 4);
-  Label3 = &AddColouredLabel(f, "Label3", "F4", 20, 27, 3, 7, 4);
-  lblProgram = &AddColouredLabel(f, "lblProgram", "F5", 20, 39, 3, 7, 4);
-  lblVerify = &AddColouredLabel(f, "lblVerify", "F6", 20, 50, 3, 7, 4);
-  lblBlank = &AddColouredLabel(f, "lblBlank", "F7", 20, 62, 3, 7, 4);
-  lblRead = &AddColouredLabel(f, "lblRead", "F8", 20, 73, 3, 7, 4);
-
-  cmdExit = &AddButton(f, "cmdExit", "EXIT", 21, 1, 10);
-  cmdDevice = &AddButton(f, "cmdDevice", "DEVICE", 21, 12, 10);
-  cmdEdit = &AddButton(f, "cmdEdit", "EDIT", 21, 23, 10);
-  cmdProgram = &AddButton(f, "cmdProgram", "PROGRAM", 21, 34, 11);
-  cmdVerify = &AddButton(f, "cmdVerify", "VERIFY", 21, 46, 10);
-  cmdBlank = &AddButton(f, "cmdBlank", "BLANK", 21, 57, 11);
-  cmdRead = &AddButton(f, "cmdRead", "READ", 21, 69, 10);
+  // Key hints over the buttons, then the buttons.
+  // clang-format off
+  static constexpr ControlRow<MainWindow> kCommandRows[] = {
+      //        member                   name          caption    row col width fg bg
+      LabelRow( &MainWindow::Label2,     "Label2",     "Alt-X",   20, 4,  6,    7, 4),
+      LabelRow( &MainWindow::Label1,     "Label1",     "F1",      20, 16, 3,    7, 4),
+      LabelRow( &MainWindow::Label3,     "Label3",     "F4",      20, 27, 3,    7, 4),
+      LabelRow( &MainWindow::lblProgram, "lblProgram", "F5",      20, 39, 3,    7, 4),
+      LabelRow( &MainWindow::lblVerify,  "lblVerify",  "F6",      20, 50, 3,    7, 4),
+      LabelRow( &MainWindow::lblBlank,   "lblBlank",   "F7",      20, 62, 3,    7, 4),
+      LabelRow( &MainWindow::lblRead,    "lblRead",    "F8",      20, 73, 3,    7, 4),
+      ButtonRow(&MainWindow::cmdExit,    "cmdExit",    "EXIT",    21, 1,  10),
+      ButtonRow(&MainWindow::cmdDevice,  "cmdDevice",  "DEVICE",  21, 12, 10),
+      ButtonRow(&MainWindow::cmdEdit,    "cmdEdit",    "EDIT",    21, 23, 10),
+      ButtonRow(&MainWindow::cmdProgram, "cmdProgram", "PROGRAM", 21, 34, 11),
+      ButtonRow(&MainWindow::cmdVerify,  "cmdVerify",  "VERIFY",  21, 46, 10),
+      ButtonRow(&MainWindow::cmdBlank,   "cmdBlank",   "BLANK",   21, 57, 11),
+      ButtonRow(&MainWindow::cmdRead,    "cmdRead",    "READ",    21, 69, 10),
+  };
+  // clang-format on
+  AddRows(f, *this, kCommandRows);
 
   BuildConfigPanels();
   BuildEepromPage();
@@ -171,15 +182,22 @@ void MainWindow::BuildEepromPage() {
   eepromEditCell->SetVisible(false);
   VScroll2 = &f.Add<VScrollBar>("VScroll2", 0, 41, 18, 1, picEEdata);
   VScroll2->SetEnabled(false);
-  Label8 = &AddColouredLabel(f, "Label8", "DATA EEPROM ", 0, 43, 11, 7, 1, picEEdata);
-  Label14 = &AddColouredLabel(f, "Label14", "MEMORY AREA", 1, 43, 11, 7, 1, picEEdata);
-  Label36 = &AddColouredLabel(f, "Label36", "PIC16C8X", 2, 43, 11, 7, 15, picEEdata);
+  // The column beside the listing.
+  // clang-format off
+  static constexpr ControlRow<MainWindow> kEepromColumn[] = {
+      //        member                     name            caption         row col width fg bg
+      LabelRow( &MainWindow::Label8,       "Label8",       "DATA EEPROM ", 0,  43, 11,   7, 1),
+      LabelRow( &MainWindow::Label14,      "Label14",      "MEMORY AREA",  1,  43, 11,   7, 1),
+      LabelRow( &MainWindow::Label36,      "Label36",      "PIC16C8X",     2,  43, 11,   7, 15),
+      ButtonRow(&MainWindow::Command3,     "Command3",     "&CLEAR",       4,  43, 11),
+      ButtonRow(&MainWindow::Command2,     "Command2",     "F&ILL",        7,  43, 11),
+      LabelRow( &MainWindow::Label33,      "Label33",      " DATA EE ",    11, 44, 9,    0, 12),
+      ButtonRow(&MainWindow::cmdEraseData, "cmdEraseData", "E&RASE",       12, 43, 11),
+      ButtonRow(&MainWindow::Command1,     "Command1",     "EXIT &BACK",   15, 43, 11),
+  };
+  // clang-format on
+  AddRows(f, *this, kEepromColumn, picEEdata);
   Label36->SetAlignment(Align::Centre);
-  Command3 = &AddButton(f, "Command3", "&CLEAR", 4, 43, 11, picEEdata);
-  Command2 = &AddButton(f, "Command2", "F&ILL", 7, 43, 11, picEEdata);
-  Label33 = &AddColouredLabel(f, "Label33", " DATA EE ", 11, 44, 9, 0, 12, picEEdata);
-  cmdEraseData = &AddButton(f, "cmdEraseData", "E&RASE", 12, 43, 11, picEEdata);
-  Command1 = &AddButton(f, "Command1", "EXIT &BACK", 15, 43, 11, picEEdata);
 }
 
 void MainWindow::BuildEditorPanel() {

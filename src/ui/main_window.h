@@ -15,9 +15,12 @@
 
 #include "buffer/buffer_ops.h"
 #include "core/program_state.h"
-#include "operations/operator.h"
 #include "device/config_word.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/menu_item.h"
+#include "operations/operator.h"
 #include "ui/main_commands.h"
 #include "ui/window_state.h"
 
@@ -48,36 +51,56 @@ class MainWindow {
   forms::Form form;  // MF
 
   // Status row and memory display.
-  forms::Label *Label12, *label49, *Label32, *lblProgrammingIterationN, *Label11, *lblID, *Label31,
-      *lblChecksum, *lblDevice;
-  forms::PictureBox* Picture4;
-  std::array<forms::Label*, 16> programLines{};  // Label15, Label16 .. Label30
-  forms::VScrollBar* VScroll1;
+  forms::Label* Label12;                   // "DEVICE:", over lblDevice
+  forms::Label* label49;                   // the current file's short name
+  forms::Label* Label32;                   // "N:", before lblProgrammingIterationN
+  forms::Label* lblProgrammingIterationN;  // N: the last programming's highest iteration, or "--"
+  forms::Label* Label11;                   // "ID:", before lblID
+  forms::Label* lblID;
+  forms::Label* Label31;                   // "Checksum:", before lblChecksum
+  forms::Label* lblChecksum;
+  forms::Label* lblDevice;                 // the device in force
+  forms::PictureBox* Picture4;             // the program-memory page
+  std::array<forms::Label*, 16> programLines{};  // Label15, Label16 .. Label30: the page's lines
+  forms::VScrollBar* VScroll1;             // scrolls the program-memory page
   // Key hints and command buttons.
-  forms::Label *Label2, *Label1, *Label3, *lblProgram, *lblVerify, *lblBlank, *lblRead;
+  forms::Label* Label2;  // "Alt-X", over cmdExit
+  forms::Label* Label1;  // "F1", over cmdDevice
+  forms::Label* Label3;  // "F4", over cmdEdit
+  forms::Label *lblProgram, *lblVerify, *lblBlank, *lblRead;  // "F5" .. "F8", lit while their command runs
   forms::CommandButton *cmdExit, *cmdDevice, *cmdEdit, *cmdProgram, *cmdVerify, *cmdBlank, *cmdRead;
   // Configuration panels.
-  forms::PictureBox* Picture3;
-  forms::Label* Label9;
+  forms::PictureBox* Picture3;  // the oscillator panel
+  forms::Label* Label9;         // its title, "OSCILLATOR TYPE"
   forms::OptionButton *optRC, *optLP, *optXT, *optHS, *optINT;
-  forms::PictureBox* Picture2;
-  forms::Label* Label10;
+  forms::PictureBox* Picture2;  // the timers and brown-out panel
+  forms::Label* Label10;        // its title, "TIMERS / BOD"
   forms::CheckBox *chkWDT, *chkPUT, *chkBOD;
-  forms::PictureBox* Picture1;
-  forms::Label* Label13;
+  forms::PictureBox* Picture1;  // the code and data protection panel
+  forms::Label* Label13;        // its title, "CODE/DATA PROTECT"
   forms::OptionButton *optCodeProtectOff, *optCodeProtectOneHalf, *optCodeProtectThreeFourths,
       *optCodeProtectAll;
   forms::CheckBox *chkCPP, *chkCPU, *chkCPC, *chkDP;
   // The data EEPROM page.
-  forms::PictureBox* picEEdata;
-  forms::PictureBox* Picture5;
-  std::array<forms::Label*, 8> eepromLines{};  // lblone .. lbleight
-  forms::VScrollBar* VScroll2;
-  forms::Label *Label8, *Label14, *Label36, *Label33;
-  forms::CommandButton *Command3, *Command2, *cmdEraseData, *Command1;
+  forms::PictureBox* picEEdata;                 // the whole page, in place of the program-memory one
+  forms::PictureBox* Picture5;                  // its listing
+  std::array<forms::Label*, 8> eepromLines{};   // lblone .. lbleight: the listing's lines
+  forms::VScrollBar* VScroll2;                  // the listing's scroll bar, always disabled
+  forms::Label* Label8;                         // "DATA EEPROM "
+  forms::Label* Label14;                        // "MEMORY AREA"
+  forms::Label* Label36;                        // the device's name
+  forms::Label* Label33;                        // " DATA EE ", over cmdEraseData
+  forms::CommandButton* Command3;               // CLEAR: clears the data EEPROM
+  forms::CommandButton* Command2;               // FILL: the fill dialog, for the data EEPROM
+  forms::CommandButton* cmdEraseData;
+  forms::CommandButton* Command1;               // EXIT BACK: back to the program-memory page
   // The memory editor panel.
   forms::PictureBox* picEditMem;
-  forms::Label *Label6, *Label4, *Label5, *Label7, *lblEditAscii;
+  forms::Label* Label6;        // its title, "EDIT MEMORY"
+  forms::Label* Label4;        // "ADDRESS:", over txtAddress
+  forms::Label* Label5;        // "DATA:", over txtData
+  forms::Label* Label7;        // "ASCII:", before lblEditAscii
+  forms::Label* lblEditAscii;  // the word's characters
   forms::CommandButton *cmdINC, *cmdDEC, *cmdEditOK, *cmdEditExit;
   forms::TextBox *txtAddress, *txtData;
   forms::CheckBox* chkASCIIMode;
@@ -85,19 +108,26 @@ class MainWindow {
   forms::Label *programEditCell, *eepromEditCell;
 
   // Menus.
-  forms::MenuItem *mnuabout, *mnuaboutvornix;
-  forms::MenuItem *mnuFile, *mnuNew, *mnuopenfile, *mnusavefile, *mnusaveas, *mnusep1, *mnushell,
-      *mnuexit, *separ67;
-  std::array<forms::MenuItem*, 10> mnuTopFiles{};
-  forms::MenuItem *mnuEdit, *mnueditbuffer, *mnufillbuffer, *mnuclearbuffer, *mnuclearfuses, *mnusep2,
-      *mnuEEoptions, *mnus4, *mnueditID, *mnuclearID;
-  forms::MenuItem *mnuprogram, *mnuprog, *mnuprogramfuses, *mnuProgIDOnly, *mnusep7, *mnuBulkErase,
-      *mnusep4, *mnuverify, *mnuverifyfuses, *mnuVerID, *septver, *mnublankcheck, *sept23, *mnuread,
-      *mnuReadConfig, *mnuReadID;
+  forms::MenuItem* mnuabout;  // the "≡" menu
+  forms::MenuItem* mnuaboutvornix;
+  forms::MenuItem *mnuFile, *mnuNew, *mnuopenfile, *mnusavefile, *mnusaveas, *mnushell, *mnuexit;
+  forms::MenuItem* mnusep1;  // File: the separator above the shell
+  forms::MenuItem* separ67;  // File: the separator above the recent files, hidden until there is one
+  std::array<forms::MenuItem*, 10> mnuTopFiles{};  // the recent files
+  forms::MenuItem *mnuEdit, *mnueditbuffer, *mnufillbuffer, *mnuclearbuffer, *mnuclearfuses, *mnuEEoptions,
+      *mnueditID, *mnuclearID;
+  forms::MenuItem* mnusep2;  // Edit: the separator above the data EEPROM page
+  forms::MenuItem* mnus4;    // Edit: the separator above the ID items
+  forms::MenuItem *mnuprogram, *mnuprog, *mnuprogramfuses, *mnuProgIDOnly, *mnuBulkErase, *mnuverify,
+      *mnuverifyfuses, *mnuVerID, *mnublankcheck, *mnuread, *mnuReadConfig, *mnuReadID;
+  forms::MenuItem* mnusep7;  // Program: the separator above bulk erase
+  forms::MenuItem* mnusep4;  // Program: the separator above verify
+  forms::MenuItem* septver;  // Program: the separator above blank check
+  forms::MenuItem* sept23;   // Program: the separator above read
   forms::MenuItem *mnuDevice, *mnumicrocontrollers;
   forms::MenuItem *mnuoptions, *mnuautopgm, *mnuSmart_Vornix, *mnuTrackChecksum, *mnuTopFileOptions;
-  forms::MenuItem *mnumiscinfo, *mnucompare, *mnureservedarea, *mnulptinfo, *mnuSerialNumbers,
-      *mnuinfoAbout;
+  forms::MenuItem* mnumiscinfo;  // the View menu
+  forms::MenuItem *mnucompare, *mnureservedarea, *mnulptinfo, *mnuSerialNumbers, *mnuinfoAbout;
 
   // View state.
   bool EepromPageShown() const { return picEEdata->Visible(); }

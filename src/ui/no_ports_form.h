@@ -2,7 +2,9 @@
 // programmer; EXIT (or closing the form) ends the program.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 
 namespace vornix::ui {
 

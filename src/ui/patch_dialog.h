@@ -2,7 +2,9 @@
 // only when the person chooses OK.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 
 namespace vornix::ui {
 

@@ -20,20 +20,24 @@ PortInfoDialog::PortInfoDialog(forms::Application& app, const ProgramState& stat
     : form(app, "LI", 5, 18, 14, 44) {
   form.SetCaption(" Parallel Port Information ");
   form.SetColours(7, 1);
-  Label2 = &AddLabel(form, "Label2", "LPT1:", 1, 8, 5);
-  Label3 = &AddLabel(form, "Label3", "LPT2:", 2, 8, 5);
-  Label4 = &AddLabel(form, "Label4", "LPT3:", 3, 8, 5);
-  lblLPT1Address = &AddLabel(form, "lblLPT1Address", "", 1, 24, 16);
-  lblLPT2Address = &AddLabel(form, "lblLPT2Address", "", 2, 24, 16);
-  lblLPT3Address = &AddLabel(form, "lblLPT3Address", "", 3, 24, 16);
-  Label1 = &AddLabel(form, "Label1", "Vornix connected to:", 5, 2, 20);
-  lblConnectedPort = &AddLabel(form, "lblConnectedPort", "LPT", 5, 24, 16);
-  Label5 = &AddLabel(form, "Label5", "Parallel port type:", 6, 3, 19);
-  lblPortType = &AddLabel(form, "lblPortType", "----", 6, 24, 16);
-  for (forms::Label* value : {lblLPT1Address, lblLPT2Address, lblLPT3Address, lblConnectedPort, lblPortType})
-    value->SetColours(15, 1);
-  Command1 = &form.Add<forms::CommandButton>("Command1", 8, 16, 3, 10);
-  Command1->SetCaption("OK");
+  // The names in the dialog's colours, the values in white.
+  // clang-format off
+  static constexpr ControlRow<PortInfoDialog> kRows[] = {
+      //        member                             name                caption                 row col width fg  bg
+      LabelRow( &PortInfoDialog::Label2,           "Label2",           "LPT1:",                1,  8,  5),
+      LabelRow( &PortInfoDialog::Label3,           "Label3",           "LPT2:",                2,  8,  5),
+      LabelRow( &PortInfoDialog::Label4,           "Label4",           "LPT3:",                3,  8,  5),
+      LabelRow( &PortInfoDialog::lblLPT1Address,   "lblLPT1Address",   "",                     1,  24, 16,   15, 1),
+      LabelRow( &PortInfoDialog::lblLPT2Address,   "lblLPT2Address",   "",                     2,  24, 16,   15, 1),
+      LabelRow( &PortInfoDialog::lblLPT3Address,   "lblLPT3Address",   "",                     3,  24, 16,   15, 1),
+      LabelRow( &PortInfoDialog::Label1,           "Label1",           "Vornix connected to:", 5,  2,  20),
+      LabelRow( &PortInfoDialog::lblConnectedPort, "lblConnectedPort", "LPT",                  5,  24, 16,   15, 1),
+      LabelRow( &PortInfoDialog::Label5,           "Label5",           "Parallel port type:",  6,  3,  19),
+      LabelRow( &PortInfoDialog::lblPortType,      "lblPortType",      "----",                 6,  24, 16,   15, 1),
+      ButtonRow(&PortInfoDialog::Command1,         "Command1",         "OK",                   8,  16, 10),
+  };
+  // clang-format on
+  AddRows(form, *this, kRows);
   Command1->SetDefault(true);
   Command1->SetCancel(true);
 

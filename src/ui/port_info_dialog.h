@@ -5,7 +5,9 @@
 #include <string>
 
 #include "core/program_state.h"
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 
 namespace vornix::ui {
 

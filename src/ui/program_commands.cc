@@ -5,10 +5,10 @@
 #include "core/dos_shell.h"
 #include "core/exit_program.h"
 #include "operations/texts.h"
-#include "ui/console.h"
 #include "ui/device_dialog.h"
 #include "ui/exit_question.h"
 #include "ui/main_window.h"
+#include "ui/plain_screen.h"
 #include "ui/run_time_error.h"
 
 namespace vornix::ui {

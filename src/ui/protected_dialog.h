@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 
 namespace vornix::ui {
 

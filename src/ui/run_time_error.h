@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "base/runtime_error.h"
-#include "forms/forms.h"
+#include "forms/application.h"
 
 namespace vornix::ui {
 

@@ -1,7 +1,8 @@
 // The serial numbers dialog SR: the program's and the programmer's numbers.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 
 namespace vornix::ui {
 

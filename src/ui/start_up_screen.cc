@@ -3,11 +3,11 @@
 #include "hexio/hex_files.h"
 #include "platform/files.h"
 #include "ui/communication_error_form.h"
-#include "ui/console.h"
 #include "ui/device_dialog.h"
 #include "ui/main_window.h"
 #include "ui/no_ports_form.h"
 #include "ui/non_existent_port_form.h"
+#include "ui/plain_screen.h"
 #include "ui/run_time_error.h"
 #include "ui/splash_form.h"
 

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "core/start_up.h"
-#include "forms/forms.h"
 
 namespace vornix::ui {
 

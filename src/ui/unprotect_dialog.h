@@ -2,7 +2,9 @@
 // areas, so it asks first.
 #pragma once
 
-#include "forms/forms.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 
 namespace vornix::ui {
 

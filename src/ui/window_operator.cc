@@ -4,13 +4,12 @@
 
 #include "forms/backend.h"
 #include "operations/texts.h"
-#include "ui/blank_errors_dialog.h"
+#include "ui/area_list_dialog.h"
 #include "ui/bulk_erase_dialog.h"
 #include "ui/main_window.h"
 #include "ui/patch_dialog.h"
 #include "ui/protected_dialog.h"
 #include "ui/unprotect_dialog.h"
-#include "ui/verify_errors_dialog.h"
 
 namespace vornix::ui {
 

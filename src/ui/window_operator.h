@@ -8,7 +8,8 @@
 
 #include <string>
 
-#include "forms/forms.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 #include "operations/operator.h"
 
 namespace vornix::ui {

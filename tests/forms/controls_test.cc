@@ -1,6 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "forms/control_array.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/painter.h"
 #include "forms_fixture.h"
 
 namespace vornix::forms::testing {

@@ -1,5 +1,8 @@
-// The example of forms/forms.h, as written there, driven through the headless
+// The example of forms/application.h, as written there, driven through the headless
 // backend: if this breaks, update the example too.
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
 #include "forms_fixture.h"
 
 namespace vornix::forms::testing {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/forms.h"
+#include "forms/application.h"
 #include "forms/headless_backend.h"
 #include "forms/screen_text.h"
 

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "forms/caption.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/menu_item.h"
+#include "forms/painter.h"
 #include "forms_fixture.h"
 
 namespace vornix::forms::testing {

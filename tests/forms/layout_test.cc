@@ -1,5 +1,9 @@
 #include <string>
 
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/menu_item.h"
+#include "forms/painter.h"
 #include "forms_fixture.h"
 
 namespace vornix::forms::testing {

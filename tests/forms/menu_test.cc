@@ -1,6 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "forms/control_array.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/menu_item.h"
+#include "forms/painter.h"
 #include "forms_fixture.h"
 
 namespace vornix::forms::testing {

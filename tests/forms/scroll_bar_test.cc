@@ -1,6 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/painter.h"
 #include "forms_fixture.h"
 
 namespace vornix::forms::testing {

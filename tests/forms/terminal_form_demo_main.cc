@@ -6,8 +6,11 @@
 #include <cstdio>
 
 #include "base/end_request.h"
+#include "forms/application.h"
 #include "forms/controls.h"
-#include "forms/forms.h"
+#include "forms/form.h"
+#include "forms/menu_item.h"
+#include "forms/painter.h"
 #include "forms/terminal_backend.h"
 
 using namespace vornix::forms;

@@ -1,11 +1,10 @@
 // The forms of the device operations, shown on their own: VE, BL, PA, SE, BU
 // and BC, their places, texts and colours on the screen, and their answers.
-#include "ui/blank_errors_dialog.h"
+#include "ui/area_list_dialog.h"
 #include "ui/bulk_erase_dialog.h"
 #include "ui/patch_dialog.h"
 #include "ui/protected_dialog.h"
 #include "ui/unprotect_dialog.h"
-#include "ui/verify_errors_dialog.h"
 #include "ui_fixture.h"
 
 namespace vornix::ui::testing {

@@ -1,7 +1,7 @@
 // The window's device commands over a simulated programmer: the keys and
 // buttons of the main window run the operations, which report through the
 // window's forms.
-#include "ui/device_commands.h"
+#include "ui/window_device_commands.h"
 
 #include "core/port_source.h"
 #include "core/program_options.h"

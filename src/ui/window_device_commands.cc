@@ -1,4 +1,4 @@
-#include "ui/device_commands.h"
+#include "ui/window_device_commands.h"
 
 #include <fmt/format.h>
 

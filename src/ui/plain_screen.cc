@@ -1,4 +1,9 @@
-#include "ui/console.h"
+#include "ui/plain_screen.h"
+
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/painter.h"
 
 namespace vornix::ui {
 

@@ -1,11 +1,11 @@
-// The console between the program's forms: cleared at start-up and around
+// The plain screen between the program's forms: cleared at start-up and around
 // the communication-error form, printed on for a bad file name, and handed
 // back clean (colour 7 on 0, nothing on it) when the program ends.
 #pragma once
 
 #include <string>
 
-#include "forms/forms.h"
+#include "forms/application.h"
 
 namespace vornix::ui {
 
