@@ -11,6 +11,7 @@ struct Entry {
 };
 
 constexpr Entry kTexts[] = {
+    // clang-format off
     {5, "Illegal function call"},  {6, "Overflow"},
     {7, "Out of memory"},          {9, "Subscript out of range"},
     {23, "Line buffer overflow"},
@@ -22,6 +23,7 @@ constexpr Entry kTexts[] = {
     {68, "Device unavailable"},    {70, "Permission denied"},
     {71, "Disk not ready"},        {72, "Disk-media error"},
     {75, "Path/File access error"}, {76, "Path not found"},
+    // clang-format on
 };
 
 }  // namespace

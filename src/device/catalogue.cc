@@ -21,6 +21,7 @@ constexpr std::optional<std::uint16_t> kNoMask = std::nullopt;
 // dialog row, dialog column, external adapter, then the configuration-word
 // texts: PUT polarity, BOD text shown, code-protect text; bulk erase offered.
 constexpr std::array<DeviceInfo, kDeviceCount> kCatalogue{{
+    // clang-format off
     {0, "16C61", false, 1024, 0, F::Eprom, false, C::OffAll, false, L::SingleBit, P::High, P::High, P::High, X::Bits76Set, Pr::Bit4Clear, 0x1F, "P61", 0x3FFF, K::Scrambled1K, 0, 3, false, P::High, false, T::Bit4, false},
     {1, "16C620", false, 512, 0, F::Eprom, true, C::OffAll, false, L::Mirrored, P::Low, P::Low, P::Low, X::AsIs, Pr::Bits54NotSet, 0xFF, "P620", 0x3F7F, K::Id620, 3, 3, false, P::Low, true, T::Field, false},
     {2, "16C621", false, 1024, 0, F::Eprom, true, C::OffHalfAll, false, L::Mirrored, P::Low, P::Low, P::Low, X::AsIs, Pr::Bits54NotSet, 0xFF, "P621", 0x3F7F, K::Id621, 4, 3, false, P::Low, true, T::Field, false},
@@ -46,6 +47,7 @@ constexpr std::array<DeviceInfo, kDeviceCount> kCatalogue{{
     {22, "16CR83", false, 0, 64, F::Eeprom, false, C::OffAll, true, L::Rom, P::High, P::Low, P::Low, X::Bits76Set, Pr::Bit4Clear, 0xFF, "16CR83", 0x3FFF, K::Scrambled1K, 1, 29, false, P::High, false, T::Bit4, false},
     {23, "16CR84", false, 1024, 64, F::Eeprom, false, C::OffAll, true, L::Rom, P::High, P::Low, P::Low, X::Bits76Set, Pr::Bit4Clear, 0xFF, "PR84", 0x3FFF, K::Scrambled1K, 4, 29, false, P::High, false, T::Bit4, false},
     {24, "14000", false, 0, 0, F::Eprom, false, C::All4, false, L::None, P::High, P::High, P::Low, X::Bits76Set, Pr::Never, kNoMask, "", 0x3FFF, K::Zero, 0, 42, true, P::High, false, T::Bit4, false},
+    // clang-format on
 }};
 
 constexpr bool IndicesMatchRows() {

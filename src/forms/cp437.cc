@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::array<char16_t, 256> kCp437 = {
     // 0x00: the control-code glyphs of the DOS screen
+    // clang-format off
     u' ', u'☺', u'☻', u'♥', u'♦', u'♣', u'♠', u'•', u'◘', u'○', u'◙', u'♂', u'♀', u'♪', u'♫', u'☼',
     u'►', u'◄', u'↕', u'‼', u'¶', u'§', u'▬', u'↨', u'↑', u'↓', u'→', u'←', u'∟', u'↔', u'▲', u'▼',
     u' ', u'!', u'"', u'#', u'$', u'%', u'&', u'\'', u'(', u')', u'*', u'+', u',', u'-', u'.', u'/',
@@ -26,11 +27,13 @@ constexpr std::array<char16_t, 256> kCp437 = {
     u'╨', u'╤', u'╥', u'╙', u'╘', u'╒', u'╓', u'╫', u'╪', u'┘', u'┌', u'█', u'▄', u'▌', u'▐', u'▀',
     u'α', u'ß', u'Γ', u'π', u'Σ', u'σ', u'µ', u'τ', u'Φ', u'Θ', u'Ω', u'δ', u'∞', u'φ', u'ε', u'∩',
     u'≡', u'±', u'≥', u'≤', u'⌠', u'⌡', u'÷', u'≈', u'°', u'∙', u'·', u'√', u'ⁿ', u'²', u'■', u'\u00A0',
+    // clang-format on
 };
 
 // ASCII stand-ins for 0x00-0x1F and 0x80-0xFF, in code page order.
 constexpr std::string_view kAsciiLow = " oooooo*ooooo!!*><|!PS-|^v><L-^v";
 constexpr std::string_view kAsciiHigh =
+    // clang-format off
     "CueaaaaceeeiiiAA"
     "EaAooouuyOUcLYPf"
     "aiounNao?--?" "?!<>"  // split: no trigraph
@@ -38,11 +41,13 @@ constexpr std::string_view kAsciiHigh =
     "++++-++++++++=++"
     "+++++++++++#####"
     "aBGpSsutFOOd8fen"
+    // clang-format on
     "=+><()/~o..vn2# ";
 static_assert(kAsciiLow.size() == 32 && kAsciiHigh.size() == 128);
 
 char AcsFor(std::uint8_t code) {
   switch (code) {
+    // clang-format off
     case 0xB3: case 0xBA: return 'x';
     case 0xC4: case 0xCD: return 'q';
     case 0xDA: case 0xC9: case 0xD5: case 0xD6: return 'l';
@@ -68,6 +73,7 @@ char AcsFor(std::uint8_t code) {
     case 0x10: case 0x1A: return '+';
     case 0x11: case 0x1B: return ',';
     default: return 0;
+    // clang-format on
   }
 }
 

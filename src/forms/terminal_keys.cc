@@ -52,6 +52,7 @@ int FunctionKey(int n) { return key::F1 + n - 1; }
 // CSI n ~ numbers of the editing and function keys.
 std::optional<int> TildeKey(int n) {
   switch (n) {
+    // clang-format off
     case 1: case 7: return key::Home;
     case 2: return key::Insert;
     case 3: return key::Delete;
@@ -62,6 +63,7 @@ std::optional<int> TildeKey(int n) {
     case 17: case 18: case 19: case 20: case 21: return FunctionKey(n - 11);
     case 23: case 24: return FunctionKey(n - 12);
     default: return std::nullopt;
+    // clang-format on
   }
 }
 
@@ -129,6 +131,7 @@ bool ParseParams(std::string_view text, std::vector<int>& params) {
 
 InputEvent CharacterKey(char32_t c) {
   switch (c) {
+    // clang-format off
     case 0: return Key(key::Space, kCtrl, 0);
     case 8: case 127: return Key(key::Backspace, 0, 8);
     case 9: return Key(key::Tab, 0, 9);
@@ -140,6 +143,7 @@ InputEvent CharacterKey(char32_t c) {
     case 30: return Key('6', kCtrl, c);
     case 31: return Key(189, kCtrl, c);
     default: break;
+    // clang-format on
   }
   if (c < 27) return Key(static_cast<int>('@' + c), kCtrl, c);
   if (c >= 'a' && c <= 'z') return Key(static_cast<int>(AsciiUpperChar(c)), 0, c);
@@ -215,6 +219,7 @@ std::optional<InputEvent> DecodeCursesKeyCode(int code) {
     return Key(FunctionKey(n % 12 + 1), kGroups[static_cast<std::size_t>(n / 12)]);
   }
   switch (code) {
+    // clang-format off
     case KEY_UP: return Key(key::Up);
     case KEY_DOWN: return Key(key::Down);
     case KEY_LEFT: return Key(key::Left);
@@ -239,14 +244,17 @@ std::optional<InputEvent> DecodeCursesKeyCode(int code) {
     case KEY_SIC: return Key(key::Insert, kShift);
     case KEY_SDC: return Key(key::Delete, kShift);
     default: return std::nullopt;
+    // clang-format on
   }
 }
 
 std::optional<InputEvent> DecodeKeyName(std::string_view name) {
   static constexpr std::array<std::pair<std::string_view, int>, 10> kNames = {{
+      // clang-format off
       {"kUP", key::Up}, {"kDN", key::Down}, {"kLFT", key::Left}, {"kRIT", key::Right}, {"kHOM", key::Home},
       {"kEND", key::End}, {"kNXT", key::PageDown}, {"kPRV", key::PageUp}, {"kIC", key::Insert},
       {"kDC", key::Delete},
+      // clang-format on
   }};
   for (const auto& [prefix, keyCode] : kNames) {
     if (name.substr(0, prefix.size()) != prefix) continue;

@@ -63,8 +63,10 @@ bool RejectedNameCharacter(int ch) {
   // "/" separates directories here, so it is typed freely; the backslash,
   // a DOS habit that would end up inside a file name, takes its place.
   switch (ch) {
+    // clang-format off
     case '"': case '+': case ',': case '\\': case ';': case '<': case '=': case '>':
     case '[': case ']': case '|':
+    // clang-format on
       return true;
     default:
       return false;

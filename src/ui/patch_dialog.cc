@@ -9,6 +9,7 @@ namespace vornix::ui {
 
 namespace {
 constexpr const char* kExplanation[] = {
+    // clang-format off
     "Programming will fail unless the data to",
     "be programmed is equal to or less than",
     "the device data on a word by word basis.",
@@ -18,6 +19,7 @@ constexpr const char* kExplanation[] = {
     "select 'OK', but remember that the state",
     "of EPROM cells can only go from logic '1's ",
     "to logic '0's.  Caveat Emptor! ",
+    // clang-format on
 };
 constexpr int kExplanationLines = static_cast<int>(std::size(kExplanation));
 }  // namespace

@@ -89,6 +89,7 @@ TEST(Json, StringsAreValidUtf8WhateverBytesTheyHold) {
     std::string bytes, reads;
   };
   const Case cases[] = {
+      // clang-format off
       {"caf\xC3\xA9.hex", "caf\xC3\xA9.hex"},         // UTF-8 stays
       {"x\xFF.hex", "x\\xFF.hex"},                    // not UTF-8: \xFF as four characters
       {"\xC3(", "\\xC3("},                            // a lead byte without its continuation
@@ -96,6 +97,7 @@ TEST(Json, StringsAreValidUtf8WhateverBytesTheyHold) {
       {"\xED\xA0\x80", "\\xED\\xA0\\x80"},              // a surrogate
       {"\xC2\x9B" "31m", "\xC2\x9B" "31m"},              // a C1 control: escaped as \u009b, reads back
       {"\x1B[2J\x7F", "\x1B[2J\x7F"},                  // C0 and DEL escaped, read back
+      // clang-format on
   };
   for (const Case& c : cases) {
     Json j = Json::MakeObject();

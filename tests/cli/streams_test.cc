@@ -114,11 +114,13 @@ TEST_F(Streams, ControlCharactersFromOutsideAreShownNotSent) {
     std::string shown;  // on either stream
   };
   const Case cases[] = {
+      // clang-format off
       {{"--device=16C84", "info", escName}, "File: a^[[2J.hex"},  // as on disk
       {{"--device=16C84", "info", "x\x1b[31m.hex"}, "vornix-cli: x^[[31m.hex: No such file or directory"},
       {{"--device=16C84\x1b[2J", "info", "fw.hex"}, "--device=16C84^[[2J: no such device"},
       {{"--\x1b]0;T\a"}, "unknown option --^[]0;T^G"},
       {{"--device=16C84", "info", "fw.hex", "\x9b" "31m"}, "'\\x9B31m' is one too many"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     const Ran r = Cli(c.args);

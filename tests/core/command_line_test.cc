@@ -102,11 +102,13 @@ TEST(ParseCommandLine, TheCommandLineTextAndWhetherTheSettingsFileFollows) {
     const char* commandLine;
     bool settings;
   } cases[] = {
+      // clang-format off
       {"   p84 osc:xt", "P84 OSC:XT", false},
       {"   ", "", true},
       {"-INI", "USE INI", true},
       {"p84 ini", "USE INI", true},
       {"P84", "P84", false},
+      // clang-format on
   };
   for (const Case& c : cases) {
     const CommandLineResult r = ParseCommandLine(c.line);

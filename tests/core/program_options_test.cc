@@ -85,10 +85,12 @@ TEST(ProgramOptions, ControlCharactersInAnOptionAreShownNotSentToTheTerminal) {
     std::string arg;
     std::string shown;
   } cases[] = {
+      // clang-format off
       {"--bogus\x1B]0;owned\x07", "vornix: unknown option --bogus^[]0;owned^G (try --help)"},
       {"--port=\x1B[2J", "vornix: --port=^[[2J: the port is reached through ppdev or direct (try --help)"},
       {"--simulate=part=\x1B[31m", "^[[31m"},
       {"--simulate=\x9B" "2J", "\\x9B2J"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);

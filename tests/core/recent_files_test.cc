@@ -15,6 +15,7 @@ TEST(ShortFileName, NamesAsTheMenuAndLabelShowThem) {
     const char* path;
     const char* expected;
   } cases[] = {
+      // clang-format off
       {"/WORK/BLINK.HEX", "BLINK"},
       {"/home/me/blink.hex", "BLINK"},       // capitals
       {"/V1.0/X.HEX", "V1"},                 // a "." in the directory cuts the name there
@@ -26,6 +27,7 @@ TEST(ShortFileName, NamesAsTheMenuAndLabelShowThem) {
       {"", ""},
       {"/", ""},
       {"/€€€€€€€€€.HEX", "€€€€€€€€"},        // characters, not bytes: never cut inside one
+      // clang-format on
   };
   for (const Case& c : cases) EXPECT_EQ(ShortFileName(c.path), c.expected) << c.path;
 }

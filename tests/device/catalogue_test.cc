@@ -152,6 +152,7 @@ TEST(Catalogue, ColumnsAgreeWithTheGroupsTheOperationsName) {
 
 TEST(Catalogue, CommandCodesAndDialogPlaces) {
   const std::pair<std::string_view, std::string_view> codes[] = {
+      // clang-format off
       {"P61", "16C61"},   {"P62", "16C62"},   {"P62A", "16C62A"}, {"P620", "16C620"},
       {"P621", "16C621"}, {"P622", "16C622"}, {"P63", "16C63"},   {"P64", "16C64"},
       {"P64A", "16C64A"}, {"P65", "16C65"},   {"P65A", "16C65A"}, {"P70", "16C70"},
@@ -159,6 +160,7 @@ TEST(Catalogue, CommandCodesAndDialogPlaces) {
       {"P73A", "16C73A"}, {"P74", "16C74"},   {"P74A", "16C74A"}, {"P83", "16C83"},
       {"16CR83", "16CR83"}, {"P84", "16C84"}, {"P84A", "16C84A"}, {"PR84", "16CR84"},
       {"", "14000"},
+      // clang-format on
   };
   for (const auto& [code, name] : codes) {
     ASSERT_NE(FindDeviceByName(name), nullptr) << name;

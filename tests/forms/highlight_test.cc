@@ -73,11 +73,13 @@ TEST_F(HighlightTest, OnlyTheFocusedControlsMarkIsHighlighted) {
     std::vector<std::string> runs;
   };
   const Case cases[] = {
+      // clang-format off
       {check, {"3:[ ]"}},  // row 0 is the menu bar
       {option, {"4:( )"}},
       {framed, {"7:  EXIT  "}},
       {small, {"10:►  OK  ◄"}},
       {list, {"14:B.HEX     "}},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control->Name());

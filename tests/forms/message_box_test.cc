@@ -31,9 +31,11 @@ TEST_F(FormsTest, MessageBoxOkCancelReturnsTheButtonChosen) {
     MsgResult expected;
   };
   std::vector<Case> cases{
+      // clang-format off
       {[&] { hb.PressKey(key::Enter); }, MsgResult::Ok},
       {[&] { hb.PressKey(key::Escape); }, MsgResult::Cancel},
       {[&] { hb.PressKey(key::Tab); hb.PressKey(key::Enter); }, MsgResult::Cancel},
+      // clang-format on
       {[&] {
          auto [row, col] = FindText(hb.Grid(), "Cancel");
          hb.Click(row, col);

@@ -231,11 +231,13 @@ TEST_F(PipedTerminal, XtermKeysUnderEveryTerminalType) {
     int shift;
   };
   const Case cases[] = {
+      // clang-format off
       {"\x1b[15;3~", key::F5, kAlt},   {"\x1b[17;3~", key::F6, kAlt}, {"\x1b[19;3~", key::F8, kAlt},
       {"\x1b[23~", key::F11, 0},       {"\x1b[24~", key::F12, 0},     {"\x1bOP", key::F1, 0},
       {"\x1b[1~", key::Home, 0},       {"\x1b[4~", key::End, 0},      {"\x1b[H", key::Home, 0},
       {"\x1b[F", key::End, 0},         {"\x1b[Z", key::Tab, kShift},  {"\x1b[1;5D", key::Left, kCtrl},
       {"\x1b[27;5;105~", 'I', kCtrl},  {"\x1b[105;5u", 'I', kCtrl},   {"\x1bx", 'X', kAlt},
+      // clang-format on
   };
   std::string typed;
   std::vector<std::pair<int, int>> expected;

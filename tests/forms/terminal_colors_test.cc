@@ -37,12 +37,14 @@ TEST(TerminalColors, EightColoursKeepTextOnABrightBackgroundOfItsOwnColourVisibl
     TerminalColors expected;
   };
   const Case cases[] = {
+      // clang-format off
       {7, 15, {kBlack, kWhite, false}},
       {1, 9, {kBlack, kBlue, false}},
       {0, 8, {kBlack, kBlack, true}},   // dark grey on black
       {7, 7, {kWhite, kWhite, false}},  // meant to be blank
       {0, 15, {kBlack, kWhite, false}},
       {9, 1, {kBlue, kBlue, true}},
+      // clang-format on
   };
   for (const Case& c : cases) EXPECT_EQ(MapDosColors(c.fg, c.bg, 8), c.expected) << c.fg << " on " << c.bg;
   EXPECT_EQ(MapDosColors(7, 15, 16), (TerminalColors{kWhite, static_cast<short>(kWhite + 8), false}));

@@ -11,10 +11,12 @@ TEST(Cp437, GlyphsTheFormsDraw) {
     char32_t unicode;
   };
   const Case cases[] = {
+      // clang-format off
       {0xCD, U'═'}, {0xBA, U'║'}, {0xC9, U'╔'}, {0xBB, U'╗'}, {0xC8, U'╚'}, {0xBC, U'╝'}, {0xC4, U'─'},
       {0xB3, U'│'}, {0xDA, U'┌'}, {0xBF, U'┐'}, {0xC0, U'└'}, {0xD9, U'┘'}, {0xB0, U'░'}, {0xFE, U'■'},
       {0xF0, U'≡'}, {0xFB, U'√'}, {0x1E, U'▲'}, {0x1F, U'▼'}, {0xDB, U'█'}, {0x41, U'A'}, {0x20, U' '},
       {0x82, U'é'}, {0xE1, U'ß'}, {0xFF, U'\u00A0'}, {0x7F, U'⌂'},
+      // clang-format on
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Cp437ToUnicode(c.code), c.unicode) << std::hex << int(c.code);

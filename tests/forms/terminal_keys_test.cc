@@ -135,6 +135,7 @@ struct CodeCase {
 
 TEST(KeyDecoder, CursesKeyCodes) {
   const std::vector<CodeCase> cases = {
+      // clang-format off
       {KEY_F(5), K(key::F5, 0, 0)},         {KEY_F(12), K(key::F12, 0, 0)},
       {KEY_F(17), K(key::F5, kShift, 0)},   {KEY_F(29), K(key::F5, kCtrl, 0)},
       {KEY_F(53), K(key::F5, kAlt, 0)},     {KEY_F(54), K(key::F6, kAlt, 0)},
@@ -144,6 +145,7 @@ TEST(KeyDecoder, CursesKeyCodes) {
       {KEY_IC, K(key::Insert, 0, 0)},       {KEY_DC, K(key::Delete, 0, 0)},
       {KEY_BACKSPACE, K(key::Backspace, 0, 8)}, {KEY_ENTER, K(key::Enter, 0, 13)},
       {KEY_SLEFT, K(key::Left, kShift, 0)}, {KEY_SR, K(key::Up, kShift, 0)},
+      // clang-format on
   };
   for (const auto& c : cases) {
     KeyDecoder d;

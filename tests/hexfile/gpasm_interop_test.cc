@@ -47,6 +47,7 @@ struct Program {
 const Program kPrograms[] = {
     {"blink84.asm", "16C84",
      {{0x000, 0x2804},    // goto start
+      // clang-format off
       {0x004, 0x1683},    // bsf STATUS, RP0
       {0x005, 0x0186},    // clrf TRISB
       {0x006, 0x1283},    // bcf STATUS, RP0
@@ -57,12 +58,14 @@ const Program kPrograms[] = {
       {0x00B, 0x018C},    // clrf count
       {0x00C, 0x0B8C},    // decfsz count, F
       {0x00D, 0x280C},    // goto wait
+      // clang-format on
       {0x00E, 0x3400}},   // retlw 0
      std::array<int, 4>{1, 2, 3, 4},
      0x3FFF & 0x3FFB & 0x3FFF & 0x3FFD,  // _CP_OFF _WDT_OFF _PWRTE_ON _XT_OSC
      {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0xAA, 0x55}},
     {"sparse74.asm", "16C74",
      {{0x000, 0x018A},    // clrf PCLATH
+      // clang-format off
       {0x001, 0x2806},    // goto main
       {0x004, 0x110B},    // bcf INTCON, T0IF
       {0x005, 0x0009},    // retfie
@@ -77,12 +80,14 @@ const Program kPrograms[] = {
       {0xC01, 0x3420},    // retlw 0x20
       {0xC02, 0x3430},    // retlw 0x30
       {0xFFE, 0x0000},    // nop
+      // clang-format on
       {0xFFF, 0x0063}},   // sleep
      std::array<int, 4>{0x0, 0xA, 0x5, 0xF},
      0x3FBF & 0x3FBF & 0x3FB7 & 0x3FBE,  // _CP_OFF _WDT_ON _PWRTE_OFF _HS_OSC
      {}},
     {"adc71.asm", "16C71",
      {{0x000, 0x2810},    // goto start
+      // clang-format off
       {0x010, 0x1683},    // bsf STATUS, RP0
       {0x011, 0x0186},    // clrf TRISB
       {0x012, 0x0188},    // clrf ADCON1
@@ -95,12 +100,14 @@ const Program kPrograms[] = {
       {0x019, 0x0809},    // movf ADRES, W
       {0x01A, 0x0086},    // movwf PORTB
       {0x01B, 0x2816},    // goto conv
+      // clang-format on
       {0x3FF, 0x2810}},   // goto start
      std::nullopt,
      0x3FEF & 0x3FFB & 0x3FFF & 0x3FFF,  // _CP_ON _WDT_OFF _PWRTE_ON _RC_OSC
      {}},
     {"timer64.asm", "16C64",
      {{0x000, 0x2820},    // goto start
+      // clang-format off
       {0x020, 0x3001},    // movlw 0x01
       {0x021, 0x0090},    // movwf T1CON
       {0x022, 0x1C0C},    // btfss PIR1, TMR1IF
@@ -111,6 +118,7 @@ const Program kPrograms[] = {
       {0x7F0, 0x1234},    // data
       {0x7F1, 0x3FFE},
       {0x7F2, 0x0000},
+      // clang-format on
       {0x7F3, 0x2ABC}},
      std::array<int, 4>{0x7, 0xF, 0x0, 0x0},
      0x3FBF & 0x3FBB & 0x3FBF & 0x3FBC,  // _CP_OFF _WDT_OFF _PWRTE_ON _LP_OSC
@@ -123,9 +131,11 @@ struct Format {
 };
 
 const Format kFormats[] = {
+    // clang-format off
     {"inhx8m", {"-a", "inhx8m"}},
     {"inhx32", {}},                       // gpasm's default: starts with :020000040000FA
     {"inhx8m_crlf", {"-a", "inhx8m", "-n"}},
+    // clang-format on
 };
 
 // Runs a program found on PATH with its output into `log`; the exit status,

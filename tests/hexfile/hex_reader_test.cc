@@ -278,6 +278,7 @@ TEST_F(HexReaderTest, TruncationCoversEveryWordAddressPastTheDeviceBelowTheId) {
     unsigned byteAddress;
     bool truncated;
   } cases[] = {
+      // clang-format off
       {"16C84", 0x07FE, false},   // word 1023 = programTop
       {"16C84", 0x0800, true},    // word 1024
       {"16C74", 0x1FFE, false},   // word 4095 = programTop
@@ -285,6 +286,7 @@ TEST_F(HexReaderTest, TruncationCoversEveryWordAddressPastTheDeviceBelowTheId) {
       {"16C74", 0x3FFE, true},    // word 0x1FFF
       {"16C74", 0x3FFF, true},    // odd byte address, still word 0x1FFF
       {"16C74", 0x4002, false},   // word 0x2001: ignored, no message
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.device << " byte address " << std::hex << c.byteAddress);

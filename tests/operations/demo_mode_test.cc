@@ -27,6 +27,7 @@ struct DemoSession {
 TEST(DemoMode, EveryOperationReturnsAtOnceAndChangesNothing) {
   // nullopt: an operation that returns a value of its own instead of an outcome.
   const std::vector<std::pair<const char*, std::function<std::optional<Outcome>(Session&, Operator&)>>> operations = {
+      // clang-format off
       {"ReadDevice", [](Session& s, Operator& o) -> std::optional<Outcome> { return ReadDevice(s, o, Memory::Program); }},
       {"ReadDevice EEPROM", [](Session& s, Operator& o) -> std::optional<Outcome> { return ReadDevice(s, o, Memory::DataEeprom); }},
       {"ProgramDevice", [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramDevice(s, o, Memory::Program); }},
@@ -42,6 +43,7 @@ TEST(DemoMode, EveryOperationReturnsAtOnceAndChangesNothing) {
       {"ProgramIdOnly", [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramIdOnly(s, o); }},
       {"VerifyIdOnly", [](Session& s, Operator& o) -> std::optional<Outcome> { return VerifyIdOnly(s, o); }},
       {"EraseEepromDevice", [](Session& s, Operator& o) -> std::optional<Outcome> { return EraseEepromDevice(s, o); }},
+      // clang-format on
       {"ReadConfigMemory", [](Session& s, Operator& o) -> std::optional<Outcome> {
          EXPECT_FALSE(ReadConfigMemory(s, o));
          return std::nullopt;

@@ -33,6 +33,7 @@ TEST(SimOptions, ParsesEveryOption) {
       {"lpt=3", [](SimOptions& o) { o.lpt = 3; o.ports = {false, false, true}; }},
       {"ports=1+2", [](SimOptions& o) { o.ports = {true, true, false}; }},
       {"lpt=2,ports=3+2", [](SimOptions& o) { o.lpt = 2; o.ports = {false, true, true}; }},
+      // clang-format off
       {"serial=16383", [](SimOptions& o) { o.serialNumber = 16383; }},
       {"serial=0", [](SimOptions& o) { o.serialNumber = 0; }},
       {"no-power", [](SimOptions& o) { o.noPower = true; }},
@@ -52,6 +53,7 @@ TEST(SimOptions, ParsesEveryOption) {
       {"slow=25", [](SimOptions& o) { o.slow = 25; }},
       {"iterations=25", [](SimOptions& o) { o.iterations = 25; }},
       {"iterations=255", [](SimOptions& o) { o.iterations = 255; }},
+      // clang-format on
       {"part=16C74,stuck=FFF,port=standard,slow=2",
        [](SimOptions& o) { o.part = "16C74"; o.stuck = 0xFFF; o.port = PortType::Standard; o.slow = 2; }},
       {"slow=1,slow=3", [](SimOptions& o) { o.slow = 3; }},

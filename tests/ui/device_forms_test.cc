@@ -11,6 +11,7 @@ namespace vornix::ui::testing {
 namespace {
 
 const std::vector<std::string> kVELines = {
+    // clang-format off
     "╔═══════════════════ WARNING═══════════════════╗",
     "║                 VERIFY ERROR                 ║",
     "║                                              ║",
@@ -32,9 +33,11 @@ const std::vector<std::string> kVELines = {
     "║                  ║   OK   ║                  ║",
     "║                  ╚════════╝                  ║",
     "╚══════════════════════════════════════════════╝",
+    // clang-format on
 };
 
 const std::vector<std::string> kBLLines = {
+    // clang-format off
     "╔═══════════════════ WARNING═══════════════════╗",
     "║              BLANK CHECK ERROR               ║",
     "║                                              ║",
@@ -56,9 +59,11 @@ const std::vector<std::string> kBLLines = {
     "║                  ║   OK   ║                  ║",
     "║                  ╚════════╝                  ║",
     "╚══════════════════════════════════════════════╝",
+    // clang-format on
 };
 
 const std::vector<std::string> kPALines = {
+    // clang-format off
     "╔════════════════════════════════════════════════╗",
     "║             *** W A R N I N G ***              ║",
     "║                                                ║",
@@ -80,9 +85,11 @@ const std::vector<std::string> kPALines = {
     "║         │   OK   │          ║ CANCEL ║         ║",
     "║         └────────┘          ╚════════╝         ║",
     "╚════════════════════════════════════════════════╝",
+    // clang-format on
 };
 
 const std::vector<std::string> kSELines = {
+    // clang-format off
     "╔═════════════════════════════════╗",
     "║                                 ║",
     "║      *** W A R N I N G ***      ║",
@@ -94,9 +101,11 @@ const std::vector<std::string> kSELines = {
     "║           ║  ABORT  ║           ║",
     "║           ╚═════════╝           ║",
     "╚═════════════════════════════════╝",
+    // clang-format on
 };
 
 const std::vector<std::string> kBULines = {
+    // clang-format off
     "╔═══Bulk Erase EEPROM Memory═══╗",
     "║                              ║",
     "║    ╔════════════════════╗    ║",
@@ -116,6 +125,7 @@ const std::vector<std::string> kBULines = {
     "║    │       CANCEL       │    ║",
     "║    └────────────────────┘    ║",
     "╚══════════════════════════════╝",
+    // clang-format on
 };
 
 const std::vector<std::string> kBCLines = {

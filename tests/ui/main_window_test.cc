@@ -18,6 +18,7 @@ std::string TrimRight(std::string s) {
 TEST_F(UiTest, MainWindowLayoutAfterStartUp) {
   Draw();
   const std::vector<std::string> expected = {
+      // clang-format off
       "  ≡  File  Edit  Program  Device  Options  View",
       "                                                  DEVICE:  ┌──────────────────┐",
       "  " "        " "   N: 0   ID: 7F7F7F7F  Checksum: 37BF   16C64   │ OSCILLATOR TYPE  │",
@@ -43,6 +44,7 @@ TEST_F(UiTest, MainWindowLayoutAfterStartUp) {
       " ┌────────┐ ┌────────┐ ┌────────┐ ┌─────────┐ ┌────────┐ ┌─────────┐ ┌────────┐",
       " │  EXIT  │ │ DEVICE │ │  EDIT  │ │ PROGRAM │ │ VERIFY │ │  BLANK  │ │  READ  │",
       " └────────┘ └────────┘ └────────┘ └─────────┘ └────────┘ └─────────┘ └────────┘",
+      // clang-format on
   };
   for (int row = 0; row < 25; ++row)
     EXPECT_EQ(TrimRight(Line(row)), expected[static_cast<std::size_t>(row)]) << "row " << row << "\n" << Dump();
@@ -114,6 +116,7 @@ TEST_F(UiTest, MenuTreeCaptionsAndShortcuts) {
       {"mnuabout", {{"mnuaboutvornix", "&About...", 0, 0}}},
       {"mnuFile",
        {{"mnuNew", "&New", 'N', kCtrl},
+        // clang-format off
         {"mnuopenfile", "&Open... ", key::F3, 0},
         {"mnusavefile", "&Save", key::F2, 0},
         {"mnusaveas", "Save &As...", key::F12, 0},
@@ -124,6 +127,7 @@ TEST_F(UiTest, MenuTreeCaptionsAndShortcuts) {
         {"mnuTopFiles", "&1:", 0, 0}, {"mnuTopFiles", "&2:", 0, 0}, {"mnuTopFiles", "&3:", 0, 0},
         {"mnuTopFiles", "&4:", 0, 0}, {"mnuTopFiles", "&5:", 0, 0}, {"mnuTopFiles", "&6:", 0, 0},
         {"mnuTopFiles", "&7:", 0, 0}, {"mnuTopFiles", "&8:", 0, 0}, {"mnuTopFiles", "&9:", 0, 0},
+        // clang-format on
         {"mnuTopFiles", "&0:", 0, 0}}},
       {"mnuEdit",
        {{"mnueditbuffer", "&Edit Buffer...", key::F4, 0},

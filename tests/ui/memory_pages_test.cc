@@ -64,9 +64,11 @@ TEST(EepromPage, LineFormatKeepsTheLowByte) {
 TEST(CellHitTest, ProgramColumns) {
   struct Case { int column; std::optional<int> cell; };
   const Case cases[] = {
+      // clang-format off
       {0, std::nullopt}, {4, std::nullopt}, {5, std::nullopt}, {6, 0}, {9, 0},
       {10, std::nullopt}, {11, 1}, {41, 7}, {44, 7}, {45, std::nullopt},
       {46, 0}, {53, 7}, {54, std::nullopt},
+      // clang-format on
   };
   for (const Case& c : cases) EXPECT_EQ(ProgramCellAtColumn(c.column), c.cell) << c.column;
 }
