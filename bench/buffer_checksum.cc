@@ -13,7 +13,8 @@ void Run(benchmark::State& state, ProtectChoice protect) {
   const DeviceInfo& d = *FindDeviceByName("16C74");
   Buffer b;
   b.programTop = static_cast<std::int16_t>(d.programWords - 1);
-  for (int a = 0; a <= b.programTop; ++a) b.program[static_cast<std::size_t>(a)] = static_cast<std::int16_t>((a * 37) & 0x3FFF);
+  for (int a = 0; a <= b.programTop; ++a)
+    b.program[static_cast<std::size_t>(a)] = static_cast<std::int16_t>((a * 37) & 0x3FFF);
   for (auto _ : state) {
     benchmark::DoNotOptimize(b);
     benchmark::DoNotOptimize(Checksum(b, d, protect));

@@ -3,7 +3,6 @@
 // are started the same way (posix_spawn, output to /dev/null) and timed in
 // real time; the figure of interest is the ratio of the two.
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +15,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "buffer/buffer_ops.h"
 #include "cli/hex_input.h"
@@ -35,7 +36,8 @@ const fs::path& FullFile() {
     vornix::Session s;
     vornix::cli::PrepareSession(s, device);
     std::mt19937 random(74);
-    for (int a = 0; a < 4096; ++a) s.buffer.program[static_cast<std::size_t>(a)] = static_cast<std::int16_t>(random() & 0x3FFF);
+    for (int a = 0; a < 4096; ++a)
+      s.buffer.program[static_cast<std::size_t>(a)] = static_cast<std::int16_t>(random() & 0x3FFF);
     vornix::SetId(s.buffer, {1, 2, 3, 4});
     s.buffer.config = 0x3FB9;
     const fs::path p = fs::temp_directory_path() / fmt::format("vornix-bench-{}-FULL74.HEX", ::getpid());

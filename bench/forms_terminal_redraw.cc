@@ -2,7 +2,6 @@
 // it sends to the terminal (counted through a pipe), for the typical update
 // of sixteen memory-display lines and for a change of every cell.
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "forms/terminal_backend.h"
 
 namespace {
@@ -19,7 +20,8 @@ namespace {
 using namespace vornix::forms;
 
 void Text(ScreenGrid& g, int row, int col, const std::string& text, std::uint8_t fg, std::uint8_t bg) {
-  for (std::size_t i = 0; i < text.size(); ++i) g.at(row, col + static_cast<int>(i)) = Cell{static_cast<char32_t>(text[i]), fg, bg};
+  for (std::size_t i = 0; i < text.size(); ++i)
+    g.at(row, col + static_cast<int>(i)) = Cell{static_cast<char32_t>(text[i]), fg, bg};
 }
 
 // A main-window-like screen: menu bar, a framed memory page of sixteen lines

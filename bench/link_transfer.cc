@@ -43,13 +43,11 @@ class AlwaysReadyPort final : public PortIo {
   std::uint8_t control_ = 0xC4;
 };
 
-void Report(benchmark::State& state, const AlwaysReadyPort& port, double transfers,
-            std::uint64_t wantControlWrites) {
+void Report(benchmark::State& state, const AlwaysReadyPort& port, double transfers, std::uint64_t wantControlWrites) {
   const double perTransfer = static_cast<double>(port.controlWrites) / transfers;
   state.counters["ctrl_writes"] = perTransfer;
   state.counters["status_reads"] = static_cast<double>(port.statusReads) / transfers;
-  state.counters["data_accesses"] =
-      static_cast<double>(port.dataWrites + port.dataReads) / transfers;
+  state.counters["data_accesses"] = static_cast<double>(port.dataWrites + port.dataReads) / transfers;
   if (perTransfer != static_cast<double>(wantControlWrites)) {
     state.SkipWithError("control writes per transfer differ from the handshake's");
   }
@@ -94,8 +92,7 @@ void BM_ReadProgramMemory4K(benchmark::State& state, std::uint16_t mode, std::ui
   // Two command pairs of 4 writes each, then the words.
   const double words = static_cast<double>(state.iterations()) * 4096;
   state.counters["ctrl_writes_per_word"] =
-      (static_cast<double>(port.controlWrites) - static_cast<double>(state.iterations()) * 8) /
-      words;
+      (static_cast<double>(port.controlWrites) - static_cast<double>(state.iterations()) * 8) / words;
   if (port.controlWrites != static_cast<std::uint64_t>(state.iterations()) * (8 + 4096 * perWord)) {
     state.SkipWithError("control writes differ from the handshake's");
   }
@@ -127,8 +124,7 @@ void BM_ProgramProgramMemory4K(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ProgramProgramMemory(link, 16, true, words));
   state.SetItemsProcessed(state.iterations() * 4096);
   // Code, count and class pair (4 pairs), 4096 data pairs, two answers.
-  if (port.controlWrites !=
-      static_cast<std::uint64_t>(state.iterations()) * ((4 + 4096) * 4 + 2 * 7)) {
+  if (port.controlWrites != static_cast<std::uint64_t>(state.iterations()) * ((4 + 4096) * 4 + 2 * 7)) {
     state.SkipWithError("control writes differ from the handshake's");
   }
 }

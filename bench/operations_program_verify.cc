@@ -101,7 +101,6 @@ sim::ProgrammerSettings On(sim::PortType port) {
   return settings;
 }
 
-
 // The start-up's choice of LPT1 (at 0x378) with `port` on its cable.
 PortSelection SelectLpt1(LinkPort& link, PortIo& port) {
   struct Opener final : PortOpener {
@@ -120,9 +119,7 @@ PortSelection SelectLpt1(LinkPort& link, PortIo& port) {
 // start-up does it, and a buffer worth programming.
 struct Rig {
   Rig(const char* partName, sim::PortType port, std::vector<Access>* startUpRecord = nullptr)
-      : device(*FindDeviceByName(partName)),
-        programmer(sim::PartModel(device), On(port)),
-        counting(programmer) {
+      : device(*FindDeviceByName(partName)), programmer(sim::PartModel(device), On(port)), counting(programmer) {
     programmer.SetWireLogEnabled(false);
     counting.record = startUpRecord;
     s.link.SetClock(clock);
@@ -194,11 +191,9 @@ void Report(benchmark::State& state, std::uint64_t transfers, std::uint64_t acce
             const sim::AccessCounts& b) {
   const double t = static_cast<double>(transfers);
   state.counters["transfers/run"] = t / static_cast<double>(state.iterations());
-  state.counters["time/transfer"] =
-      benchmark::Counter(t, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["time/transfer"] = benchmark::Counter(t, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["accesses/transfer"] = static_cast<double>(accesses) / t;
-  state.counters["at 1ms/access"] =
-      static_cast<double>(accesses) / static_cast<double>(state.iterations()) * 1e-3;
+  state.counters["at 1ms/access"] = static_cast<double>(accesses) / static_cast<double>(state.iterations()) * 1e-3;
   state.counters["statusReads"] = static_cast<double>(b.statusReads - a.statusReads) / t;
   state.counters["controlWrites"] = static_cast<double>(b.controlWrites - a.controlWrites) / t;
   state.counters["dataReads"] = static_cast<double>(b.dataReads - a.dataReads) / t;
@@ -258,8 +253,7 @@ void BM_SimulatorReplay(benchmark::State& state, const char* part, sim::PortType
   std::uint64_t replayed = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto programmer = std::make_unique<sim::SimulatedProgrammer>(sim::PartModel(*FindDeviceByName(part)),
-                                                                 On(port));
+    auto programmer = std::make_unique<sim::SimulatedProgrammer>(sim::PartModel(*FindDeviceByName(part)), On(port));
     programmer->SetWireLogEnabled(false);
     PortIo& io = *programmer;
     auto play = [&io](const std::vector<Access>& accesses) {
@@ -318,15 +312,14 @@ void BM_ProbeWithoutProgrammer(benchmark::State& state) {
     accesses += counting.accesses - a0;
   }
   state.counters["accesses/run"] = static_cast<double>(accesses) / static_cast<double>(state.iterations());
-  state.counters["at 1ms/access"] =
-      static_cast<double>(accesses) / static_cast<double>(state.iterations()) * 1e-3;
+  state.counters["at 1ms/access"] = static_cast<double>(accesses) / static_cast<double>(state.iterations()) * 1e-3;
 }
 BENCHMARK(BM_ProbeWithoutProgrammer)->Unit(benchmark::kMillisecond);
 
 constexpr auto kBi = sim::PortType::Bidirectional;
 constexpr auto kStd = sim::PortType::Standard;
 
-#define VORNIX_OPERATION_BENCHMARKS(fn)                                        \
+#define VORNIX_OPERATION_BENCHMARKS(fn)                                                    \
   BENCHMARK_CAPTURE(fn, 16C74_bidirectional, "16C74", kBi)->Unit(benchmark::kMillisecond); \
   BENCHMARK_CAPTURE(fn, 16C74_standard, "16C74", kStd)->Unit(benchmark::kMillisecond);     \
   BENCHMARK_CAPTURE(fn, 16C84_bidirectional, "16C84", kBi)->Unit(benchmark::kMillisecond); \

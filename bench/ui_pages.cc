@@ -7,7 +7,8 @@ namespace {
 
 void BM_ProgramPage(benchmark::State& state) {
   vornix::Buffer buffer;
-  for (int a = 0; a < vornix::kProgramCells; ++a) buffer.program[static_cast<std::size_t>(a)] = static_cast<std::int16_t>(0x3400 | (a & 0xFF));
+  for (int a = 0; a < vornix::kProgramCells; ++a)
+    buffer.program[static_cast<std::size_t>(a)] = static_cast<std::int16_t>(0x3400 | (a & 0xFF));
   int top = 0;
   for (auto _ : state) {
     for (int i = 0; i < vornix::kProgramPageLines; ++i)
@@ -20,8 +21,7 @@ BENCHMARK(BM_ProgramPage);
 void BM_EepromPage(benchmark::State& state) {
   vornix::Buffer buffer;
   for (auto _ : state)
-    for (int i = 0; i < vornix::kEepromPageLines; ++i)
-      benchmark::DoNotOptimize(vornix::EepromPageLine(buffer, 8 * i));
+    for (int i = 0; i < vornix::kEepromPageLines; ++i) benchmark::DoNotOptimize(vornix::EepromPageLine(buffer, 8 * i));
 }
 BENCHMARK(BM_EepromPage);
 

@@ -90,7 +90,8 @@ struct Child {
     bool ended = false;
     while (!ended && Clock::now() < deadline) {
       pollfd p{master, POLLIN, 0};
-      if (::poll(&p, 1, 50) > 0) [[maybe_unused]] ssize_t n = ::read(master, buf, sizeof buf);
+      if (::poll(&p, 1, 50) > 0) [[maybe_unused]]
+        ssize_t n = ::read(master, buf, sizeof buf);
       // Ended, but not reaped yet: wait4 below takes its usage.
       siginfo_t info{};
       ended = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
@@ -183,8 +184,14 @@ void IdleWakeUps(benchmark::State& state, const Peer& peer) {
   state.counters["wakeups_per_s"] = perSecond;
 }
 
-BENCHMARK_CAPTURE(StartUpToFirstFrame, vornix, Vornix())->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(StartUpToFirstFrame, dialog, Dialog())->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(StartUpToFirstFrame, vornix, Vornix())
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(StartUpToFirstFrame, dialog, Dialog())
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK_CAPTURE(IdleWakeUps, vornix, Vornix())->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(IdleWakeUps, dialog, Dialog())->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -14,8 +14,8 @@
 #include "sim/sim_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using vornix::fuzz::Check;
   using vornix::cli::Subcommand;
+  using vornix::fuzz::Check;
   static std::vector<std::string>* args = new std::vector<std::string>;  // reused across inputs
   vornix::fuzz::SplitArguments(vornix::fuzz::AsText(data, size), *args);
 

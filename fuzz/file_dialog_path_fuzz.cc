@@ -39,10 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case AcceptDecision::Kind::Stop:
     case AcceptDecision::Kind::IllegalFilename:
-    case AcceptDecision::Kind::MoveLists:
-      break;
-    default:
-      Check(false, "the decision is one of its kinds");
+    case AcceptDecision::Kind::MoveLists: break;
+    default: Check(false, "the decision is one of its kinds");
   }
   return 0;
 }

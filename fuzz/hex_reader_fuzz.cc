@@ -125,8 +125,7 @@ void CheckWrittenFile(std::string_view text, const Load& load) {
               "data EEPROM bytes are the buffer's");
       ++eepromRecords;
     } else {
-      Check(type == 0 && address == 2 * nextProgram && count == 16 && nextProgram < words,
-            "program records in order");
+      Check(type == 0 && address == 2 * nextProgram && count == 16 && nextProgram < words, "program records in order");
       for (unsigned k = 0; k < 8; ++k)
         Check(word(k) == static_cast<std::uint16_t>(b.program[nextProgram + k]), "program words are the buffer's");
       nextProgram += 8;
@@ -147,8 +146,7 @@ void LoadBack(Targets& t, std::string_view text, const Load& load) {
   Check(t.back.config == (b.config & 0x3FFF), "the configuration word reads back");
   for (std::size_t n = 0; n < 4; ++n) Check(t.back.idText[n] == b.idText[n], "the ID reads back");
   if (vornix::HasDataEeprom(load.device))
-    for (std::size_t c = 0; c < 64; ++c)
-      Check(t.back.eeprom[c] == (b.eeprom[c] & 0xFF), "data EEPROM bytes read back");
+    for (std::size_t c = 0; c < 64; ++c) Check(t.back.eeprom[c] == (b.eeprom[c] & 0xFF), "data EEPROM bytes read back");
 }
 
 unsigned Hash(std::string_view text) {

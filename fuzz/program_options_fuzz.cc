@@ -27,10 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const vornix::ProgramOptions& o = *parsed;
   if (o.simulate) {
-    Check(vornix::sim::ParseSimOptions(*o.simulate).ok(),
-          "an accepted --simulate parses again");
-    for (const std::string& a : *args)
-      Check(a.rfind("--port=", 0) != 0, "--simulate is accepted only without --port");
+    Check(vornix::sim::ParseSimOptions(*o.simulate).ok(), "an accepted --simulate parses again");
+    for (const std::string& a : *args) Check(a.rfind("--port=", 0) != 0, "--simulate is accepted only without --port");
   }
   std::size_t tail = 0, words = 0;
   bool dashH = false;

@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string formatted = vornix::sim::FormatState(part);
   auto again = vornix::sim::ParseState(formatted, device);
   Check(again.ok(), "a formatted state parses");
-  Check(again.ok() && vornix::sim::FormatState(*again) == formatted,
-        "a formatted state parses back to the same state");
+  Check(again.ok() && vornix::sim::FormatState(*again) == formatted, "a formatted state parses back to the same state");
   return 0;
 }

@@ -64,9 +64,10 @@ int main(int argc, char** argv) {
   }
   // Without a keyboard on standard input the window could never be left.
   if (!::isatty(STDIN_FILENO)) {
-    std::fputs("vornix: standard input is not a terminal: vornix is a full-screen program and\n"
-               "reads its keys from the terminal (try vornix --help)\n",
-               stderr);
+    std::fputs(
+        "vornix: standard input is not a terminal: vornix is a full-screen program and\n"
+        "reads its keys from the terminal (try vornix --help)\n",
+        stderr);
     return kUsageError;
   }
   // Closed, the screen would go into whatever file takes descriptor 1 (the
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
     if (const char* name = sigabbrev_np(code - 128)) std::fprintf(stderr, "vornix: ended by SIG%s\n", name);
   for (const std::string& note : notes) std::fprintf(stderr, "vornix: %s\n", note.c_str());
   // The no-ports form can only say that there are none; this says why.
-  if (const std::string why = (*source)->NoPortReason(); !why.empty()) std::fprintf(stderr, "vornix: %s\n", why.c_str());
+  if (const std::string why = (*source)->NoPortReason(); !why.empty())
+    std::fprintf(stderr, "vornix: %s\n", why.c_str());
   return code;
 }

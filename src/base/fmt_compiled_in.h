@@ -10,8 +10,8 @@
 // fmt's functions.
 #pragma once
 
-#include <fmt/format.h>
 #include <fmt/format-inl.h>
+#include <fmt/format.h>
 
 FMT_BEGIN_NAMESPACE
 namespace detail {

@@ -92,8 +92,7 @@ void ReadProgramCell(Buffer& buffer) {
 
 void WriteProgramCell(Buffer& buffer) {
   if (!InTable(buffer.program, buffer.editAddress)) return;
-  buffer.program[static_cast<std::size_t>(buffer.editAddress)] =
-      static_cast<std::int16_t>(buffer.editValue & 0xFFFF);
+  buffer.program[static_cast<std::size_t>(buffer.editAddress)] = static_cast<std::int16_t>(buffer.editValue & 0xFFFF);
 }
 
 void ReadEepromCell(Buffer& buffer) {
@@ -103,13 +102,10 @@ void ReadEepromCell(Buffer& buffer) {
 
 void WriteEepromCell(Buffer& buffer) {
   if (!InTable(buffer.eeprom, buffer.editAddress)) return;
-  buffer.eeprom[static_cast<std::size_t>(buffer.editAddress)] =
-      static_cast<std::int16_t>(buffer.editValue & 0xFFFF);
+  buffer.eeprom[static_cast<std::size_t>(buffer.editAddress)] = static_cast<std::int16_t>(buffer.editValue & 0xFFFF);
 }
 
-std::string IdTextOf(std::int16_t word) {
-  return fmt::format("{:02X}", static_cast<std::uint16_t>(word) & 0xFF);
-}
+std::string IdTextOf(std::int16_t word) { return fmt::format("{:02X}", static_cast<std::uint16_t>(word) & 0xFF); }
 
 void RebuildIdText(Buffer& buffer) {
   for (std::size_t k = 0; k < buffer.id.size(); ++k) buffer.idText[k] = IdTextOf(buffer.id[k]);
@@ -140,8 +136,7 @@ BufferRefresh ClearConfig(Buffer& buffer, bool eepromPageShowing) {
   BufferRefresh r;
   r.configControls = true;
   r.checksum = true;
-  r.focus = eepromPageShowing ? BufferRefresh::Focus::EepromPage
-                              : BufferRefresh::Focus::ProgramScroll;
+  r.focus = eepromPageShowing ? BufferRefresh::Focus::EepromPage : BufferRefresh::Focus::ProgramScroll;
   return r;
 }
 
@@ -181,8 +176,7 @@ void ApplyDeviceToBuffer(Buffer& buffer, const DeviceControls& controls) {
   buffer.editAddress = controls.editAddress;
 }
 
-BufferRefresh ConfirmDevice(Buffer& buffer, const DeviceInfo& device, bool trackChecksum,
-                            DeviceControls& controls) {
+BufferRefresh ConfirmDevice(Buffer& buffer, const DeviceInfo& device, bool trackChecksum, DeviceControls& controls) {
   controls = ApplyDevice(device, buffer.programTop, buffer.eepromSize);
   ApplyDeviceToBuffer(buffer, controls);
   BufferRefresh r;

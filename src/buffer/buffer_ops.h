@@ -17,17 +17,17 @@ namespace vornix {
 // the configuration controls first, since the code-protection option they
 // show decides the checksum.
 struct BufferRefresh {
-  bool configControls = false;   // ConfigToControls(buffer.config, device)
-  bool untickDp = false;         // chkDP := unticked
-  bool checksum = false;         // UpdateChecksum
-  bool lblId = false;            // lblID := JoinedIdText
-  bool enableProgIdOnly = false; // enable mnuProgIDOnly
-  bool scrollToTop = false;      // VScroll1 := 0
-  bool programPage = false;      // redraw the program memory page
-  bool eepromPage = false;       // redraw the data EEPROM page
-  bool forgetFile = false;       // hexFileName, label49 and the short name := ""
-  bool editorFields = false;     // RefreshEditor: editor fields from the buffer, if open
-  bool editorData = false;       // txtData := editValue (four hex digits), character display
+  bool configControls = false;    // ConfigToControls(buffer.config, device)
+  bool untickDp = false;          // chkDP := unticked
+  bool checksum = false;          // UpdateChecksum
+  bool lblId = false;             // lblID := JoinedIdText
+  bool enableProgIdOnly = false;  // enable mnuProgIDOnly
+  bool scrollToTop = false;       // VScroll1 := 0
+  bool programPage = false;       // redraw the program memory page
+  bool eepromPage = false;        // redraw the data EEPROM page
+  bool forgetFile = false;        // hexFileName, label49 and the short name := ""
+  bool editorFields = false;      // RefreshEditor: editor fields from the buffer, if open
+  bool editorData = false;        // txtData := editValue (four hex digits), character display
   enum class Focus : std::uint8_t { Unchanged, EepromPage, ProgramScroll };
   Focus focus = Focus::Unchanged;
 
@@ -86,7 +86,6 @@ void ApplyDeviceToBuffer(Buffer& buffer, const DeviceControls& controls);
 // The device dialog's OK: ApplyDevice, configuration word cleared, ID cleared
 // whatever the tracking state, then New; editValue from the program cell at
 // editAddress. `controls` receives ApplyDevice's result for the window.
-BufferRefresh ConfirmDevice(Buffer& buffer, const DeviceInfo& device, bool trackChecksum,
-                            DeviceControls& controls);
+BufferRefresh ConfirmDevice(Buffer& buffer, const DeviceInfo& device, bool trackChecksum, DeviceControls& controls);
 
 }  // namespace vornix

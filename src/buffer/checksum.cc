@@ -20,8 +20,7 @@ int HexDigitValue(char c) {
 }
 
 bool UsesIdDigits(const DeviceInfo& d) {
-  return d.protectedChecksum == ProtectedChecksum::Id620 ||
-         d.protectedChecksum == ProtectedChecksum::Id621 ||
+  return d.protectedChecksum == ProtectedChecksum::Id620 || d.protectedChecksum == ProtectedChecksum::Id621 ||
          d.protectedChecksum == ProtectedChecksum::Id622;
 }
 
@@ -53,9 +52,7 @@ std::uint16_t Checksum(const Buffer& buffer, const DeviceInfo& device, ProtectCh
   using PC = ProtectChoice;
   const int top = buffer.programTop;
   const std::uint32_t cfg = buffer.config;
-  const auto sum = [](auto... parts) {
-    return static_cast<std::uint16_t>((0u + ... + static_cast<unsigned>(parts)));
-  };
+  const auto sum = [](auto... parts) { return static_cast<std::uint16_t>((0u + ... + static_cast<unsigned>(parts))); };
 
   if (protect == PC::Off) return sum(PlainSum(buffer, 0, top), cfg & device.offChecksumMask);
 
@@ -63,14 +60,12 @@ std::uint16_t Checksum(const Buffer& buffer, const DeviceInfo& device, ProtectCh
     case ProtectedChecksum::Scrambled1K:
       // The protected range is fixed, whatever programTop says.
       return sum(ScrambledSum(buffer, 0, 0x3FF), cfg & 0x7F);
-    case ProtectedChecksum::Id620:
-      return sum(cfg & 0x3F7F, IdDigits(buffer));
+    case ProtectedChecksum::Id620: return sum(cfg & 0x3F7F, IdDigits(buffer));
     case ProtectedChecksum::Id621:
       if (protect == PC::OneHalf) return sum(PlainSum(buffer, 0, 0x1FF), cfg & 0x3F7F, IdDigits(buffer));
       return sum(cfg & 0x3F7F, IdDigits(buffer));
     case ProtectedChecksum::Id622:
-      if (protect == PC::ThreeFourths)
-        return sum(PlainSum(buffer, 0, 0x1FF), cfg & 0x3F7F, IdDigits(buffer));
+      if (protect == PC::ThreeFourths) return sum(PlainSum(buffer, 0, 0x1FF), cfg & 0x3F7F, IdDigits(buffer));
       if (protect == PC::OneHalf) return sum(PlainSum(buffer, 0, 0x3FF), cfg & 0x3F7F, IdDigits(buffer));
       return sum(cfg & 0x3F7F, IdDigits(buffer));
     case ProtectedChecksum::Scrambled2K:
@@ -85,8 +80,7 @@ std::uint16_t Checksum(const Buffer& buffer, const DeviceInfo& device, ProtectCh
       if (protect == PC::OneHalf)
         return sum(PlainSum(buffer, 0, 0x7FF), ScrambledSum(buffer, 0x800, 0xFFF), cfg & 0x3FBF);
       return sum(ScrambledSum(buffer, 0, 0xFFF), cfg & 0x3FBF);
-    case ProtectedChecksum::Zero:
-      break;
+    case ProtectedChecksum::Zero: break;
   }
   return 0;
 }
@@ -99,8 +93,8 @@ void TrackChecksum(Buffer& buffer, const std::string& checksumText) {
   RebuildIdText(buffer);
 }
 
-bool UpdateChecksum(Buffer& buffer, const DeviceInfo& device, ProtectChoice protect,
-                    bool trackChecksum, std::string& checksumText) {
+bool UpdateChecksum(Buffer& buffer, const DeviceInfo& device, ProtectChoice protect, bool trackChecksum,
+                    std::string& checksumText) {
   // A sum over the ID digits takes IdText along with the words it reads.
   if (protect != ProtectChoice::Off && UsesIdDigits(device)) RebuildIdText(buffer);
   checksumText = ChecksumText(Checksum(buffer, device, protect));

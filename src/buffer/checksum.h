@@ -38,7 +38,7 @@ void TrackChecksum(Buffer& buffer, const std::string& checksumText);
 // Computes the checksum, sets checksumText (the caller shows it in
 // lblChecksum) and, when tracking, rewrites the ID. Returns true when lblID
 // must be rewritten from IdText.
-bool UpdateChecksum(Buffer& buffer, const DeviceInfo& device, ProtectChoice protect,
-                    bool trackChecksum, std::string& checksumText);
+bool UpdateChecksum(Buffer& buffer, const DeviceInfo& device, ProtectChoice protect, bool trackChecksum,
+                    std::string& checksumText);
 
 }  // namespace vornix

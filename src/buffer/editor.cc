@@ -11,9 +11,7 @@ constexpr unsigned kWordLimit = 0x3FFF;
 constexpr unsigned kByteLimit = 0xFF;
 constexpr int kAsciiTableWord = 0x3400;  // RETLW k: typed text becomes a table of literals
 
-FillRefusal Refuse(const char* title, const char* text, FillField field) {
-  return {{title, text}, field};
-}
+FillRefusal Refuse(const char* title, const char* text, FillField field) { return {{title, text}, field}; }
 
 void ReadCell(Buffer& buffer, bool eepromPage) {
   if (eepromPage)
@@ -24,9 +22,7 @@ void ReadCell(Buffer& buffer, bool eepromPage) {
 
 }  // namespace
 
-int EditTop(const Buffer& buffer, bool eepromPage) {
-  return eepromPage ? buffer.eepromSize - 1 : buffer.programTop;
-}
+int EditTop(const Buffer& buffer, bool eepromPage) { return eepromPage ? buffer.eepromSize - 1 : buffer.programTop; }
 
 unsigned HexFieldValue(std::string_view text) {
   unsigned value = 0;
@@ -47,8 +43,8 @@ unsigned HexFieldValue(std::string_view text) {
 
 std::string Hex4(std::int64_t value) { return fmt::format("{:04X}", static_cast<std::uint64_t>(value) & 0xFFFF); }
 
-Result<FillRange, FillRefusal> CheckFill(std::string_view start, std::string_view end,
-                                         std::string_view data, const Buffer& buffer, bool eepromPage) {
+Result<FillRange, FillRefusal> CheckFill(std::string_view start, std::string_view end, std::string_view data,
+                                         const Buffer& buffer, bool eepromPage) {
   constexpr const char* kMissing = "  MORE INFO NEEDED  ";
   if (start.empty()) return Fail(Refuse(kMissing, "Start address is missing", FillField::Start));
   if (end.empty()) return Fail(Refuse(kMissing, " End address is missing", FillField::End));

@@ -49,8 +49,8 @@ struct FillRange {
 
 // The OK button's checks, in their order; the range and value to fill when
 // they pass.
-Result<FillRange, FillRefusal> CheckFill(std::string_view start, std::string_view end,
-                                         std::string_view data, const Buffer& buffer, bool eepromPage);
+Result<FillRange, FillRefusal> CheckFill(std::string_view start, std::string_view end, std::string_view data,
+                                         const Buffer& buffer, bool eepromPage);
 
 // --- Memory editor ---
 
@@ -75,11 +75,11 @@ struct EditorOutcome {
 };
 
 struct EditorEntry {
-  std::string_view addressText;    // txtAddress
-  std::string_view dataText;       // txtData
+  std::string_view addressText;  // txtAddress
+  std::string_view dataText;     // txtData
   bool asciiMode = false;
-  std::optional<int> typedChar;    // the character typed in ASCII mode (0..255)
-  bool choosingAddress = false;    // the address field's tag is "YES"
+  std::optional<int> typedChar;  // the character typed in ASCII mode (0..255)
+  bool choosingAddress = false;  // the address field's tag is "YES"
 };
 
 // EditorCommit: moves the editor to the typed address and, unless the person

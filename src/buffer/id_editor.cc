@@ -1,8 +1,8 @@
 #include "buffer/id_editor.h"
 
-#include "base/ascii.h"
-
 #include <cctype>
+
+#include "base/ascii.h"
 
 namespace vornix {
 namespace {
@@ -12,10 +12,14 @@ int LeadingHexValue(std::string_view text) {
   int value = 0;
   for (char c : text) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else break;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else
+      break;
     value = value * 16 + d;
   }
   return value;

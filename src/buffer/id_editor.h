@@ -9,16 +9,15 @@
 
 namespace vornix {
 
-inline constexpr std::string_view kIdTooLargeMessage =
-    "Each of the four ID values must be '7F' or less.";
+inline constexpr std::string_view kIdTooLargeMessage = "Each of the four ID values must be '7F' or less.";
 inline constexpr std::string_view kIdTooLargeTitle = "WARNING";
 inline constexpr std::size_t kIdTextLength = 8;
 inline constexpr std::size_t kHexFieldLength = 4;
 
 enum class IdEntryVerdict : std::uint8_t {
-  Accepted,      // ids holds the four values
-  WrongLength,   // beep, focus back to the text
-  TooLarge,      // beep, kIdTooLargeMessage titled kIdTooLargeTitle, text selected
+  Accepted,     // ids holds the four values
+  WrongLength,  // beep, focus back to the text
+  TooLarge,     // beep, kIdTooLargeMessage titled kIdTooLargeTitle, text selected
 };
 
 struct IdEntry {
@@ -32,9 +31,9 @@ IdEntry CheckIdEntry(std::string_view text);
 // State of a text box when a key is pressed.
 struct KeyContext {
   std::size_t textLength = 0;
-  std::size_t cursor = 0;      // insertion point, 0 = before the first character
+  std::size_t cursor = 0;  // insertion point, 0 = before the first character
   bool hasSelection = false;
-  bool insertMode = true;      // read again on every key press
+  bool insertMode = true;  // read again on every key press
 };
 
 // HexKeyFilter: the key to let through (possibly changed), or 0 to refuse it.

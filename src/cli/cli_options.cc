@@ -1,14 +1,14 @@
 #include "cli/cli_options.h"
 
-#include <fmt/format.h>
-#include <fmt/ranges.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <string_view>
 #include <variant>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "base/ascii.h"
 #include "base/printable.h"
@@ -81,7 +81,8 @@ constexpr std::array<SubcommandSpec, 10> kSubcommands{{
 }};
 
 bool IsHexDigits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+  return !s.empty() &&
+         std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 template <typename T>
@@ -119,8 +120,7 @@ Result<std::vector<int>> ParseLptList(std::string_view text) {
     const auto n = Number<int>(one, 10);
     if (!n || *n < 1 || *n > 3)
       return Fail(fmt::format("--lpt takes port numbers 1 to 3 joined by commas (--lpt=1,2), not '{}'", text));
-    if (std::find(lpts.begin(), lpts.end(), *n) != lpts.end())
-      return Fail(fmt::format("--lpt names LPT{} twice", *n));
+    if (std::find(lpts.begin(), lpts.end(), *n) != lpts.end()) return Fail(fmt::format("--lpt names LPT{} twice", *n));
     lpts.push_back(*n);
     if (comma == std::string_view::npos) break;
     p = comma + 1;
@@ -133,8 +133,7 @@ Result<std::string> ParseId(std::string_view text) {
   if (upper == "CHECKSUM") return upper;
   if (upper.size() != kIdTextLength || !IsHexDigits(upper))
     return Fail(fmt::format(
-        "--id takes 'checksum' or eight hexadecimal digits, two for each ID location (--id=01020304), not '{}'",
-        text));
+        "--id takes 'checksum' or eight hexadecimal digits, two for each ID location (--id=01020304), not '{}'", text));
   if (CheckIdEntry(upper).verdict != IdEntryVerdict::Accepted)
     return Fail(fmt::format("--id={}: {}", text, kIdTooLargeMessage));
   return upper;
@@ -150,7 +149,8 @@ Result<unsigned> ParseAreas(std::string_view text) {
   while (true) {
     const std::size_t comma = text.find(',', p);
     const std::string_view one = text.substr(p, comma == std::string_view::npos ? std::string_view::npos : comma - p);
-    const auto* found = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& k) { return k.first == one; });
+    const auto* found =
+        std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& k) { return k.first == one; });
     if (found == std::end(kNames))
       return Fail(fmt::format("--area takes program, id, config and eeprom joined by commas, not '{}'", text));
     areas |= found->second;
@@ -160,8 +160,8 @@ Result<unsigned> ParseAreas(std::string_view text) {
   return areas;
 }
 
-Result<void> Apply(const OptionSpec& spec, const std::optional<std::string>& value, CliOptions& o,
-                   bool& noWaitGiven, bool& waitGiven, bool& areaGiven) {
+Result<void> Apply(const OptionSpec& spec, const std::optional<std::string>& value, CliOptions& o, bool& noWaitGiven,
+                   bool& waitGiven, bool& areaGiven) {
   const std::string_view n = spec.name;
   const std::string v = value.value_or("");
   if (n == "help") {
@@ -211,25 +211,32 @@ Result<void> Apply(const OptionSpec& spec, const std::optional<std::string>& val
     o.id = std::move(*id);
   } else if (n == "count") {
     const auto c = Number<int>(v, 10);
-    if (!c || *c < 1 || *c > 65536) return Fail(fmt::format("--count takes a number of parts from 1 to 65536, not '{}'", v));
+    if (!c || *c < 1 || *c > 65536)
+      return Fail(fmt::format("--count takes a number of parts from 1 to 65536, not '{}'", v));
     o.count = *c;
   } else if (n == "serial") {
     std::string_view s = v;
     if (s.starts_with("0x") || s.starts_with("0X")) s.remove_prefix(2);
     const auto serial = s.size() <= 4 && IsHexDigits(s) ? Number<unsigned>(s, 16) : std::nullopt;
     if (!serial)
-      return Fail(fmt::format("--serial takes the first serial number as one to four hexadecimal digits (--serial=0100), not '{}'", v));
+      return Fail(fmt::format(
+          "--serial takes the first serial number as one to four hexadecimal digits (--serial=0100), not '{}'", v));
     o.serial = static_cast<std::uint16_t>(*serial);
   } else if (n == "log") {
     if (v.empty()) return Fail("--log needs a file name");
     o.log = v;
   } else if (n == "wait") {
     const std::string w = AsciiUpper(v);
-    if (w == "ANY") o.wait = WaitMode::Any;
-    else if (w == "ENTER") o.wait = WaitMode::Enter;
-    else if (w == "BLANK") o.wait = WaitMode::Blank;
-    else if (w == "NONE") o.wait = WaitMode::None;
-    else return Fail(fmt::format("--wait takes any, enter, blank or none, not '{}'", v));
+    if (w == "ANY")
+      o.wait = WaitMode::Any;
+    else if (w == "ENTER")
+      o.wait = WaitMode::Enter;
+    else if (w == "BLANK")
+      o.wait = WaitMode::Blank;
+    else if (w == "NONE")
+      o.wait = WaitMode::None;
+    else
+      return Fail(fmt::format("--wait takes any, enter, blank or none, not '{}'", v));
     waitGiven = true;
   } else if (n == "no-wait") {
     o.wait = WaitMode::None;
@@ -261,16 +268,16 @@ Result<const DeviceInfo*> ResolveDevice(const std::string& name, bool force) {
     for (const DeviceInfo& d : DeviceCatalogue())
       if (d.selectable) selectable.push_back(d.name);
     std::sort(selectable.begin(), selectable.end());
-    return Fail(fmt::format("--device={}: no such device; the device list offers {}", name, fmt::join(selectable, ", ")));
+    return Fail(
+        fmt::format("--device={}: no such device; the device list offers {}", name, fmt::join(selectable, ", ")));
   }
   if (!device->selectable && !force)
-    return Fail(fmt::format(
-        "--device={}: the {} cannot be chosen in the device list (it is listed greyed out); "
-        "--force-device uses it anyway",
-        name, device->name));
+    return Fail(
+        fmt::format("--device={}: the {} cannot be chosen in the device list (it is listed greyed out); "
+                    "--force-device uses it anyway",
+                    name, device->name));
   if (device->programWords == 0)
-    return Fail(fmt::format("--device={}: the catalogue gives no program memory size for the {}", name,
-                            device->name));
+    return Fail(fmt::format("--device={}: the catalogue gives no program memory size for the {}", name, device->name));
   return device;
 }
 
@@ -345,7 +352,10 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
   // --help wins over everything that follows from the rest of the line.
   if (o.help || o.version) return o;
 
-  if (operands.empty()) return Fail("no command given: info, program, verify, read, blank, erase, config, serial, production or ports (try --help)");
+  if (operands.empty())
+    return Fail(
+        "no command given: info, program, verify, read, blank, erase, config, serial, production or ports (try "
+        "--help)");
   const SubcommandSpec* command = FindSubcommand(operands[0]);
   if (command == nullptr) return Fail(fmt::format("unknown command '{}' (try --help)", operands[0]));
   o.subcommand = command->subcommand;
@@ -364,10 +374,14 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
 
   if (o.subcommand == Subcommand::Erase) {
     const std::string area = AsciiUpper(o.file);
-    if (area == "PROGRAM") o.eraseArea = EraseArea::Program;
-    else if (area == "DATA") o.eraseArea = EraseArea::Data;
-    else if (area == "ALL") o.eraseArea = EraseArea::All;
-    else return Fail(fmt::format("erase takes program, data or all, not '{}'", o.file));
+    if (area == "PROGRAM")
+      o.eraseArea = EraseArea::Program;
+    else if (area == "DATA")
+      o.eraseArea = EraseArea::Data;
+    else if (area == "ALL")
+      o.eraseArea = EraseArea::All;
+    else
+      return Fail(fmt::format("erase takes program, data or all, not '{}'", o.file));
     o.file.clear();
   }
 
@@ -391,8 +405,7 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
   if (o.port && !o.simulate.empty())
     return Fail("--port and --simulate exclude each other: the simulated programmer needs no port");
   if (o.lpts.size() > 1 && o.subcommand != Subcommand::Production)
-    return Fail(fmt::format("several programmers (--lpt={}) work together on production only",
-                            fmt::join(o.lpts, ",")));
+    return Fail(fmt::format("several programmers (--lpt={}) work together on production only", fmt::join(o.lpts, ",")));
 
   // The device.
   if (deviceName) {
@@ -415,9 +428,10 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
     const bool whole = side == area::kProgramSide;
     const bool partial = o.areas == area::kEeprom || (o.areas & (area::kProgramMemory | area::kEeprom)) == 0;
     if (!whole && !partial)
-      return Fail(fmt::format("{}: program memory goes with the ID and the configuration word "
-                              "(--area=program,id,config, and eeprom with it), or name id, config or eeprom alone",
-                              command->name));
+      return Fail(
+          fmt::format("{}: program memory goes with the ID and the configuration word "
+                      "(--area=program,id,config, and eeprom with it), or name id, config or eeprom alone",
+                      command->name));
   }
   if (o.subcommand == Subcommand::Erase && o.device && !o.device->bulkErase)
     return Fail(fmt::format("erase: the {} cannot be bulk-erased (an EPROM part is erased with ultraviolet light)",
@@ -429,15 +443,16 @@ Result<CliOptions> ParseCliOptionsAsGiven(const std::vector<std::string>& args) 
     if (o.subcommand == Subcommand::Read && o.json)
       return Fail("read - writes the HEX file on standard output, which --json needs for itself");
     if (o.subcommand == Subcommand::Production && (o.wait == WaitMode::Any || o.wait == WaitMode::Enter))
-      return Fail("production - reads the HEX file from standard input, where Enter would be pressed: "
-                  "give --wait=blank or --wait=none");
+      return Fail(
+          "production - reads the HEX file from standard input, where Enter would be pressed: "
+          "give --wait=blank or --wait=none");
   }
   if (o.subcommand == Subcommand::Production) {
     if (o.count == 0) return Fail("production needs the number of parts: --count=N");
     if (o.serial && o.id) return Fail("--serial and --id exclude each other: the serial number goes into the ID");
     if (o.serial && static_cast<long>(*o.serial) + o.count - 1 > 0xFFFF)
-      return Fail(fmt::format("--serial={:04X} with --count={} runs past FFFF, the highest serial number",
-                              *o.serial, o.count));
+      return Fail(
+          fmt::format("--serial={:04X} with --count={} runs past FFFF, the highest serial number", *o.serial, o.count));
   }
   return o;
 }

@@ -60,8 +60,8 @@ struct CliOptions {
   std::vector<std::string> simulate;
   std::optional<PortBackend> port;
   std::array<std::uint16_t, 3> directBases{};  // --port=direct:ADDR,...
-  std::vector<int> lpts;  // --lpt; empty: the first port where a programmer answers
-  bool standard = false;  // --standard: treat the port as standard, no detection
+  std::vector<int> lpts;                       // --lpt; empty: the first port where a programmer answers
+  bool standard = false;                       // --standard: treat the port as standard, no detection
 
   const DeviceInfo* device = nullptr;  // --device; null only for serial
   bool forceDevice = false;

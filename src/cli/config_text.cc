@@ -41,7 +41,8 @@ std::vector<ConfigField> DecodeConfigWord(std::uint32_t word, const DeviceInfo& 
   static constexpr std::string_view kOsc[] = {"LP", "XT", "HS", "RC"};
   std::vector<ConfigField> f;
   f.push_back({"oscillator", std::string(kOsc[static_cast<int>(c.oscillator)]),
-               fmt::format("bits 1:0 = {}", Bits(w, 1, 0)), "oscillator", std::string(kOsc[static_cast<int>(c.oscillator)])});
+               fmt::format("bits 1:0 = {}", Bits(w, 1, 0)), "oscillator",
+               std::string(kOsc[static_cast<int>(c.oscillator)])});
   f.push_back({"watchdog timer", OnOff(c.wdt), fmt::format("bit 2 = {}", Bits(w, 2, 2)), "watchdog_timer", c.wdt});
   f.push_back({"power-up timer", OnOff(c.put), fmt::format("bit 3 = {}", Bits(w, 3, 3)), "power_up_timer", c.put});
   if (device.brownOut) {

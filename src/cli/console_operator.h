@@ -18,8 +18,8 @@ namespace vornix::cli {
 
 // How the console answers the forms' questions.
 struct OperatorAnswers {
-  bool patch = false;      // form PA: program a part that is not blank (--patch)
-  bool unprotect = false;  // form BC: disable code protection
+  bool patch = false;                    // form PA: program a part that is not blank (--patch)
+  bool unprotect = false;                // form BC: disable code protection
   std::optional<BulkEraseChoice> erase;  // form BU: the one button pressed
 };
 

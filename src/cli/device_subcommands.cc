@@ -2,15 +2,15 @@
 // erase, config and serial. Each runs the window's operation on a session of
 // its own, with the console operator answering the forms' questions, and
 // judges the outcome by what the operation showed.
-#include <fmt/format.h>
-#include <fmt/ranges.h>
-
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "buffer/buffer_ops.h"
 #include "buffer/checksum.h"
@@ -155,8 +155,7 @@ struct DeviceRun {
     }
     const auto target = ResolveForSaving(options.file);
     const HexSaveResult saved =
-        SaveHexFileAt(target.ok() ? *target : options.file, options.file, session.buffer, device(), false,
-                      false, {});
+        SaveHexFileAt(target.ok() ? *target : options.file, options.file, session.buffer, device(), false, false, {});
     int code = kExitSuccess;
     if (saved.error || !saved.written) {
       const RunTimeError e = saved.error ? *saved.error : target.ok() ? RunTimeError{} : target.error();
@@ -199,7 +198,8 @@ struct DeviceRun {
       // In EraseArea order; disabling the protection clears the whole part.
       static constexpr const char* kWhat[] = {"program memory", "the data EEPROM", "the whole part"};
       const char* what = r.unprotectAnswer ? kWhat[2] : kWhat[static_cast<int>(options.eraseArea)];
-      extra.push_back(fmt::format("BULK ERASE: sent the erase sequence for {}; the blank command checks the part", what));
+      extra.push_back(
+          fmt::format("BULK ERASE: sent the erase sequence for {}; the blank command checks the part", what));
     }
     Report(code, extra);
     return code;
@@ -220,7 +220,8 @@ struct DeviceRun {
       words.Set(AddressText(0x2000 + static_cast<int>(k)), ConfigMemoryText(image->words[k]));
     }
     const auto fields = DecodeConfigWord(image->config(), device());
-    lines.push_back(fmt::format("Configuration word {:04X} on the PIC{}:", image->config() & 0x3FFF, session.deviceName));
+    lines.push_back(
+        fmt::format("Configuration word {:04X} on the PIC{}:", image->config() & 0x3FFF, session.deviceName));
     for (const std::string& l : ConfigFieldLines(fields)) lines.push_back(l);
     for (const std::string& l : lines) console.Out(l);
     json.Set("words", std::move(words));

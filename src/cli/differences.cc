@@ -30,18 +30,17 @@ std::vector<std::string> DifferenceLines(std::string_view title, const Outcome& 
     if (a.words.empty()) continue;
     const std::string_view area = AreaName(a.area);
     const int n = static_cast<int>(a.words.size());
-    lines.push_back(fmt::format("{}: {}: {} of {} {} differ{}; {} would have to rise from 0 to 1, {} to fall from 1 to 0",
-                                title, area, n, a.compared, a.compared == 1 ? "word" : "words",
-                                n == 1 ? "s" : "", bits(a.bitsToRise), bits(a.bitsToFall)));
+    lines.push_back(fmt::format(
+        "{}: {}: {} of {} {} differ{}; {} would have to rise from 0 to 1, {} to fall from 1 to 0", title, area, n,
+        a.compared, a.compared == 1 ? "word" : "words", n == 1 ? "s" : "", bits(a.bitsToRise), bits(a.bitsToFall)));
     if (outcome.protectedRead && a.area == Area::ProgramMemory) {
       lines.push_back(fmt::format(
-          "{}: {}: the part is code-protected: its program words read scrambled and cannot be compared",
-          title, area));
+          "{}: {}: the part is code-protected: its program words read scrambled and cannot be compared", title, area));
     } else if (a.bitsToRise > 0 && device.family == Family::Eprom) {
-      lines.push_back(fmt::format(
-          "{}: {}: an EPROM part cannot raise a bit from 0 to 1 without ultraviolet erasing: "
-          "the part was not blank or the areas overlap",
-          title, area));
+      lines.push_back(
+          fmt::format("{}: {}: an EPROM part cannot raise a bit from 0 to 1 without ultraviolet erasing: "
+                      "the part was not blank or the areas overlap",
+                      title, area));
     }
     if (verbose) {
       for (const WordDifference& w : a.words)

@@ -1,12 +1,13 @@
 #include "cli/hex_input.h"
 
-#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+
+#include <fmt/format.h>
 
 #include "buffer/buffer_ops.h"
 #include "buffer/checksum.h"
@@ -100,9 +101,7 @@ void ApplyIdOption(Session& session, const std::string& id) {
   if (entry.verdict == IdEntryVerdict::Accepted) SetId(session.buffer, entry.ids);
 }
 
-void ApplySerialId(Session& session, std::uint16_t serial) {
-  TrackChecksum(session.buffer, ChecksumText(serial));
-}
+void ApplySerialId(Session& session, std::uint16_t serial) { TrackChecksum(session.buffer, ChecksumText(serial)); }
 
 std::uint16_t SessionChecksum(const Session& session) {
   return Checksum(session.buffer, session.CurrentDevice(), session.protectChoice);

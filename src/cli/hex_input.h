@@ -23,10 +23,10 @@ namespace vornix::cli {
 void PrepareSession(Session& session, const DeviceInfo& device);
 
 struct HexInput {
-  bool usable = false;              // the whole file was read, with no damaged record
-  bool read = false;                // the load ran to its end (a damaged record still reads)
-  std::vector<std::string> lines;   // what the load had to say, as "TITLE: text" lines
-  std::string fileName;             // hexFileName: the name as given, in capitals
+  bool usable = false;             // the whole file was read, with no damaged record
+  bool read = false;               // the load ran to its end (a damaged record still reads)
+  std::vector<std::string> lines;  // what the load had to say, as "TITLE: text" lines
+  std::string fileName;            // hexFileName: the name as given, in capitals
   // The file could not be opened or read: "nofile.hex: No such file or
   // directory", for standard error, and the run-time error behind it.
   std::string fileError;

@@ -8,14 +8,19 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array kCommon = {"schema"sv, "command"sv, "outcome"sv, "exit_code"sv, "device"sv,
+constexpr std::array kCommon = {"schema"sv, "command"sv, "outcome"sv,      "exit_code"sv, "device"sv,
                                 "file"sv,   "error"sv,   "error_number"sv, "messages"sv};
 
-constexpr std::array kInfo = {"program_words"sv, "program_words_not_erased"sv, "eeprom_bytes_not_erased"sv,
-                              "checksum"sv,      "protection"sv,               "checksums"sv,
-                              "id"sv,            "config"sv};
-constexpr std::array kProgramVerify = {"port"sv,          "port_type"sv, "checksum"sv, "id"sv, "reason"sv,
-                                       "failing_areas"sv, "areas"sv,     "first_difference"sv};
+constexpr std::array kInfo = {"program_words"sv,
+                              "program_words_not_erased"sv,
+                              "eeprom_bytes_not_erased"sv,
+                              "checksum"sv,
+                              "protection"sv,
+                              "checksums"sv,
+                              "id"sv,
+                              "config"sv};
+constexpr std::array kProgramVerify = {"port"sv,   "port_type"sv,     "checksum"sv, "id"sv,
+                                       "reason"sv, "failing_areas"sv, "areas"sv,    "first_difference"sv};
 constexpr std::array kRead = {"port"sv, "port_type"sv, "checksum"sv, "id"sv};
 constexpr std::array kBlank = {"port"sv, "port_type"sv, "reason"sv, "failing_areas"sv};
 constexpr std::array kErase = {"port"sv, "port_type"sv};

@@ -1,14 +1,14 @@
 #include "cli/output.h"
 
-#include <fmt/format.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "base/printable.h"
+#include <fmt/format.h>
 
+#include "base/printable.h"
 #include "cli/progress.h"
 
 namespace vornix::cli {

@@ -1,9 +1,9 @@
 #include "cli/ports.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <variant>
+
+#include <fmt/format.h>
 
 #include "base/ascii.h"
 #include "cli/message_lines.h"
@@ -122,8 +122,9 @@ LinkOutcome StartSessionLink(Session& session, CliPorts& ports, int lpt, bool st
   if (standard) session.link.portMode = PortMode::ForcedStandard;
   if (LinkClock* clock = ports.clock()) session.link.SetClock(*clock);
   // Nobody is asked: a programmer that does not answer ends the run.
-  const StartUpResult r = StartUpLink(session.link, table, static_cast<std::uint16_t>(lpt), ports,
-                                      [] { return CommunicationErrorChoice::Exit; }, session.link.statusEnabled);
+  const StartUpResult r = StartUpLink(
+      session.link, table, static_cast<std::uint16_t>(lpt), ports, [] { return CommunicationErrorChoice::Exit; },
+      session.link.statusEnabled);
   switch (r.outcome) {
     case StartUpOutcome::Linked:
       out.linked = true;
@@ -133,8 +134,7 @@ LinkOutcome StartSessionLink(Session& session, CliPorts& ports, int lpt, bool st
       out.why = fmt::format("LPT{} does not exist on this computer (vornix-cli ports lists the ports there are).", lpt);
       return out;
     case StartUpOutcome::Demo:
-    case StartUpOutcome::Exit:
-      break;
+    case StartUpOutcome::Exit: break;
   }
   // A port that could not be opened says why and what to do; only where the
   // port opened and nothing answered is the programmer itself in question.

@@ -48,13 +48,12 @@ class CliPorts final : public PortOpener {
 // that names no lpt= is given each port of `lpts` (a state= file then gets
 // the port's number: FILE.lpt2), the others are taken as they are. Fails
 // when two name the same port.
-Result<std::vector<std::string>> SimulatorTexts(const std::vector<std::string>& simulate,
-                                                const std::vector<int>& lpts);
+Result<std::vector<std::string>> SimulatorTexts(const std::vector<std::string>& simulate, const std::vector<int>& lpts);
 
 struct LinkOutcome {
   bool linked = false;
   std::string portType;  // "BIDIRECTIONAL" or "STANDARD" when linked
-  std::string why;  // when not linked: one or more sentences the person can act on
+  std::string why;       // when not linked: one or more sentences the person can act on
 };
 
 // Finds the programmer on LPT`lpt` (0: the first port where one answers),

@@ -24,13 +24,13 @@ namespace vornix::cli {
 namespace {
 
 struct PortRow {
-  int lpt = 0;           // 0: none
-  int parport = -1;      // -1: not a kernel port (direct I/O, simulated)
+  int lpt = 0;       // 0: none
+  int parport = -1;  // -1: not a kernel port (direct I/O, simulated)
   std::uint16_t base = 0;
   std::string modes;
   std::vector<std::string> drivers;
   std::string holder;
-  std::string whyNot;    // "" when this user can open it
+  std::string whyNot;  // "" when this user can open it
   bool probed = false;
   bool answers = false;
   std::optional<std::uint16_t> serial;
@@ -91,8 +91,8 @@ std::vector<std::string> Split(const std::string& text, char sep) {
 std::string Heading(const PortRow& r, bool simulated) {
   std::string lpt = r.lpt > 0 ? fmt::format("LPT{}", r.lpt) : std::string("(no LPT number)");
   std::string where = r.parport >= 0 ? fmt::format("parport{}, /dev/parport{}", r.parport, r.parport)
-                     : simulated ? std::string("simulated programmer")
-                                 : std::string("direct I/O");
+                      : simulated    ? std::string("simulated programmer")
+                                     : std::string("direct I/O");
   std::string base = r.base != 0 ? fmt::format("base 0x{:X}", r.base) : std::string("no base address (USB)");
   std::string text = fmt::format("{}: {}, {}", lpt, where, base);
   if (!r.modes.empty()) text += ", modes " + r.modes;

@@ -6,14 +6,14 @@
 // fresh erased part in at once.
 #include "cli/production.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <cerrno>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "base/end_request.h"
 #include "base/runtime_error.h"
@@ -22,9 +22,9 @@
 #include "cli/hex_input.h"
 #include "cli/json_schema.h"
 #include "cli/line_source.h"
+#include "cli/ports.h"
 #include "cli/production_log.h"
 #include "cli/signals.h"
-#include "cli/ports.h"
 #include "cli/subcommands.h"
 #include "cli/verdict.h"
 #include "link/commands.h"
@@ -197,7 +197,9 @@ class Programmer {
   Programmer(Shared& shared, int slot, int lpt) : sh_(shared), slot_(slot), lpt_(lpt) {}
   void Run();
   int code() const { return code_; }
-  std::string label() const { return session_.link.lptNumber != 0 ? fmt::format("LPT{}", session_.link.lptNumber) : "LPT?"; }
+  std::string label() const {
+    return session_.link.lptNumber != 0 ? fmt::format("LPT{}", session_.link.lptNumber) : "LPT?";
+  }
 
  private:
   bool WaitForPart();
@@ -211,7 +213,7 @@ class Programmer {
   Session session_;
   int code_ = kExitSuccess;
   std::uint64_t linesTaken_ = 0;  // lines of a pipe this programmer has waited on
-  bool lostLink_ = false;          // the last part ended in a communication failure
+  bool lostLink_ = false;         // the last part ended in a communication failure
 };
 
 void Programmer::PutFreshPart() {
@@ -299,8 +301,8 @@ void Programmer::ProgramOne() {
     if (!sh_.logFailed) {
       if (auto written = sh_.log->Append(LogLine(done)); !written) {
         sh_.logFailed = true;
-        sh_.console.Err(fmt::format("vornix-cli: {}: {}: the run ends after the parts in the sockets",
-                                    sh_.logName, std::strerror(written.error())));
+        sh_.console.Err(fmt::format("vornix-cli: {}: {}: the run ends after the parts in the sockets", sh_.logName,
+                                    std::strerror(written.error())));
       }
     }
   }
@@ -340,9 +342,10 @@ void Programmer::Run() {
       // Without an operator to ask, the programmer is gone: the others go on.
       const WaitMode mode = sh_.options.wait;
       if (mode != WaitMode::Enter && mode != WaitMode::Any) break;
-      sh_.console.Err(fmt::format("{}: the programmer stopped answering: check its cable and power, then press "
-                                  "Enter to go on with it",
-                                  label()));
+      sh_.console.Err(
+          fmt::format("{}: the programmer stopped answering: check its cable and power, then press "
+                      "Enter to go on with it",
+                      label()));
     }
   } catch (const CommunicationFailure& e) {
     // Only the front end's own exchanges (the socket watch) get here, a
@@ -431,8 +434,10 @@ int RunProduction(const CliOptions& options, Console& console, Json& json, LineS
 
   std::string summary = fmt::format("PRODUCTION: {} of {} parts passed, {} failed{}", passed, options.count,
                                     tally.finished - passed, tally.serials.Text());
-  if (const std::string why = InterruptedText(); !why.empty()) summary += "; " + why;
-  else if (shared.logFailed) summary += fmt::format("; ended: {} could not be written", *options.log);
+  if (const std::string why = InterruptedText(); !why.empty())
+    summary += "; " + why;
+  else if (shared.logFailed)
+    summary += fmt::format("; ended: {} could not be written", *options.log);
   if (!options.quiet || code != kExitSuccess) console.Out(summary);
 
   Json list = Json::MakeArray();

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,15 +29,15 @@ class SerialPool {
 };
 
 struct PartOutcome {
-  int part = 0;                        // 1.. in the order the parts were started
+  int part = 0;  // 1.. in the order the parts were started
   int lpt = 0;
   std::optional<std::uint16_t> serial;  // the serial the part carries (passed parts only)
   std::optional<std::uint16_t> tried;   // the serial it was programmed with
   std::string checksum;
-  int code = 0;                        // kExitSuccess, kExitPartFailed, kExitNoProgrammer
+  int code = 0;  // kExitSuccess, kExitPartFailed, kExitNoProgrammer
   std::string reason;
-  bool interrupted = false;            // a termination signal cut the part short
-  std::string time;                    // local time, ISO 8601
+  bool interrupted = false;  // a termination signal cut the part short
+  std::string time;          // local time, ISO 8601
 };
 
 // One CSV line: time, port, serial, checksum, outcome. The outcome is PASS,

@@ -1,8 +1,8 @@
 #include "cli/progress.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "base/ascii.h"
 
@@ -14,7 +14,8 @@ std::string StageLabel(std::string_view stage) {
 }
 
 std::string ElapsedText(std::chrono::steady_clock::duration elapsed) {
-  const auto tenths = std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 100);
+  const auto tenths =
+      std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 100);
   return fmt::format("{}:{:02}.{}", tenths / 600, (tenths / 10) % 60, tenths % 10);
 }
 
@@ -26,8 +27,8 @@ std::string FormatProgressBar(std::string_view label, std::string_view stage, in
   const std::string tail = fmt::format(" {:3}%  {}", percent, ElapsedText(elapsed));
   // What is left for the bar and its two brackets; at least a short bar.
   const int barWidth = std::max(10, width - static_cast<int>(head.size() + tail.size()) - 2);
-  const int filled = total > 0 ? static_cast<int>(static_cast<long long>(barWidth) * std::clamp(done, 0, total) / total)
-                               : barWidth;
+  const int filled =
+      total > 0 ? static_cast<int>(static_cast<long long>(barWidth) * std::clamp(done, 0, total) / total) : barWidth;
   std::string line = head + "[" + std::string(static_cast<std::size_t>(filled), '#') +
                      std::string(static_cast<std::size_t>(barWidth - filled), '-') + "]" + tail;
   if (width > 0 && static_cast<int>(line.size()) > width) line.resize(static_cast<std::size_t>(width));

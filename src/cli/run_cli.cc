@@ -1,8 +1,8 @@
 #include "cli/run_cli.h"
 
-#include <fmt/format.h>
-
 #include <exception>
+
+#include <fmt/format.h>
 
 #include "base/end_request.h"
 #include "base/version.h"
@@ -47,7 +47,7 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams) {
     return console.outError() != 0 ? kExitWriteError : kExitSuccess;
   }
 
-  const ProgressMode mode = options.quiet         ? ProgressMode::None
+  const ProgressMode mode = options.quiet          ? ProgressMode::None
                             : streams.progressBars ? ProgressMode::Bar
                                                    : ProgressMode::Lines;
   Console console(streams.out, streams.err, mode, !options.json,

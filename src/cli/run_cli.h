@@ -13,8 +13,8 @@ class LineSource;
 struct CliStreams {
   std::FILE* out = stdout;
   std::FILE* err = stderr;
-  bool errIsTerminal = false;  // standard error is a terminal: its width is the bars'
-  bool progressBars = false;   // progress bars instead of stage lines (ProgressBarsFit)
+  bool errIsTerminal = false;   // standard error is a terminal: its width is the bars'
+  bool progressBars = false;    // progress bars instead of stage lines (ProgressBarsFit)
   LineSource* input = nullptr;  // standard input's lines, for production
 };
 

@@ -11,8 +11,8 @@ namespace {
 
 // The device options in the order they are tested: every longer code comes
 // after the shorter one it begins with, so that the longer one wins.
-constexpr std::array<int, 24> kDeviceTestOrder = {0,  4,  20, 1,  2,  3,  5,  6,  21, 7,  13, 14,
-                                                  15, 19, 8,  9,  16, 10, 17, 11, 22, 12, 18, 23};
+constexpr std::array<int, 24> kDeviceTestOrder = {0,  4,  20, 1, 2,  3,  5,  6,  21, 7,  13, 14,
+                                                  15, 19, 8,  9, 16, 10, 17, 11, 22, 12, 18, 23};
 
 }  // namespace
 

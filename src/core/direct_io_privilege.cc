@@ -14,8 +14,8 @@ constexpr uid_t kUnchangedUid = static_cast<uid_t>(-1);
 constexpr gid_t kUnchangedGid = static_cast<gid_t>(-1);
 
 std::string Failure(const char* what, int err) {
-  return fmt::format("cannot give up the privilege it was installed with ({}: {}), so it will not run",
-                     what, std::strerror(err));
+  return fmt::format("cannot give up the privilege it was installed with ({}: {}), so it will not run", what,
+                     std::strerror(err));
 }
 
 }  // namespace
@@ -29,8 +29,7 @@ bool AsksForDirectIo(const std::vector<std::string>& args) {
   return direct;
 }
 
-Result<Privilege, std::string> Privilege::AtStart(const std::vector<std::string>& args,
-                                                   PrivilegeCalls& calls) {
+Result<Privilege, std::string> Privilege::AtStart(const std::vector<std::string>& args, PrivilegeCalls& calls) {
   Privilege p(calls);
   uid_t ruid, euid, suid;
   gid_t rgid, egid, sgid;
@@ -66,8 +65,7 @@ Result<void, std::string> Privilege::Drop() {
   // And it cannot come back.
   if (uid_ != 0) {
     if (c.SetResUid(kUnchangedUid, 0, kUnchangedUid) == 0) return Fail(Failure("setresuid", EPERM));
-    if (gid_ != 0 && c.SetResGid(kUnchangedGid, 0, kUnchangedGid) == 0)
-      return Fail(Failure("setresgid", EPERM));
+    if (gid_ != 0 && c.SetResGid(kUnchangedGid, 0, kUnchangedGid) == 0) return Fail(Failure("setresgid", EPERM));
     const int caps = c.HasPermittedCapabilities();
     if (caps != 0) return Fail(Failure("capset", caps < 0 ? errno : EPERM));
   }

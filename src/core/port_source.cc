@@ -15,8 +15,7 @@ Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& opti
   return Build(options, root, *privilege, RealDirectIoSyscalls());
 }
 
-Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& options,
-                                                      const std::filesystem::path& root,
+Result<std::unique_ptr<PortSource>> PortSource::Build(const ProgramOptions& options, const std::filesystem::path& root,
                                                       Privilege& privilege, DirectIoSyscalls& direct) {
   std::unique_ptr<PortSource> source(new PortSource);
   const bool directIo = !options.simulate && options.port == PortBackend::Direct;

@@ -30,8 +30,7 @@ class PortSource {
   // (direct_io_privilege.h): with --port=direct the table's ports are
   // granted through `direct` first; then, before any file is touched, the
   // privilege is given up for good. A failure to give it up fails the build.
-  static Result<std::unique_ptr<PortSource>> Build(const ProgramOptions& options,
-                                                   const std::filesystem::path& root,
+  static Result<std::unique_ptr<PortSource>> Build(const ProgramOptions& options, const std::filesystem::path& root,
                                                    Privilege& privilege, DirectIoSyscalls& direct);
   PortSource(const PortSource&) = delete;
   PortSource& operator=(const PortSource&) = delete;

@@ -39,8 +39,7 @@ Result<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args)
     } else if (a.rfind("--port=", 0) == 0) {
       const auto spec = ParsePortSpec(a.substr(7));
       if (!spec) {
-        return Fail(fmt::format("vornix: {}: the port is reached through ppdev or direct (try --help)",
-                              Printable(a)));
+        return Fail(fmt::format("vornix: {}: the port is reached through ppdev or direct (try --help)", Printable(a)));
       }
       o.port = spec->backend;
       o.directBases = spec->bases;
@@ -50,7 +49,8 @@ Result<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args)
     }
   }
   if (portGiven && o.simulate) {
-    return Fail(std::string("vornix: --port and --simulate exclude each other: the simulated programmer needs no port"));
+    return Fail(
+        std::string("vornix: --port and --simulate exclude each other: the simulated programmer needs no port"));
   }
   // "-h" alone is a request for help, as in most programs; as part of a
   // longer command line it is text like any other.

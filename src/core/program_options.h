@@ -16,8 +16,8 @@ namespace vornix {
 struct ProgramOptions {
   bool help = false;
   bool version = false;
-  std::optional<std::string> simulate;  // what follows "--simulate=", "" for a bare --simulate
-  PortBackend port = kDefaultPortBackend;  // --port=ppdev|direct
+  std::optional<std::string> simulate;         // what follows "--simulate=", "" for a bare --simulate
+  PortBackend port = kDefaultPortBackend;      // --port=ppdev|direct
   std::array<std::uint16_t, 3> directBases{};  // --port=direct:ADDR,...; 0: not given
   std::optional<std::string> file;             // --file=PATH: the start-up HEX file, as it stands
   // The other arguments joined by blanks, as typed (the command line is

@@ -65,7 +65,7 @@ struct ProgramState {
   bool bypassSplash = false;
   std::int16_t requestedDevice = kDefaultDeviceIndex;
   bool idFromSettings = false;
-  bool topFileOptions = false;     // check mark of mnuTopFileOptions
+  bool topFileOptions = false;  // check mark of mnuTopFileOptions
 
   std::int16_t softwareSerialNumber = kSoftwareSerialNumber;
 };

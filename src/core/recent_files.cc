@@ -117,8 +117,7 @@ Result<RecentFiles, RunTimeError> LoadRecentFiles(std::string_view path) {
   const auto found = ResolveCaseBlind(path);
   if (!found.ok()) {
     // No file yet (or not even its directory): an empty list, as on a first run.
-    if (found.error().number == runtime_error::kFileNotFound ||
-        found.error().number == runtime_error::kPathNotFound)
+    if (found.error().number == runtime_error::kFileNotFound || found.error().number == runtime_error::kPathNotFound)
       return RecentFiles{};
     return Fail(found.error());
   }

@@ -71,9 +71,7 @@ LinkEnd FindProgrammer(ProgramState& state, const StartUpInput& input, StartUpSc
           selection = PortSelection::CommunicationError;
         }
         break;
-      case CommunicationErrorChoice::Demo:
-        session.DemoMode = true;
-        return LinkEnd::Demo;
+      case CommunicationErrorChoice::Demo: session.DemoMode = true; return LinkEnd::Demo;
       case CommunicationErrorChoice::Exit:
         screen.ClearScreen();
         screen.RestoreScreen();

@@ -63,8 +63,8 @@ class StartUpScreen {
 };
 
 struct StartUpInput {
-  std::string commandLine;       // the classic options as typed, joined by blanks
-  std::string currentDirectory;  // becomes startDirectory; may hold the settings file
+  std::string commandLine;          // the classic options as typed, joined by blanks
+  std::string currentDirectory;     // becomes startDirectory; may hold the settings file
   UserDirectories userDirectories;  // where the program's own files are otherwise
   // --file=PATH: the start-up HEX file whatever the command line and the
   // settings file name, the path as it stands (a "-" does not end it).

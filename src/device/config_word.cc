@@ -1,10 +1,10 @@
 #include "device/config_word.h"
 
-#include "base/ascii.h"
-
 #include <cctype>
 
 #include <fmt/format.h>
+
+#include "base/ascii.h"
 
 namespace vornix {
 namespace {
@@ -17,16 +17,13 @@ constexpr bool Bit(std::uint32_t word, int n) { return ((word >> n) & 1u) != 0; 
 ProtectChoice FieldChoice(unsigned field, ProtectChoices choices) {
   switch (choices) {
     case ProtectChoices::All4:
-      return field == 0 ? ProtectChoice::All
-           : field == 1 ? ProtectChoice::ThreeFourths
-           : field == 2 ? ProtectChoice::OneHalf
-                        : ProtectChoice::Off;
+      return field == 0   ? ProtectChoice::All
+             : field == 1 ? ProtectChoice::ThreeFourths
+             : field == 2 ? ProtectChoice::OneHalf
+                          : ProtectChoice::Off;
     case ProtectChoices::OffHalfAll:
-      return field == 0 ? ProtectChoice::All
-           : field == 1 ? ProtectChoice::OneHalf
-                        : ProtectChoice::Off;
-    case ProtectChoices::OffAll:
-      break;
+      return field == 0 ? ProtectChoice::All : field == 1 ? ProtectChoice::OneHalf : ProtectChoice::Off;
+    case ProtectChoices::OffAll: break;
   }
   return field == 0 ? ProtectChoice::All : ProtectChoice::Off;
 }
@@ -106,14 +103,12 @@ std::uint32_t ProtectClick(std::uint32_t w, const DeviceInfo& device, ProtectCho
         case PC::All: return w & 0x00CF;
       }
       return w;
-    case ProtectLayout::None:
-      break;
+    case ProtectLayout::None: break;
   }
   return w;
 }
 
-std::uint32_t ConfigClick(std::uint32_t w, const DeviceInfo& device, ConfigControl control,
-                          bool ticked) {
+std::uint32_t ConfigClick(std::uint32_t w, const DeviceInfo& device, ConfigControl control, bool ticked) {
   using CC = ConfigControl;
   switch (control) {
     case CC::LP: return w & 0x3FFC;
@@ -146,11 +141,9 @@ ProtectEnables SetProtectChoices(const DeviceInfo& device) {
   return {true, true};
 }
 
-DeviceControls ApplyDevice(const DeviceInfo& device, std::int16_t programTop,
-                           std::int16_t eepromSize) {
+DeviceControls ApplyDevice(const DeviceInfo& device, std::int16_t programTop, std::int16_t eepromSize) {
   DeviceControls c;  // steps 1 and 2: the defaults of the struct
-  c.programTop = device.programWords > 0 ? static_cast<std::int16_t>(device.programWords - 1)
-                                         : programTop;
+  c.programTop = device.programWords > 0 ? static_cast<std::int16_t>(device.programWords - 1) : programTop;
   c.eepromSize = eepromSize;
   if (HasDataEeprom(device)) {
     c.mnuEEoptions = true;
@@ -171,8 +164,7 @@ int SelectableOrDefault(int requestedDevice) {
   return DeviceAt(requestedDevice).selectable ? requestedDevice : kDefaultDeviceIndex;
 }
 
-DeviceSelection SelectRequestedDevice(int requestedDevice, std::int16_t programTop,
-                                      std::int16_t eepromSize) {
+DeviceSelection SelectRequestedDevice(int requestedDevice, std::int16_t programTop, std::int16_t eepromSize) {
   DeviceSelection s;
   s.deviceIndex = SelectableOrDefault(requestedDevice);
   const DeviceInfo& d = DeviceAt(s.deviceIndex);
@@ -182,13 +174,9 @@ DeviceSelection SelectRequestedDevice(int requestedDevice, std::int16_t programT
   return s;
 }
 
-std::string RefreshDeviceName(int deviceIndex) {
-  return AsciiUpper(DeviceAt(deviceIndex).name);
-}
+std::string RefreshDeviceName(int deviceIndex) { return AsciiUpper(DeviceAt(deviceIndex).name); }
 
-bool SettingsPutClearingKeyIsOn(const DeviceInfo& device) {
-  return device.putSettings == Polarity::Low;
-}
+bool SettingsPutClearingKeyIsOn(const DeviceInfo& device) { return device.putSettings == Polarity::Low; }
 
 ConfigWordTexts ConfigWordText(std::uint32_t w, const DeviceInfo& device) {
   static constexpr std::string_view kOsc[] = {"LP ", "XT ", "HS ", "RC "};
@@ -224,11 +212,9 @@ std::span<const ConfigMemoryRow, 8> ConfigMemoryRows() { return kConfigMemoryRow
 std::string ConfigMemoryText(std::uint32_t value) { return fmt::format("{:04X}", value & 0xFFFF); }
 
 std::array<std::string, 8> ConfigMemoryBufferTexts(const std::array<std::int16_t, 4>& id,
-                                                   const std::array<std::uint32_t, 3>& reserved,
-                                                   std::uint32_t config) {
+                                                   const std::array<std::uint32_t, 3>& reserved, std::uint32_t config) {
   std::array<std::string, 8> texts;
-  for (std::size_t k = 0; k < 4; ++k)
-    texts[k] = ConfigMemoryText(static_cast<std::uint16_t>(id[k]) | 0x3F80u);
+  for (std::size_t k = 0; k < 4; ++k) texts[k] = ConfigMemoryText(static_cast<std::uint16_t>(id[k]) | 0x3F80u);
   for (std::size_t k = 0; k < 3; ++k) texts[4 + k] = ConfigMemoryText(reserved[k]);
   texts[7] = ConfigMemoryText(config);
   return texts;

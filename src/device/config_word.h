@@ -23,10 +23,10 @@ enum class ProtectChoice : std::uint8_t { Off, ThreeFourths, OneHalf, All };
 // What ConfigToControls sets on the main window.
 struct ConfigControls {
   Oscillator oscillator = Oscillator::RC;
-  bool wdt = false;                  // chkWDT ticked
-  bool put = false;                  // chkPUT ticked
-  std::optional<bool> bod;           // chkBOD; nullopt: keeps its value
-  std::optional<bool> dp;            // chkDP ticked; nullopt: not touched
+  bool wdt = false;         // chkWDT ticked
+  bool put = false;         // chkPUT ticked
+  std::optional<bool> bod;  // chkBOD; nullopt: keeps its value
+  std::optional<bool> dp;   // chkDP ticked; nullopt: not touched
   ProtectChoice protect = ProtectChoice::Off;
   bool operator==(const ConfigControls&) const = default;
 };
@@ -36,16 +36,24 @@ ConfigControls ConfigToControls(std::uint32_t word, const DeviceInfo& device);
 
 // The controls whose click rewrites bits of the word.
 enum class ConfigControl : std::uint8_t {
-  LP, XT, HS, RC,                 // optLP, optXT, optHS, optRC
-  WDT, PUT, BOD, DP,              // chkWDT, chkPUT, chkBOD, chkDP
-  ProtectOff, ProtectThreeFourths, ProtectOneHalf, ProtectAll,
+  LP,
+  XT,
+  HS,
+  RC,  // optLP, optXT, optHS, optRC
+  WDT,
+  PUT,
+  BOD,
+  DP,  // chkWDT, chkPUT, chkBOD, chkDP
+  ProtectOff,
+  ProtectThreeFourths,
+  ProtectOneHalf,
+  ProtectAll,
 };
 
 // The word after a click on a control; `ticked` is the check box's new value
 // (ignored for option buttons). The AND masks also clear bits 14 and 15 and the
 // upper half of the cell. The caller recomputes the checksum afterwards.
-std::uint32_t ConfigClick(std::uint32_t word, const DeviceInfo& device, ConfigControl control,
-                          bool ticked = true);
+std::uint32_t ConfigClick(std::uint32_t word, const DeviceInfo& device, ConfigControl control, bool ticked = true);
 
 // The same for the code-protection option buttons, by choice.
 std::uint32_t ProtectClick(std::uint32_t word, const DeviceInfo& device, ProtectChoice choice);
@@ -61,11 +69,11 @@ ProtectEnables SetProtectChoices(const DeviceInfo& device);
 // ApplyDevice: what the window shows after a device is put into force.
 struct DeviceControls {
   // Enabled for every device.
-  bool mnuProgIDOnly = true, mnueditID = true, mnuclearID = true, mnuVerID = true,
-       mnuTrackChecksum = true, mnuReadID = true;
+  bool mnuProgIDOnly = true, mnueditID = true, mnuclearID = true, mnuVerID = true, mnuTrackChecksum = true,
+       mnuReadID = true;
   bool mnuEEoptions = false, mnuBulkErase = false, mnuautopgm = false;
   bool chkBODEnabled = false;
-  bool chkBODValue = false;     // always unticked
+  bool chkBODValue = false;  // always unticked
   bool chkDPEnabled = false;
   std::string lblProgrammingIterationN = "0";
   std::int16_t programTop = 4095;
@@ -77,8 +85,7 @@ struct DeviceControls {
 
 // `programTop` and `eepromSize` are the values in force; a device without a
 // size in the catalogue keeps them.
-DeviceControls ApplyDevice(const DeviceInfo& device, std::int16_t programTop,
-                           std::int16_t eepromSize);
+DeviceControls ApplyDevice(const DeviceInfo& device, std::int16_t programTop, std::int16_t eepromSize);
 
 // SelectRequestedDevice at start-up.
 struct DeviceSelection {
@@ -89,8 +96,7 @@ struct DeviceSelection {
 };
 // A request outside the catalogue or for a device that cannot be chosen in the
 // dialog falls back to 16C64.
-DeviceSelection SelectRequestedDevice(int requestedDevice, std::int16_t programTop,
-                                      std::int16_t eepromSize);
+DeviceSelection SelectRequestedDevice(int requestedDevice, std::int16_t programTop, std::int16_t eepromSize);
 
 // The requested index itself when selectable, else the default device.
 int SelectableOrDefault(int requestedDevice);
@@ -105,12 +111,12 @@ bool SettingsPutClearingKeyIsOn(const DeviceInfo& device);
 // Field texts of a configuration word, as the discrepancy report lists them.
 // brownOut and dataProtect are empty for devices that have no such text.
 struct ConfigWordTexts {
-  std::string oscillator;   // "OSC=XT "
-  std::string watchdog;     // "WDT=ON "
-  std::string powerUpTimer; // "PUT=OFF"
-  std::string brownOut;     // "BOD=ON "
-  std::string dataProtect;  // "DP=OFF"
-  std::string codeProtect;  // " CP=ALL"
+  std::string oscillator;    // "OSC=XT "
+  std::string watchdog;      // "WDT=ON "
+  std::string powerUpTimer;  // "PUT=OFF"
+  std::string brownOut;      // "BOD=ON "
+  std::string dataProtect;   // "DP=OFF"
+  std::string codeProtect;   // " CP=ALL"
   bool operator==(const ConfigWordTexts&) const = default;
 };
 ConfigWordTexts ConfigWordText(std::uint32_t word, const DeviceInfo& device);
@@ -130,7 +136,6 @@ std::string ConfigMemoryText(std::uint32_t value);
 // The buffer column: IDs shown with bits 13 to 7 set, then the reserved words
 // and the configuration word as they are.
 std::array<std::string, 8> ConfigMemoryBufferTexts(const std::array<std::int16_t, 4>& id,
-                                                   const std::array<std::uint32_t, 3>& reserved,
-                                                   std::uint32_t config);
+                                                   const std::array<std::uint32_t, 3>& reserved, std::uint32_t config);
 
 }  // namespace vornix

@@ -1,12 +1,13 @@
 // The event loop: drawing, timers, key routing, mouse. Menus are menu_bar.cc's,
 // the message box message_box.cc's.
+#include "forms/application.h"
+
 #include <algorithm>
 
 #include <fmt/format.h>
 
 #include "base/ascii.h"
 #include "base/end_request.h"
-#include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/handler.h"
@@ -234,8 +235,7 @@ void Application::Dispatch(const InputEvent& ev) {
     case InputEvent::Type::Wheel:
       if (form && !menuBar_->IsOpen()) DispatchWheel(*form, ev);
       break;
-    case InputEvent::Type::Resize:
-      break;  // the next Present redraws everything
+    case InputEvent::Type::Resize: break;  // the next Present redraws everything
   }
   if (Form* f = ActiveForm()) f->EnsureFocus();
 }
@@ -327,8 +327,7 @@ void Application::DispatchKey(Form& form, const InputEvent& ev) {
     case key::F10:
       if (shift == 0 && menuBar_->OpenFirst(form)) return;
       break;
-    default:
-      break;
+    default: break;
   }
   if (!focused) return;
   // 5. The control's own keys.
@@ -357,8 +356,8 @@ void Application::DispatchMouse(Form& form, const InputEvent& ev) {
     auto now = backend_->Now();
     // Buttons and check boxes take a quick second press as a second click;
     // other controls (option buttons among them) as a double click.
-    bool dbl = c && !c->SecondPressClicks() && c == lastDownControl_ && ev.row == lastDownRow_ && ev.col == lastDownCol_ &&
-               now - lastDownTime_ <= kDoubleClickTime && ev.button == 1;
+    bool dbl = c && !c->SecondPressClicks() && c == lastDownControl_ && ev.row == lastDownRow_ &&
+               ev.col == lastDownCol_ && now - lastDownTime_ <= kDoubleClickTime && ev.button == 1;
     lastDownControl_ = dbl ? nullptr : c;
     lastDownRow_ = ev.row;
     lastDownCol_ = ev.col;

@@ -163,7 +163,7 @@ struct ColourRoles {
   int desktopText = 7;
   int desktopBackground = 1;
   char32_t desktopFill = U'░';
-  int menuText = 0;         // menu bar and drop-downs
+  int menuText = 0;  // menu bar and drop-downs
   int menuBackground = 7;
   int disabledText = 8;
 };
@@ -260,8 +260,8 @@ class Application {
   bool insertMode_ = true;
   ScreenGrid grid_;
   CursorState cursor_;
-  std::vector<Form*> forms_;  // every live form (for timers)
-  std::vector<Form*> shown_;  // bottom to top
+  std::vector<Form*> forms_;          // every live form (for timers)
+  std::vector<Form*> shown_;          // bottom to top
   const Form* drawnOnTop_ = nullptr;  // the active form of the last Draw
   // Mouse state.
   Control* pressed_ = nullptr;

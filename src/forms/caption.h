@@ -13,9 +13,9 @@ std::string Utf8(std::u32string_view text);
 // A caption with its access letter: "&" marks the next character, "&&" shows
 // one "&".
 struct AccessCaption {
-  std::u32string text;    // as shown
-  int accessPos = -1;     // index into text of the access letter, -1 for none
-  char32_t accessKey = 0; // the letter in upper case
+  std::u32string text;     // as shown
+  int accessPos = -1;      // index into text of the access letter, -1 for none
+  char32_t accessKey = 0;  // the letter in upper case
 };
 AccessCaption ParseCaption(std::string_view caption);
 

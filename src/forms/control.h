@@ -20,8 +20,18 @@ class Application;
 class Form;
 
 enum class ControlKind : std::uint8_t {
-  Label, CommandButton, CheckBox, OptionButton, TextBox, ListBox, PictureBox,
-  VScrollBar, Timer, DriveListBox, DirListBox, FileListBox,
+  Label,
+  CommandButton,
+  CheckBox,
+  OptionButton,
+  TextBox,
+  ListBox,
+  PictureBox,
+  VScrollBar,
+  Timer,
+  DriveListBox,
+  DirListBox,
+  FileListBox,
 };
 
 // The common part of every control.
@@ -66,7 +76,10 @@ class Control {
   int BackColor() const;
   void SetForeColor(int c) { fg_ = c; }
   void SetBackColor(int c) { bg_ = c; }
-  void SetColours(int fg, int bg) { fg_ = fg; bg_ = bg; }
+  void SetColours(int fg, int bg) {
+    fg_ = fg;
+    bg_ = bg;
+  }
 
   // Tab order: by TabIndex (by default the order of creation in the form),
   // ties by creation order. Tab skips controls whose TabStop is off.
@@ -104,11 +117,11 @@ class Control {
   std::function<void(int lines)> onWheel;
 
   // --- used by the facility ---
-  Rect ScreenRect() const;          // outer rectangle on the screen
-  virtual Rect Inside() const;      // children's area relative to the control
+  Rect ScreenRect() const;      // outer rectangle on the screen
+  virtual Rect Inside() const;  // children's area relative to the control
   virtual bool IsContainer() const { return false; }
   virtual void Draw(const Painter& p, bool focused) = 0;
-  virtual bool HandleKey(int keyCode, int shift);  // true when the key was used
+  virtual bool HandleKey(int keyCode, int shift);            // true when the key was used
   virtual bool HandleWheel(int /*lines*/) { return false; }  // true when it scrolled
   virtual void HandleChar(int ascii);
   virtual void HandleMouseDown(int button, int shift, int row, int col);

@@ -1,9 +1,10 @@
 // Labels, buttons, check and option boxes, picture boxes, scroll bars, timers.
+#include "forms/controls.h"
+
 #include <algorithm>
 
 #include "forms/application.h"
 #include "forms/caption.h"
-#include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/painter.h"
 
@@ -67,13 +68,17 @@ CommandButton::CommandButton(Form& f, Control* parent, std::string name, Rect r)
 }
 
 void CommandButton::SetDefault(bool d) {
-  if (d) GetForm().SetDefaultRole(this);
-  else if (IsDefault()) GetForm().SetDefaultRole(nullptr);
+  if (d)
+    GetForm().SetDefaultRole(this);
+  else if (IsDefault())
+    GetForm().SetDefaultRole(nullptr);
 }
 
 void CommandButton::SetCancel(bool c) {
-  if (c) GetForm().SetCancelRole(this);
-  else if (IsCancel()) GetForm().SetCancelRole(nullptr);
+  if (c)
+    GetForm().SetCancelRole(this);
+  else if (IsCancel())
+    GetForm().SetCancelRole(nullptr);
 }
 
 void CommandButton::Press() { Fire(onClick); }
@@ -327,11 +332,16 @@ bool VScrollBar::HandleKey(int keyCode, int shift) {
 void VScrollBar::HandleMouseDown(int button, int, int row, int) {
   if (button != 1) return;
   int dir = max_ >= min_ ? 1 : -1;
-  if (row <= 0) SetValue(value_ - dir * small_);
-  else if (row >= Height() - 1) SetValue(value_ + dir * small_);
-  else if (row < ThumbRow()) SetValue(value_ - dir * large_);
-  else if (row > ThumbRow()) SetValue(value_ + dir * large_);
-  else dragging_ = true;
+  if (row <= 0)
+    SetValue(value_ - dir * small_);
+  else if (row >= Height() - 1)
+    SetValue(value_ + dir * small_);
+  else if (row < ThumbRow())
+    SetValue(value_ - dir * large_);
+  else if (row > ThumbRow())
+    SetValue(value_ + dir * large_);
+  else
+    dragging_ = true;
 }
 
 void VScrollBar::HandleMouseMove(int, int, int row, int) {
@@ -341,7 +351,8 @@ void VScrollBar::HandleMouseMove(int, int, int row, int) {
   int pos = std::clamp(row - 1, 0, track - 1);
   long long span = max_ - min_;
   long long num = static_cast<long long>(pos) * span;
-  long long v = min_ + (num >= 0 ? (num * 2 + (track - 1)) / (2 * (track - 1)) : -((-num * 2 + (track - 1)) / (2 * (track - 1))));
+  long long v =
+      min_ + (num >= 0 ? (num * 2 + (track - 1)) / (2 * (track - 1)) : -((-num * 2 + (track - 1)) / (2 * (track - 1))));
   SetValue(static_cast<int>(v));
 }
 

@@ -73,7 +73,7 @@ char AcsFor(std::uint8_t code) {
     case 0x10: case 0x1A: return '+';
     case 0x11: case 0x1B: return ',';
     default: return 0;
-    // clang-format on
+      // clang-format on
   }
 }
 

@@ -1,4 +1,6 @@
 // Forms: ownership of controls, lifecycle, focus and tab order, drawing.
+#include "forms/form.h"
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -7,7 +9,6 @@
 #include "forms/application.h"
 #include "forms/caption.h"
 #include "forms/controls.h"
-#include "forms/form.h"
 #include "forms/handler.h"
 #include "forms/menu_item.h"
 #include "forms/painter.h"
@@ -33,8 +34,10 @@ Rect Form::InsideScreen() const {
 void Form::Adopt(std::unique_ptr<Control> c) {
   Control* raw = c.get();
   controls_.push_back(std::move(c));
-  if (raw->Parent()) raw->Parent()->AddChild(raw);
-  else topLevel_.push_back(raw);
+  if (raw->Parent())
+    raw->Parent()->AddChild(raw);
+  else
+    topLevel_.push_back(raw);
   // Option buttons: the first of a container starts chosen only if the code
   // says so; nothing to do here.
 }

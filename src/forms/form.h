@@ -36,7 +36,10 @@ class Form {
   void SetBorder(BorderStyle b) { border_ = b; }
   int ForeColor() const { return fg_; }
   int BackColor() const { return bg_; }
-  void SetColours(int fg, int bg) { fg_ = fg; bg_ = bg; }
+  void SetColours(int fg, int bg) {
+    fg_ = fg;
+    bg_ = bg;
+  }
   void SetForeColor(int c) { fg_ = c; }
   void SetBackColor(int c) { bg_ = c; }
   Rect Bounds() const { return rect_; }
@@ -85,16 +88,18 @@ class Form {
 
   // --- used by the facility ---
   std::weak_ptr<int> AliveToken() const { return alive_; }
-  void SetFocusTo(Control* c);          // with lost/got focus events when active
-  void FocusNext(bool backwards);       // Tab / Shift+Tab
+  void SetFocusTo(Control* c);             // with lost/got focus events when active
+  void FocusNext(bool backwards);          // Tab / Shift+Tab
   std::vector<Control*> TabOrder() const;  // all controls that can take focus, in order
   Control* NextInTabOrder(const Control* from, bool backwards, bool onlyTabStops) const;
-  void EnsureFocus();                   // moves the focus off a control that cannot keep it
+  void EnsureFocus();  // moves the focus off a control that cannot keep it
   void Draw(ScreenGrid& grid, bool active);
   // Draws `c` and what it holds in place, as Draw would.
   void DrawOne(ScreenGrid& grid, Control& c);
   Control* HitTest(int row, int col) const;  // screen coordinates
-  void ClearFocusIf(Control* c) { if (focused_ == c) focused_ = nullptr; }
+  void ClearFocusIf(Control* c) {
+    if (focused_ == c) focused_ = nullptr;
+  }
   int NextOrder() { return nextOrder_++; }
   void SetFocusedQuietly(Control* c) { focused_ = c; }
   // One default and one cancel button per form (nullptr: none).

@@ -14,14 +14,16 @@ void HeadlessBackend::PressKey(int keyCode, int shift) {
   char32_t ch = 0;
   if (!(shift & kAlt)) {
     if (keyCode >= 'A' && keyCode <= 'Z') {
-      if (shift & kCtrl) ch = static_cast<char32_t>(keyCode - 'A' + 1);
-      else ch = (shift & kShift) ? static_cast<char32_t>(keyCode) : AsciiLowerChar(static_cast<char32_t>(keyCode));
+      if (shift & kCtrl)
+        ch = static_cast<char32_t>(keyCode - 'A' + 1);
+      else
+        ch = (shift & kShift) ? static_cast<char32_t>(keyCode) : AsciiLowerChar(static_cast<char32_t>(keyCode));
     } else if (shift & kCtrl) {
       ch = 0;
     } else if (keyCode >= '0' && keyCode <= '9') {
       ch = static_cast<char32_t>(keyCode);
-    } else if (keyCode == key::Enter || keyCode == key::Tab || keyCode == key::Backspace ||
-               keyCode == key::Escape || keyCode == key::Space) {
+    } else if (keyCode == key::Enter || keyCode == key::Tab || keyCode == key::Backspace || keyCode == key::Escape ||
+               keyCode == key::Space) {
       ch = static_cast<char32_t>(keyCode);
     }
   }
@@ -39,14 +41,22 @@ void HeadlessBackend::PressKeyWithChar(int keyCode, int shift, char32_t ch) {
 
 void HeadlessBackend::TypeText(std::string_view utf8) {
   for (char32_t c : Utf32(utf8)) {
-    if (c >= U'a' && c <= U'z') PressKeyWithChar(static_cast<int>(AsciiUpperChar(c)), 0, c);
-    else if (c >= U'A' && c <= U'Z') PressKeyWithChar(static_cast<int>(c), kShift, c);
-    else if (c >= U'0' && c <= U'9') PressKeyWithChar(static_cast<int>(c), 0, c);
-    else if (c == U' ') PressKeyWithChar(key::Space, 0, c);
-    else if (c == U'\r' || c == U'\n') PressKeyWithChar(key::Enter, 0, 13);
-    else if (c == U'\t') PressKeyWithChar(key::Tab, 0, 9);
-    else if (c == U'\b') PressKeyWithChar(key::Backspace, 0, 8);
-    else PressKeyWithChar(key::CharOnly, 0, c);
+    if (c >= U'a' && c <= U'z')
+      PressKeyWithChar(static_cast<int>(AsciiUpperChar(c)), 0, c);
+    else if (c >= U'A' && c <= U'Z')
+      PressKeyWithChar(static_cast<int>(c), kShift, c);
+    else if (c >= U'0' && c <= U'9')
+      PressKeyWithChar(static_cast<int>(c), 0, c);
+    else if (c == U' ')
+      PressKeyWithChar(key::Space, 0, c);
+    else if (c == U'\r' || c == U'\n')
+      PressKeyWithChar(key::Enter, 0, 13);
+    else if (c == U'\t')
+      PressKeyWithChar(key::Tab, 0, 9);
+    else if (c == U'\b')
+      PressKeyWithChar(key::Backspace, 0, 8);
+    else
+      PressKeyWithChar(key::CharOnly, 0, c);
   }
 }
 

@@ -62,7 +62,10 @@ class HeadlessBackend : public Backend {
   int Presents() const { return presents_; }
   int Beeps() const { return beeps_; }
   const std::vector<std::pair<int, double>>& Tones() const { return tones_; }
-  void ClearSounds() { beeps_ = 0; tones_.clear(); }
+  void ClearSounds() {
+    beeps_ = 0;
+    tones_.clear();
+  }
   int Suspends() const { return suspends_; }
   const std::string& LastWaitingFor() const { return waitingFor_; }
 

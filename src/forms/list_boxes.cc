@@ -43,7 +43,8 @@ ListBox::ListBox(Form& f, Control* parent, std::string name, Rect r) : Control(f
 
 void ListBox::AddItem(std::string item, int index) {
   auto text = Utf32(item);
-  if (index < 0 || index > ListCount()) items_.push_back(std::move(text));
+  if (index < 0 || index > ListCount())
+    items_.push_back(std::move(text));
   else {
     items_.insert(items_.begin() + index, std::move(text));
     if (listIndex_ >= index) ++listIndex_;
@@ -53,8 +54,10 @@ void ListBox::AddItem(std::string item, int index) {
 void ListBox::RemoveItem(int index) {
   if (index < 0 || index >= ListCount()) return;
   items_.erase(items_.begin() + index);
-  if (listIndex_ == index) listIndex_ = -1;
-  else if (listIndex_ > index) --listIndex_;
+  if (listIndex_ == index)
+    listIndex_ = -1;
+  else if (listIndex_ > index)
+    --listIndex_;
 }
 
 void ListBox::Clear() {
@@ -171,7 +174,8 @@ void ListBox::HandleMouseMove(int button, int shift, int row, int col) {
 
 // --- DriveListBox ---
 
-DriveListBox::DriveListBox(Form& f, Control* parent, std::string name, Rect r) : ListBox(f, parent, std::move(name), r) {
+DriveListBox::DriveListBox(Form& f, Control* parent, std::string name, Rect r)
+    : ListBox(f, parent, std::move(name), r) {
   Rescan();
 }
 

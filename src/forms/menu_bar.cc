@@ -168,8 +168,8 @@ void MenuBar::Run(Form& form, int titleIndex) {
     item_ = UsableItem(form, i, 0, 1);
   };
   while (!dead() && form_ == &form && form.Shown() && app_->ActiveForm() == &form) {
-    auto ev = app_->NextEvent(
-        fmt::format("a choice in the open menu {} of {}", menus[static_cast<std::size_t>(title_)]->Name(), form.Name()));
+    auto ev = app_->NextEvent(fmt::format("a choice in the open menu {} of {}",
+                                          menus[static_cast<std::size_t>(title_)]->Name(), form.Name()));
     if (dead()) return;
     if (!ev) continue;
     DropLayout d = LayoutDropDown(form, title_);
@@ -216,8 +216,10 @@ void MenuBar::Run(Form& form, int titleIndex) {
     } else if (ev->type == InputEvent::Type::MouseDown) {
       if (ev->row == form.InsideScreen().row - 1) {
         const int i = MenuTitleAt(form, ev->col);
-        if (i < 0 || i == title_) Close();
-        else if (menus[static_cast<std::size_t>(i)]->Enabled()) choose(i);
+        if (i < 0 || i == title_)
+          Close();
+        else if (menus[static_cast<std::size_t>(i)]->Enabled())
+          choose(i);
       } else if (Rect{d.row, d.col, d.height, d.width}.Contains(ev->row, ev->col)) {
         int i = ev->row - d.row - 1;
         if (i >= 0 && i < static_cast<int>(d.items.size()) && Usable(*d.items[static_cast<std::size_t>(i)])) {

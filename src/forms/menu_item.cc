@@ -14,7 +14,8 @@ MenuItem::MenuItem(Form& form, MenuItem* parent, std::string name, std::string c
 void MenuItem::SetCaption(std::string caption) {
   caption_ = std::move(caption);
   auto tab = caption_.find('\t');
-  parsed_ = ParseCaption(tab == std::string::npos ? std::string_view(caption_) : std::string_view(caption_).substr(0, tab));
+  parsed_ =
+      ParseCaption(tab == std::string::npos ? std::string_view(caption_) : std::string_view(caption_).substr(0, tab));
 }
 
 std::u32string MenuItem::ShortcutText() const {

@@ -35,7 +35,10 @@ class MenuItem {
   void SetVisible(bool v) { visible_ = v; }
   int ShortcutKey() const { return shortcutKey_; }
   int ShortcutShift() const { return shortcutShift_; }
-  void SetShortcut(int keyCode, int shift = 0) { shortcutKey_ = keyCode; shortcutShift_ = shift; }
+  void SetShortcut(int keyCode, int shift = 0) {
+    shortcutKey_ = keyCode;
+    shortcutShift_ = shift;
+  }
 
   // Adds an item to this menu.
   MenuItem& Add(std::string name, std::string caption, int shortcutKey = 0, int shortcutShift = 0);

@@ -11,7 +11,9 @@ Rect Rect::Intersect(const Rect& o) const {
 }
 
 Painter::Painter(ScreenGrid& grid, int originRow, int originCol, Rect clip)
-    : grid_(&grid), originRow_(originRow), originCol_(originCol),
+    : grid_(&grid),
+      originRow_(originRow),
+      originCol_(originCol),
       clip_(clip.Intersect(Rect{0, 0, kScreenRows, kScreenCols})) {}
 
 void Painter::Put(int row, int col, char32_t ch, int fg, int bg) const {

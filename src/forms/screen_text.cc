@@ -45,8 +45,7 @@ std::pair<int, int> FindText(const ScreenGrid& grid, const std::string& text) {
   for (int r = 0; r < kScreenRows; ++r)
     for (int c = 0; c + static_cast<int>(t.size()) <= kScreenCols; ++c) {
       bool ok = true;
-      for (std::size_t k = 0; k < t.size() && ok; ++k)
-        ok = grid.at(r, c + static_cast<int>(k)).ch == t[k];
+      for (std::size_t k = 0; k < t.size() && ok; ++k) ok = grid.at(r, c + static_cast<int>(k)).ch == t[k];
       if (ok) return {r, c};
     }
   return {-1, -1};

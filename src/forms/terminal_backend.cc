@@ -85,7 +85,8 @@ std::vector<std::string> Wrap(std::string_view text, int width) {
       line.clear();
     }
     if (word.empty()) continue;
-    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) lines.push_back(std::move(line)), line.clear();
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width)
+      lines.push_back(std::move(line)), line.clear();
     line += line.empty() ? word : " " + word;
   }
   if (!line.empty()) lines.push_back(std::move(line));
@@ -107,18 +108,21 @@ std::optional<std::string> TerminalTypeProblem(const std::string& term) {
   if (fd >= 0) ::close(fd);
   std::optional<std::string> problem;
   if (!found) {
-    problem = err == -1 ? fmt::format("no terminal descriptions (terminfo) were found for the terminal type '{}'; "
-                                      "install ncurses-base or set TERMINFO",
-                                      Visible(term))
-                        : fmt::format("the terminal type '{}' is unknown here (no terminfo entry for it); "
-                                      "set TERM to the type of this terminal, for example TERM=xterm-256color",
-                                      Visible(term));
+    problem = err == -1 ? fmt::format(
+                              "no terminal descriptions (terminfo) were found for the terminal type '{}'; "
+                              "install ncurses-base or set TERMINFO",
+                              Visible(term))
+                        : fmt::format(
+                              "the terminal type '{}' is unknown here (no terminfo entry for it); "
+                              "set TERM to the type of this terminal, for example TERM=xterm-256color",
+                              Visible(term));
   } else {
     const std::string cup = TerminfoString("cup");
     if (cup.empty() || tigetflag("hc") > 0 || tigetflag("gn") > 0)
-      problem = fmt::format("the terminal type '{}' cannot move the cursor, and a full-screen program needs "
-                            "one that can (such as xterm-256color, linux or vt100)",
-                            Visible(term));
+      problem = fmt::format(
+          "the terminal type '{}' cannot move the cursor, and a full-screen program needs "
+          "one that can (such as xterm-256color, linux or vt100)",
+          Visible(term));
   }
   if (found) {
     TERMINAL* const looked = set_curterm(previous);

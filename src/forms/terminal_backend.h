@@ -112,7 +112,7 @@ class TerminalBackend final : public Backend {
   bool modifyOtherKeys_ = false;
   std::string enterExtras_;  // what we send beyond curses' own start-up
   std::string leaveExtras_;
-  std::string clearAtEnd_;  // no alternate screen: the clear sent at the end
+  std::string clearAtEnd_;             // no alternate screen: the clear sent at the end
   int grownRows_ = 0, grownCols_ = 0;  // the size AskToGrow asked for
   std::string giveBack_;               // the request for the size from before
   bool tooSmall_ = false;

@@ -8,8 +8,7 @@ TerminalColors MapDosColors(int fg, int bg, int terminalColors) {
   const bool fgBright = (fg & 8) != 0;
   const bool bgBright = (bg & 8) != 0;
   if (terminalColors >= 16) {
-    return {static_cast<short>(fgBase + (fgBright ? 8 : 0)), static_cast<short>(bgBase + (bgBright ? 8 : 0)),
-            false};
+    return {static_cast<short>(fgBase + (fgBright ? 8 : 0)), static_cast<short>(bgBase + (bgBright ? 8 : 0)), false};
   }
   // Text on a bright background of its own colour is the darker of the two,
   // and would vanish once the background is darkened: it goes black (dark

@@ -29,8 +29,17 @@ struct Punctuation {
 
 // US layout: the classic virtual key codes of the punctuation keys.
 constexpr std::array<Punctuation, 11> kPunctuation = {{
-    {';', ':', 186}, {'=', '+', 187}, {',', '<', 188}, {'-', '_', 189}, {'.', '>', 190}, {'/', '?', 191},
-    {'`', '~', 192}, {'[', '{', 219}, {'\\', '|', 220}, {']', '}', 221}, {'\'', '"', 222},
+    {';', ':', 186},
+    {'=', '+', 187},
+    {',', '<', 188},
+    {'-', '_', 189},
+    {'.', '>', 190},
+    {'/', '?', 191},
+    {'`', '~', 192},
+    {'[', '{', 219},
+    {'\\', '|', 220},
+    {']', '}', 221},
+    {'\'', '"', 222},
 }};
 
 constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";  // index = digit
@@ -63,7 +72,7 @@ std::optional<int> TildeKey(int n) {
     case 17: case 18: case 19: case 20: case 21: return FunctionKey(n - 11);
     case 23: case 24: return FunctionKey(n - 12);
     default: return std::nullopt;
-    // clang-format on
+      // clang-format on
   }
 }
 
@@ -143,7 +152,7 @@ InputEvent CharacterKey(char32_t c) {
     case 30: return Key('6', kCtrl, c);
     case 31: return Key(189, kCtrl, c);
     default: break;
-    // clang-format on
+      // clang-format on
   }
   if (c < 27) return Key(static_cast<int>('@' + c), kCtrl, c);
   if (c >= 'a' && c <= 'z') return Key(static_cast<int>(AsciiUpperChar(c)), 0, c);
@@ -244,7 +253,7 @@ std::optional<InputEvent> DecodeCursesKeyCode(int code) {
     case KEY_SIC: return Key(key::Insert, kShift);
     case KEY_SDC: return Key(key::Delete, kShift);
     default: return std::nullopt;
-    // clang-format on
+      // clang-format on
   }
 }
 

@@ -43,7 +43,8 @@ void TextBox::SelectAll() {
 }
 
 std::string TextBox::SelText() const {
-  return Utf8(std::u32string_view(text_).substr(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_)));
+  return Utf8(
+      std::u32string_view(text_).substr(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_)));
 }
 
 void TextBox::SetSelText(std::string_view text) { Replace(selStart_, selLength_, Utf32(text)); }
@@ -109,27 +110,26 @@ bool TextBox::HandleKey(int keyCode, int shift) {
     caret_ = pos;
   };
   switch (keyCode) {
-    case key::Left:
-      moveTo((selLength_ > 0 && !(shift & kShift)) ? selStart_ : caret_ - 1);
-      return true;
-    case key::Right:
-      moveTo((selLength_ > 0 && !(shift & kShift)) ? selStart_ + selLength_ : caret_ + 1);
-      return true;
+    case key::Left: moveTo((selLength_ > 0 && !(shift & kShift)) ? selStart_ : caret_ - 1); return true;
+    case key::Right: moveTo((selLength_ > 0 && !(shift & kShift)) ? selStart_ + selLength_ : caret_ + 1); return true;
     case key::Home: moveTo(0); return true;
     case key::End: moveTo(n); return true;
     case key::Delete:
-      if (selLength_ > 0) Replace(selStart_, selLength_, U"");
-      else if (caret_ < n) Replace(caret_, 1, U"");
+      if (selLength_ > 0)
+        Replace(selStart_, selLength_, U"");
+      else if (caret_ < n)
+        Replace(caret_, 1, U"");
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 void TextBox::HandleChar(int ascii) {
   if (ascii == 8 || ascii == 127) {
-    if (selLength_ > 0) Replace(selStart_, selLength_, U"");
-    else if (caret_ > 0) Replace(caret_ - 1, 1, U"");
+    if (selLength_ > 0)
+      Replace(selStart_, selLength_, U"");
+    else if (caret_ > 0)
+      Replace(caret_ - 1, 1, U"");
     return;
   }
   if (ascii < 32) return;

@@ -9,7 +9,7 @@ namespace vornix {
 // A message box with an OK button (OK and Cancel for the overwrite question).
 struct HexMessage {
   std::string title;
-  std::string text;       // lines joined by kNewline
+  std::string text;  // lines joined by kNewline
   bool beepBefore = true;
   bool operator==(const HexMessage&) const = default;
 };

@@ -1,9 +1,9 @@
 #include "hexfile/hex_reader.h"
 
-#include <fmt/format.h>
-
 #include <optional>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "base/ascii.h"
 #include "base/printable.h"
@@ -202,8 +202,7 @@ void LoadDataEeprom(HexSource& source, Buffer& buffer, HexLoadResult& result) {
   Finish(result, lines, result.eepromRecordFound);
 }
 
-void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device,
-                 HexLoadResult& result) {
+void LoadProgram(HexSource& source, Buffer& buffer, const DeviceInfo& device, HexLoadResult& result) {
   result.kind = HexLoadKind::Program;
   const bool dataEeprom = HasDataEeprom(device);
   // Open before erasing: a file that cannot be opened (a recent file since
@@ -286,8 +285,8 @@ RunTimeError LineTooLongError(int lineNumber) {
           fmt::format("Line {} is longer than any HEX record; the load stopped there.", lineNumber)};
 }
 
-HexLoadResult LoadHexFile(std::string_view fileName, HexSource& source, Buffer& buffer,
-                          const DeviceInfo& device, bool eepromPageShowing, HexNameRule names) {
+HexLoadResult LoadHexFile(std::string_view fileName, HexSource& source, Buffer& buffer, const DeviceInfo& device,
+                          bool eepromPageShowing, HexNameRule names) {
   HexLoadResult result;
   // The name keeps its case (it is the file the person picked); ".HEX" may
   // be written in any case.
@@ -303,8 +302,8 @@ HexLoadResult LoadHexFile(std::string_view fileName, HexSource& source, Buffer& 
   return result;
 }
 
-HexLoadResult LoadHexFile(std::string_view fileName, std::istream& in, Buffer& buffer,
-                          const DeviceInfo& device, bool eepromPageShowing, HexNameRule names) {
+HexLoadResult LoadHexFile(std::string_view fileName, std::istream& in, Buffer& buffer, const DeviceInfo& device,
+                          bool eepromPageShowing, HexNameRule names) {
   StreamSource source(in);
   return LoadHexFile(fileName, source, buffer, device, eepromPageShowing, names);
 }

@@ -38,10 +38,10 @@
 #include <string_view>
 #include <vector>
 
-#include "buffer/buffer.h"
-#include "device/catalogue.h"
 #include "base/result.h"
 #include "base/runtime_error.h"
+#include "buffer/buffer.h"
+#include "device/catalogue.h"
 #include "hexfile/hex_outcome.h"
 
 namespace vornix {
@@ -57,16 +57,16 @@ enum class HexLoadKind {
 struct HexLoadResult {
   std::string fileName;  // the name as given (its case kept)
   HexLoadKind kind = HexLoadKind::None;
-  std::vector<HexMessage> messages;      // shown during the read, in order
-  std::optional<RunTimeError> error;     // the load was abandoned
-  bool finished = false;                 // the finishing steps are due
-  bool configLoaded = false;             // ConfigBuffer set from a record at 0x400E
-  bool idChanged = false;                // IdBuffer and IdText set from a record at 0x4000
-  bool eepromRecordFound = false;        // a data EEPROM record was read
-  bool truncated = false;                // the file ran past the device
+  std::vector<HexMessage> messages;   // shown during the read, in order
+  std::optional<RunTimeError> error;  // the load was abandoned
+  bool finished = false;              // the finishing steps are due
+  bool configLoaded = false;          // ConfigBuffer set from a record at 0x400E
+  bool idChanged = false;             // IdBuffer and IdText set from a record at 0x4000
+  bool eepromRecordFound = false;     // a data EEPROM record was read
+  bool truncated = false;             // the file ran past the device
   std::optional<HexTone> tone;
   std::optional<HexMessage> damagedRecord;
-  int damagedLine = 0;                   // 1-based line number of the first damaged record
+  int damagedLine = 0;  // 1-based line number of the first damaged record
 };
 
 // Opens the file, before the load touches the buffer, so that a file that
@@ -85,14 +85,12 @@ enum class HexNameRule : std::uint8_t { HexExtension, AnyName };
 
 // The load. fileName is hexFileName as the caller holds it; device is the
 // selected device; eepromPageShowing tells whether picEEdata is visible.
-HexLoadResult LoadHexFile(std::string_view fileName, HexSource& source, Buffer& buffer,
-                          const DeviceInfo& device, bool eepromPageShowing,
-                          HexNameRule names = HexNameRule::HexExtension);
+HexLoadResult LoadHexFile(std::string_view fileName, HexSource& source, Buffer& buffer, const DeviceInfo& device,
+                          bool eepromPageShowing, HexNameRule names = HexNameRule::HexExtension);
 
 // The same over an already open stream.
-HexLoadResult LoadHexFile(std::string_view fileName, std::istream& in, Buffer& buffer,
-                          const DeviceInfo& device, bool eepromPageShowing,
-                          HexNameRule names = HexNameRule::HexExtension);
+HexLoadResult LoadHexFile(std::string_view fileName, std::istream& in, Buffer& buffer, const DeviceInfo& device,
+                          bool eepromPageShowing, HexNameRule names = HexNameRule::HexExtension);
 
 // Message texts, exposed for the callers' tests.
 HexMessage ExtensionWarning();

@@ -45,7 +45,7 @@ void RecordBytes::Read(std::string_view line) {
       v = 0;
       allHex = false;
     } else if (lo < 0) {
-      v = static_cast<unsigned>(hi);   // the field ends after one digit
+      v = static_cast<unsigned>(hi);  // the field ends after one digit
       allHex = false;
     } else {
       v = static_cast<unsigned>(hi * 16 + lo);
@@ -54,12 +54,10 @@ void RecordBytes::Read(std::string_view line) {
     sum += v;
   }
   pairs_ = pairs;
-  sound_ = allHex && pairs >= 5 && pairs == 5 + static_cast<std::size_t>(bytes_[0]) &&
-           (sum & 0xFF) == 0;
+  sound_ = allHex && pairs >= 5 && pairs == 5 + static_cast<std::size_t>(bytes_[0]) && (sum & 0xFF) == 0;
 }
 
-void AppendRecord(std::string& out, unsigned address, unsigned type,
-                  std::span<const std::uint8_t> data) {
+void AppendRecord(std::string& out, unsigned address, unsigned type, std::span<const std::uint8_t> data) {
   const unsigned count = static_cast<unsigned>(data.size()) & 0xFF;
   char line[1 + 2 * (5 + 255) + 2];
   char* p = line;

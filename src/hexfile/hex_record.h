@@ -70,7 +70,6 @@ class RecordBytes {
 inline bool IsSound(std::string_view line) { return RecordBytes(line).sound(); }
 
 // Appends ":" count address type data checksum and CR LF, upper case, fixed widths.
-void AppendRecord(std::string& out, unsigned address, unsigned type,
-                  std::span<const std::uint8_t> data);
+void AppendRecord(std::string& out, unsigned address, unsigned type, std::span<const std::uint8_t> data);
 
 }  // namespace vornix::hexrecord

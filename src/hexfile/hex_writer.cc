@@ -38,12 +38,9 @@ void AppendEndRecord(std::string& out) { hexrecord::AppendRecord(out, 0, kEndRec
 
 }  // namespace
 
-HexMessage OverwriteQuestionMessage() {
-  return {" WARNING: File exists ", "Do you want to overwrite the file?", true};
-}
+HexMessage OverwriteQuestionMessage() { return {" WARNING: File exists ", "Do you want to overwrite the file?", true}; }
 
-std::string FormatHexRecords(const Buffer& buffer, const DeviceInfo& device,
-                             bool eepromPageShowing) {
+std::string FormatHexRecords(const Buffer& buffer, const DeviceInfo& device, bool eepromPageShowing) {
   std::string out;
   const int words = buffer.programTop + 1;
   out.reserve(static_cast<std::size_t>(words / kWordsPerRecord + 12) * 45);
@@ -84,9 +81,8 @@ std::string FormatHexRecords(const Buffer& buffer, const DeviceInfo& device,
   return out;
 }
 
-HexSaveResult SaveHexFile(std::string_view fileName, HexSink& sink, const Buffer& buffer,
-                          const DeviceInfo& device, bool eepromPageShowing,
-                          bool confirmOverwrite, const OverwriteQuestion& ask) {
+HexSaveResult SaveHexFile(std::string_view fileName, HexSink& sink, const Buffer& buffer, const DeviceInfo& device,
+                          bool eepromPageShowing, bool confirmOverwrite, const OverwriteQuestion& ask) {
   HexSaveResult result;
   result.fileName = std::string(fileName);  // as the person gave it
   result.confirmOverwrite = confirmOverwrite;

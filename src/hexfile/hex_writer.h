@@ -26,10 +26,10 @@
 #include <string>
 #include <string_view>
 
-#include "buffer/buffer.h"
-#include "device/catalogue.h"
 #include "base/result.h"
 #include "base/runtime_error.h"
+#include "buffer/buffer.h"
+#include "device/catalogue.h"
 #include "hexfile/hex_outcome.h"
 
 namespace vornix {
@@ -37,11 +37,11 @@ namespace vornix {
 // Not a Result: a failed save still changes the name and the overwrite
 // flag, so the error is one member among what the caller applies.
 struct HexSaveResult {
-  std::string fileName;              // the name as given (its case kept)
-  bool confirmOverwrite = false;     // the flag after the save (cleared by OK)
-  bool cancelled = false;            // the person chose Cancel
-  bool written = false;              // the records were written and the file is in place
-  bool becameCurrent = false;        // the file becomes the current file
+  std::string fileName;           // the name as given (its case kept)
+  bool confirmOverwrite = false;  // the flag after the save (cleared by OK)
+  bool cancelled = false;         // the person chose Cancel
+  bool written = false;           // the records were written and the file is in place
+  bool becameCurrent = false;     // the file becomes the current file
   std::optional<RunTimeError> error;
 };
 
@@ -69,12 +69,10 @@ using OverwriteQuestion = std::function<bool(const HexMessage&)>;
 HexMessage OverwriteQuestionMessage();
 
 // The save. fileName is hexFileName as the caller holds it.
-HexSaveResult SaveHexFile(std::string_view fileName, HexSink& sink, const Buffer& buffer,
-                          const DeviceInfo& device, bool eepromPageShowing,
-                          bool confirmOverwrite, const OverwriteQuestion& ask);
+HexSaveResult SaveHexFile(std::string_view fileName, HexSink& sink, const Buffer& buffer, const DeviceInfo& device,
+                          bool eepromPageShowing, bool confirmOverwrite, const OverwriteQuestion& ask);
 
 // The records alone, as text (CR LF line ends).
-std::string FormatHexRecords(const Buffer& buffer, const DeviceInfo& device,
-                             bool eepromPageShowing);
+std::string FormatHexRecords(const Buffer& buffer, const DeviceInfo& device, bool eepromPageShowing);
 
 }  // namespace vornix

@@ -14,8 +14,7 @@ Result<std::istream*, RunTimeError> HexFileSource::Open() {
   return &file_->stream();
 }
 
-HexFileSink::HexFileSink(std::filesystem::path target, FileWriteOps& ops)
-    : target_(std::move(target)), ops_(ops) {}
+HexFileSink::HexFileSink(std::filesystem::path target, FileWriteOps& ops) : target_(std::move(target)), ops_(ops) {}
 
 bool HexFileSink::Exists() const {
   // Only a file can be overwritten: a directory or a device in the way is
@@ -50,20 +49,16 @@ RunTimeError HexFileSink::Abandon() {
   return cause;
 }
 
-std::string HexFileSink::temporaryPath() const {
-  return file_ ? file_->temporaryPath() : std::string();
-}
+std::string HexFileSink::temporaryPath() const { return file_ ? file_->temporaryPath() : std::string(); }
 
-HexLoadResult LoadHexFileAt(const std::filesystem::path& path, std::string_view fileName,
-                            Buffer& buffer, const DeviceInfo& device, bool eepromPageShowing,
-                            HexNameRule names) {
+HexLoadResult LoadHexFileAt(const std::filesystem::path& path, std::string_view fileName, Buffer& buffer,
+                            const DeviceInfo& device, bool eepromPageShowing, HexNameRule names) {
   HexFileSource source(path);
   return LoadHexFile(fileName, source, buffer, device, eepromPageShowing, names);
 }
 
-HexSaveResult SaveHexFileAt(const std::filesystem::path& path, std::string_view fileName,
-                            const Buffer& buffer, const DeviceInfo& device,
-                            bool eepromPageShowing, bool confirmOverwrite,
+HexSaveResult SaveHexFileAt(const std::filesystem::path& path, std::string_view fileName, const Buffer& buffer,
+                            const DeviceInfo& device, bool eepromPageShowing, bool confirmOverwrite,
                             const OverwriteQuestion& ask) {
   HexFileSink sink(path);
   return SaveHexFile(fileName, sink, buffer, device, eepromPageShowing, confirmOverwrite, ask);

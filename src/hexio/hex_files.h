@@ -55,14 +55,13 @@ class HexFileSink final : public HexSink {
 };
 
 // LoadHexFile on the file at `path`; fileName is hexFileName.
-HexLoadResult LoadHexFileAt(const std::filesystem::path& path, std::string_view fileName,
-                            Buffer& buffer, const DeviceInfo& device, bool eepromPageShowing,
+HexLoadResult LoadHexFileAt(const std::filesystem::path& path, std::string_view fileName, Buffer& buffer,
+                            const DeviceInfo& device, bool eepromPageShowing,
                             HexNameRule names = HexNameRule::HexExtension);
 
 // SaveHexFile onto the file at `path`; fileName is hexFileName.
-HexSaveResult SaveHexFileAt(const std::filesystem::path& path, std::string_view fileName,
-                            const Buffer& buffer, const DeviceInfo& device,
-                            bool eepromPageShowing, bool confirmOverwrite,
+HexSaveResult SaveHexFileAt(const std::filesystem::path& path, std::string_view fileName, const Buffer& buffer,
+                            const DeviceInfo& device, bool eepromPageShowing, bool confirmOverwrite,
                             const OverwriteQuestion& ask);
 
 }  // namespace vornix

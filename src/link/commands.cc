@@ -101,8 +101,7 @@ ProgramResult ProgramProgramMemory(LinkPort& link, int blockCount, bool eepromCl
   const std::size_t count = static_cast<std::size_t>(blockCount) * kProgramBlockWords;
   if (blockCount < 0 || words.size() < count) {
     throw std::invalid_argument(
-        fmt::format("program memory: {} blocks need {} words, {} given", blockCount, count,
-                    words.size()));
+        fmt::format("program memory: {} blocks need {} words, {} given", blockCount, count, words.size()));
   }
   SendCommand(link, Command::WriteProgram);
   SendByte(link, static_cast<std::uint8_t>(blockCount));
@@ -158,16 +157,14 @@ std::uint8_t ProgramDataEeprom(LinkPort& link, std::span<const std::uint8_t> byt
   return status;
 }
 
-std::uint8_t ProgramConfigurationWord(LinkPort& link, bool eepromClass, std::uint8_t lo,
-                                      std::uint8_t hi) {
+std::uint8_t ProgramConfigurationWord(LinkPort& link, bool eepromClass, std::uint8_t lo, std::uint8_t hi) {
   SendCommand(link, Command::WriteConfigWord);
   DeviceClassPair(link, eepromClass);
   SendPair(link, lo, hi);
   return static_cast<std::uint8_t>(ReceiveWord(link) & 0xFF);
 }
 
-std::uint8_t ProgramIdLocations(LinkPort& link, bool eepromClass,
-                                const std::array<std::uint16_t, 4>& ids) {
+std::uint8_t ProgramIdLocations(LinkPort& link, bool eepromClass, const std::array<std::uint16_t, 4>& ids) {
   SendCommand(link, Command::WriteIdLocations);
   DeviceClassPair(link, eepromClass);
   for (std::uint16_t id : ids) SendPair(link, static_cast<std::uint8_t>((id & 0xFF) | 0x80), 0xFF);

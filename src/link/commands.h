@@ -71,7 +71,7 @@ constexpr int ProgramBlockCount(int programTop) { return (programTop + 1) / kPro
 constexpr int EepromBlockCount(int eepromSize) { return eepromSize / kEepromBlockBytes; }
 
 // The transfers themselves.
-void SendByte(LinkPort& link, std::uint8_t c);                   // <c>
+void SendByte(LinkPort& link, std::uint8_t c);                    // <c>
 void SendPair(LinkPort& link, std::uint8_t lo, std::uint8_t hi);  // <lo, hi>
 // <code>: the first transfer of every exchange. On a link that is out of step
 // (an earlier exchange failed) it brings the programmer back into step first,
@@ -125,13 +125,11 @@ std::uint8_t ProgramDataEeprom(LinkPort& link, std::span<const std::uint8_t> byt
 
 // <0x0B> DeviceClassPair <lo, hi>, R: R.low. The pair is the caller's (the
 // per-device form of the configuration word belongs to the operation).
-std::uint8_t ProgramConfigurationWord(LinkPort& link, bool eepromClass, std::uint8_t lo,
-                                      std::uint8_t hi);
+std::uint8_t ProgramConfigurationWord(LinkPort& link, bool eepromClass, std::uint8_t lo, std::uint8_t hi);
 
 // <0x10> DeviceClassPair, <(ID AND 0xFF) OR 0x80, 0xFF> for ID0..ID3,
 // 3 x <0xFF, 0xFF>, R: R.low.
-std::uint8_t ProgramIdLocations(LinkPort& link, bool eepromClass,
-                                const std::array<std::uint16_t, 4>& ids);
+std::uint8_t ProgramIdLocations(LinkPort& link, bool eepromClass, const std::array<std::uint16_t, 4>& ids);
 
 // <0x0F>; no answer.
 void DisableCodeProtection(LinkPort& link);
@@ -156,9 +154,7 @@ std::uint16_t ReadFirmwareSerialNumber(LinkPort& link);
 // out in demo mode (nothing is sent then).
 
 // Before the shell: PowerDownProgrammer.
-inline void ShellPowerDown(LinkPort& link, bool statusEnabled) {
-  PowerDownProgrammer(link, statusEnabled);
-}
+inline void ShellPowerDown(LinkPort& link, bool statusEnabled) { PowerDownProgrammer(link, statusEnabled); }
 // After the shell: PulseSelectLine, then on a Bidirectional port the
 // announcement again (the pulse put the firmware back to standard answers).
 // The link is in step afterwards.

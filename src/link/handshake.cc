@@ -46,8 +46,8 @@ const char* WaitName(Wait w) {
 // middle of a bidirectional receive would otherwise leave the lines turned
 // round, and every later byte would go out as 0xFF.
 [[noreturn]] void GiveUp(LinkPort& link, const std::string& why) {
-  link.controlShadow = static_cast<std::uint16_t>(
-      link.controlShadow & ~(kControlStrobe | kControlAutofeed | kControlDirection) & 0xFF);
+  link.controlShadow =
+      static_cast<std::uint16_t>(link.controlShadow & ~(kControlStrobe | kControlAutofeed | kControlDirection) & 0xFF);
   try {
     link.WriteShadow();
   } catch (const CommunicationFailure&) {
@@ -78,8 +78,7 @@ template <bool kThrow>
                                     std::uint8_t* reading);
 
 template <bool kThrow>
-inline bool PollStatus(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wait what,
-                       std::uint8_t* reading) {
+inline bool PollStatus(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wait what, std::uint8_t* reading) {
   const std::uint8_t s = link.io().ReadStatus();
   if ((s & mask) == want) {
     *reading = s;
@@ -91,8 +90,7 @@ inline bool PollStatus(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wai
 // The rest of a wait that the first poll did not end: kept out of line, so
 // that the handshake's common case (a port that answers at once) stays small.
 template <bool kThrow>
-bool PollStatusOn(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wait what,
-                  std::uint8_t* reading) {
+bool PollStatusOn(LinkPort& link, std::uint8_t mask, std::uint8_t want, Wait what, std::uint8_t* reading) {
   PortIo& io = link.io();
   std::uint8_t s = 0;
   LinkClock& clock = link.clock();

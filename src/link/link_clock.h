@@ -104,8 +104,7 @@ class NoSettleClock final : public LinkClock {
 // clock reads.
 class SteppingClock final : public LinkClock {
  public:
-  explicit SteppingClock(std::chrono::microseconds step = std::chrono::milliseconds(10))
-      : step_(step) {}
+  explicit SteppingClock(std::chrono::microseconds step = std::chrono::milliseconds(10)) : step_(step) {}
   LinkTimePoint Now() override {
     now_ += step_;
     ++reads_;

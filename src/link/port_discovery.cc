@@ -38,8 +38,7 @@ PortTable DirectPortTable(const std::filesystem::path& root, const std::array<st
   return table;
 }
 
-bool PreparePort(LinkPort& link, const PortTable& table, int n, PortOpener& opener,
-                 std::string* whyNot) {
+bool PreparePort(LinkPort& link, const PortTable& table, int n, PortOpener& opener, std::string* whyNot) {
   const std::uint16_t base = table.base(n);
   link.dataRegister = base;
   link.statusRegister = static_cast<std::uint16_t>(base + 1);
@@ -58,16 +57,14 @@ bool PreparePort(LinkPort& link, const PortTable& table, int n, PortOpener& open
   // The only read of the control register: the shadow starts from what the
   // port holds, and each bit is cleared with a write of its own.
   link.controlShadow = link.io().ReadControl();
-  for (std::uint8_t bit :
-       {kControlDirection, kControlIrqEnable, kControlStrobe, kControlAutofeed}) {
+  for (std::uint8_t bit : {kControlDirection, kControlIrqEnable, kControlStrobe, kControlAutofeed}) {
     link.controlShadow = static_cast<std::uint16_t>(link.controlShadow & ~bit & 0xFF);
     link.WriteShadow();
   }
   return true;
 }
 
-bool AutoDetectPort(LinkPort& link, const PortTable& table, PortOpener& opener,
-                    std::string* whyNot) {
+bool AutoDetectPort(LinkPort& link, const PortTable& table, PortOpener& opener, std::string* whyNot) {
   link.probeFailed = kProbeFailedMark;
   for (int n = 1; n <= 3; ++n) {
     if (table.base(n) == 0) continue;
@@ -82,8 +79,8 @@ bool AutoDetectPort(LinkPort& link, const PortTable& table, PortOpener& opener,
   return false;
 }
 
-PortSelection SelectPort(LinkPort& link, const PortTable& table, std::uint16_t portChoice,
-                         PortOpener& opener, std::string* whyNot) {
+PortSelection SelectPort(LinkPort& link, const PortTable& table, std::uint16_t portChoice, PortOpener& opener,
+                         std::string* whyNot) {
   if (portChoice >= 1 && portChoice <= 3) {
     const int n = portChoice;
     if (table.base(n) == 0) return PortSelection::NonExistentPort;
@@ -95,8 +92,7 @@ PortSelection SelectPort(LinkPort& link, const PortTable& table, std::uint16_t p
     return ProbeProgrammer(link) ? PortSelection::Linked : PortSelection::CommunicationError;
   }
   if (portChoice == kPortChoiceAuto) {
-    return AutoDetectPort(link, table, opener, whyNot) ? PortSelection::Linked
-                                                       : PortSelection::CommunicationError;
+    return AutoDetectPort(link, table, opener, whyNot) ? PortSelection::Linked : PortSelection::CommunicationError;
   }
   // 236, or any other number the command line could not have produced.
   return PortSelection::NonExistentPort;
@@ -110,18 +106,16 @@ CommunicationErrorChoice ChoiceFromForm(std::uint16_t& autoDetectRequested, bool
   return demoMode ? CommunicationErrorChoice::Demo : CommunicationErrorChoice::Exit;
 }
 
-CommunicationErrorOutcome RunCommunicationErrorLoop(
-    LinkPort& link, const PortTable& table, PortOpener& opener,
-    const std::function<CommunicationErrorChoice()>& ask, std::string* whyNot) {
+CommunicationErrorOutcome RunCommunicationErrorLoop(LinkPort& link, const PortTable& table, PortOpener& opener,
+                                                    const std::function<CommunicationErrorChoice()>& ask,
+                                                    std::string* whyNot) {
   for (;;) {
     switch (ask()) {
       case CommunicationErrorChoice::AutoDetect:
         if (AutoDetectPort(link, table, opener, whyNot)) return CommunicationErrorOutcome::Linked;
         break;
-      case CommunicationErrorChoice::Demo:
-        return CommunicationErrorOutcome::Demo;
-      case CommunicationErrorChoice::Exit:
-        return CommunicationErrorOutcome::Exit;
+      case CommunicationErrorChoice::Demo: return CommunicationErrorOutcome::Demo;
+      case CommunicationErrorChoice::Exit: return CommunicationErrorOutcome::Exit;
     }
   }
 }
@@ -148,10 +142,8 @@ std::string DetectPortType(LinkPort& link, bool demoMode, bool statusEnabled) {
   return kPortTypeStandard;
 }
 
-StartUpResult StartUpLink(LinkPort& link, const PortTable& table, std::uint16_t portChoice,
-                          PortOpener& opener,
-                          const std::function<CommunicationErrorChoice()>& ask,
-                          bool statusEnabled) {
+StartUpResult StartUpLink(LinkPort& link, const PortTable& table, std::uint16_t portChoice, PortOpener& opener,
+                          const std::function<CommunicationErrorChoice()>& ask, bool statusEnabled) {
   StartUpResult result;
   PortSelection selection = SelectPort(link, table, portChoice, opener, &result.whyNot);
   if (selection == PortSelection::NonExistentPort) {
@@ -175,15 +167,9 @@ StartUpResult StartUpLink(LinkPort& link, const PortTable& table, std::uint16_t 
       }
     }
     switch (RunCommunicationErrorLoop(link, table, opener, ask, &result.whyNot)) {
-      case CommunicationErrorOutcome::Linked:
-        selection = PortSelection::Linked;
-        break;
-      case CommunicationErrorOutcome::Demo:
-        result.outcome = StartUpOutcome::Demo;
-        return result;
-      case CommunicationErrorOutcome::Exit:
-        result.outcome = StartUpOutcome::Exit;
-        return result;
+      case CommunicationErrorOutcome::Linked: selection = PortSelection::Linked; break;
+      case CommunicationErrorOutcome::Demo: result.outcome = StartUpOutcome::Demo; return result;
+      case CommunicationErrorOutcome::Exit: result.outcome = StartUpOutcome::Exit; return result;
     }
   }
 }

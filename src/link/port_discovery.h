@@ -23,9 +23,7 @@ namespace vornix {
 struct PortTable {
   std::array<std::uint16_t, 3> lptBase{};
   std::array<int, 3> parport{-1, -1, -1};  // -1: not known (direct I/O, simulator)
-  std::uint16_t base(int lptNumber) const {
-    return lptBase[static_cast<std::size_t>(lptNumber - 1)];
-  }
+  std::uint16_t base(int lptNumber) const { return lptBase[static_cast<std::size_t>(lptNumber - 1)]; }
   // parport<N> of LPTn; LPTn-1 when the table does not say.
   int parportIndex(int lptNumber) const {
     if (lptNumber < 1 || lptNumber > 3) return lptNumber - 1;
@@ -74,16 +72,14 @@ inline constexpr const char* kPortTypeStandard = "     STANDARD";
 // shadow and clears bits 5, 4, 0 and 1 with one control write each, in that
 // order. Returns false, leaving the link detached, when the port cannot be
 // opened (the reason in *whyNot); the addresses and lptNumber are set anyway.
-bool PreparePort(LinkPort& link, const PortTable& table, int n, PortOpener& opener,
-                 std::string* whyNot = nullptr);
+bool PreparePort(LinkPort& link, const PortTable& table, int n, PortOpener& opener, std::string* whyNot = nullptr);
 
 // For LPT1..LPT3 in order, skipping base 0: PreparePort, write 0 to the data
 // register, PulseSelectLine, ProbeProgrammer; stops at the first success.
 // A port that cannot be opened counts as a failed attempt. Returns true on
 // success; otherwise probeFailed is 170 and the link is left on the last
 // port tried.
-bool AutoDetectPort(LinkPort& link, const PortTable& table, PortOpener& opener,
-                    std::string* whyNot = nullptr);
+bool AutoDetectPort(LinkPort& link, const PortTable& table, PortOpener& opener, std::string* whyNot = nullptr);
 
 enum class PortSelection {
   Linked,              // a probe succeeded: go on to DetectPortType
@@ -94,8 +90,8 @@ enum class PortSelection {
 // The port choice of start-up: an explicit port (PreparePort, PulseSelectLine,
 // ProbeProgrammer, without the data write of the automatic attempt), 236, or
 // AutoDetectPort for 0.
-PortSelection SelectPort(LinkPort& link, const PortTable& table, std::uint16_t portChoice,
-                         PortOpener& opener, std::string* whyNot = nullptr);
+PortSelection SelectPort(LinkPort& link, const PortTable& table, std::uint16_t portChoice, PortOpener& opener,
+                         std::string* whyNot = nullptr);
 
 // The person's answer on the communication-error form.
 enum class CommunicationErrorChoice { AutoDetect, Demo, Exit };
@@ -115,9 +111,9 @@ enum class CommunicationErrorOutcome {
 // on AUTO-DETECT runs AutoDetectPort, asking again while it fails. No count
 // limit: it ends on a successful probe, DEMO or EXIT. `whyNot` receives the
 // latest reason a port could not be opened.
-CommunicationErrorOutcome RunCommunicationErrorLoop(
-    LinkPort& link, const PortTable& table, PortOpener& opener,
-    const std::function<CommunicationErrorChoice()>& ask, std::string* whyNot = nullptr);
+CommunicationErrorOutcome RunCommunicationErrorLoop(LinkPort& link, const PortTable& table, PortOpener& opener,
+                                                    const std::function<CommunicationErrorChoice()>& ask,
+                                                    std::string* whyNot = nullptr);
 
 // After a successful probe: PulseSelectLine; unless portMode is ForcedStandard,
 // the read-back test (data 0, direction in, settle, read, direction out); only
@@ -146,9 +142,7 @@ struct StartUpResult {
 // but then stalls the announcement is treated as a failed probe (select line
 // pulsed, probeFailed 170, the form asked again). The splash form is the
 // caller's, when the outcome is Linked.
-StartUpResult StartUpLink(LinkPort& link, const PortTable& table, std::uint16_t portChoice,
-                          PortOpener& opener,
-                          const std::function<CommunicationErrorChoice()>& ask,
-                          bool statusEnabled);
+StartUpResult StartUpLink(LinkPort& link, const PortTable& table, std::uint16_t portChoice, PortOpener& opener,
+                          const std::function<CommunicationErrorChoice()>& ask, bool statusEnabled);
 
 }  // namespace vornix

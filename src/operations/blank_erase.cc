@@ -83,7 +83,8 @@ Outcome BlankCheckDevice(Session& s, Operator& op, Memory memory) {
     if (!(r.blankStatus == StatusBlank && r.configAreaNotBlank == 0 && r.eepromNotBlank == 0))
       run.outcome.ending = Ending::Failed;
     if (r.blankStatus == StatusFailed) run.Fail({.area = Area::ProgramMemory}, AreaFailure::NotBlank);
-    for (AreaDifference& d : NotBlankConfigArea(r.deviceConfig, run.device)) run.Fail(std::move(d), AreaFailure::NotBlank);
+    for (AreaDifference& d : NotBlankConfigArea(r.deviceConfig, run.device))
+      run.Fail(std::move(d), AreaFailure::NotBlank);
     if (r.eepromNotBlank == kAreaFlagged) run.Fail(*run.Seen(Area::DataEeprom), AreaFailure::NotBlank);
     if (r.configAreaNotBlank != 0 || r.eepromNotBlank != 0 || r.blankStatus == StatusFailed) {
       run.op.Beep();

@@ -10,9 +10,7 @@ namespace vornix {
 
 namespace {
 
-int AreaSize(const Buffer& b, Memory memory) {
-  return memory == Memory::Program ? b.programTop + 1 : b.eepromSize;
-}
+int AreaSize(const Buffer& b, Memory memory) { return memory == Memory::Program ? b.programTop + 1 : b.eepromSize; }
 std::uint16_t BufferValue(const Buffer& b, Memory memory, int a) {
   const auto i = static_cast<std::size_t>(a);
   return static_cast<std::uint16_t>(memory == Memory::Program ? b.program[i] : b.eeprom[i]);
@@ -47,8 +45,7 @@ int FillMismatchList(Buffer& b, Memory memory) {
   return count;
 }
 
-std::string CompareLine(Memory memory, int address, std::uint16_t bufferValue, std::uint16_t deviceValue,
-                        bool marked) {
+std::string CompareLine(Memory memory, int address, std::uint16_t bufferValue, std::uint16_t deviceValue, bool marked) {
   std::string line = memory == Memory::Program
                          ? fmt::format(" {:04X}:    {:04X}    {:04X}", address, bufferValue, deviceValue)
                          : fmt::format(" {:04X}:     {:02X}      {:02X}", address, bufferValue, deviceValue);
@@ -56,8 +53,7 @@ std::string CompareLine(Memory memory, int address, std::uint16_t bufferValue, s
   return line;
 }
 
-std::array<std::string, kCompareLines> CompareLines(const Buffer& b, Memory memory, bool errorsOnly,
-                                                     int scrollValue) {
+std::array<std::string, kCompareLines> CompareLines(const Buffer& b, Memory memory, bool errorsOnly, int scrollValue) {
   std::array<std::string, kCompareLines> lines;
   const int size = AreaSize(b, memory);
   const std::int16_t* list = memory == Memory::Program ? b.programMismatch.data() : b.eepromMismatch.data();

@@ -54,14 +54,13 @@ int FillMismatchList(Buffer& buffer, Memory memory);
 
 // One line: " AAAA:    BBBB    DDDD" (program) or " AAAA:     BB      DD"
 // (data EEPROM), with the marker when `marked`.
-std::string CompareLine(Memory memory, int address, std::uint16_t bufferValue, std::uint16_t deviceValue,
-                        bool marked);
+std::string CompareLine(Memory memory, int address, std::uint16_t bufferValue, std::uint16_t deviceValue, bool marked);
 
 // Label1..Label16 for the scroll bar's value. All lines: addresses value+i,
 // marked where buffer and part differ. Errors only: the addresses of list
 // entries value+i, every one marked, a sentinel entry an empty line. Lines
 // past the area are empty.
 std::array<std::string, kCompareLines> CompareLines(const Buffer& buffer, Memory memory, bool errorsOnly,
-                                                     int scrollValue);
+                                                    int scrollValue);
 
 }  // namespace vornix

@@ -20,8 +20,7 @@ ConfigPair ConfigWordPair(std::uint32_t config, const DeviceInfo& device) {
   switch (device.configTransfer) {
     case ConfigTransfer::AsIs:
       return {static_cast<std::uint8_t>(config & 0xFF), static_cast<std::uint8_t>(config / 256)};
-    case ConfigTransfer::Bit7Set:
-      return {static_cast<std::uint8_t>((config & 0xBF) | 0x80), 0xFF};
+    case ConfigTransfer::Bit7Set: return {static_cast<std::uint8_t>((config & 0xBF) | 0x80), 0xFF};
     case ConfigTransfer::Bits76Set: break;
   }
   return {static_cast<std::uint8_t>((config & 0xFF) | 0xC0), 0xFF};
@@ -48,8 +47,7 @@ void WriteConfigWordExchange(Run& run) {
   run.results().programStatus = ProgramConfigurationWord(run.link(), IsEepromClass(run.device), pair.lo, pair.hi);
   // These parts have no bit 6; an erased word cannot read back as sent, so
   // the programmer's failure for it means nothing.
-  if (run.device.configTransfer == ConfigTransfer::Bit7Set && config == kErasedConfig)
-    run.results().programStatus = 0;
+  if (run.device.configTransfer == ConfigTransfer::Bit7Set && config == kErasedConfig) run.results().programStatus = 0;
 }
 
 void VerifyConfigBits(Run& run) {

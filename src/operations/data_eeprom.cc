@@ -51,9 +51,9 @@ void ReportEepromError(Run& run) {
   for (std::size_t a = 0; a < bytes.size(); ++a) {
     if (b.deviceEeprom[a] == b.eeprom[a]) continue;
     run.op.Beep();
-    run.op.Message(std::string(kProgrammingErrorTitle),
-                   EepromErrorText(static_cast<int>(a), static_cast<std::uint16_t>(b.eeprom[a]), bytes[a],
-                                   run.s.newline));
+    run.op.Message(
+        std::string(kProgrammingErrorTitle),
+        EepromErrorText(static_cast<int>(a), static_cast<std::uint16_t>(b.eeprom[a]), bytes[a], run.s.newline));
     return;
   }
 }

@@ -99,7 +99,8 @@ std::vector<AreaDifference> NotBlankConfigArea(const DeviceConfigImage& part, co
 
 AreaDifference NotBlankEeprom(std::span<const std::uint8_t> part) {
   AreaDifference d{.area = Area::DataEeprom, .failure = AreaFailure::NotBlank};
-  for (std::size_t a = 0; a < part.size(); ++a) Count(d, 0x2100 + static_cast<int>(a), 0xFF, part[a], 0xFF, 0xFF, part[a]);
+  for (std::size_t a = 0; a < part.size(); ++a)
+    Count(d, 0x2100 + static_cast<int>(a), 0xFF, part[a], 0xFF, 0xFF, part[a]);
   return d;
 }
 

@@ -71,9 +71,9 @@ struct WordDifference {
 struct AreaDifference {
   Area area = Area::ProgramMemory;
   AreaFailure failure = AreaFailure::Verify;
-  int compared = 0;    // words compared
-  int bitsToRise = 0;  // 0 in the part, 1 in the buffer (an EPROM cell cannot do it)
-  int bitsToFall = 0;  // 1 in the part, 0 in the buffer
+  int compared = 0;                        // words compared
+  int bitsToRise = 0;                      // 0 in the part, 1 in the buffer (an EPROM cell cannot do it)
+  int bitsToFall = 0;                      // 1 in the part, 0 in the buffer
   std::vector<WordDifference> words = {};  // in address order
   bool operator==(const AreaDifference&) const = default;
 };

@@ -56,8 +56,10 @@ bool MayProgram(Run& run) {
         run.Hint(KeyHint::Program, false);
         run.outcome.ending = Ending::DeclinedPatch;
         // What the pre-check found, for the front end to list.
-        if (r.blankStatus == StatusFailed) run.outcome.failed.push_back({.area = Area::ProgramMemory, .failure = AreaFailure::NotBlank});
-        for (AreaDifference& d : NotBlankConfigArea(r.deviceConfig, run.device)) run.outcome.failed.push_back(std::move(d));
+        if (r.blankStatus == StatusFailed)
+          run.outcome.failed.push_back({.area = Area::ProgramMemory, .failure = AreaFailure::NotBlank});
+        for (AreaDifference& d : NotBlankConfigArea(r.deviceConfig, run.device))
+          run.outcome.failed.push_back(std::move(d));
         return false;
       }
     }

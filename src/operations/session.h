@@ -21,7 +21,7 @@ inline constexpr std::uint8_t kAreaFlagged = 75;
 
 // Bits of configAreaMismatch and configAreaNotBlank.
 namespace config_area {
-inline constexpr std::uint8_t kId0 = 0x01;  // ID k is kId0 << k
+inline constexpr std::uint8_t kId0 = 0x01;   // ID k is kId0 << k
 inline constexpr std::uint8_t kRsv0 = 0x10;  // RSV k is kRsv0 << k
 inline constexpr std::uint8_t kConfigWord = 0x80;
 inline constexpr std::uint8_t kIdBits = 0x0F;
@@ -40,10 +40,10 @@ struct OperationResults {
   std::uint8_t configAreaNotBlank = 0;  // config_area bits
   int smartTopBlock = 0;                // -1 nothing differs, 0 when the algorithm is off
   std::uint8_t highestIteration = 0;
-  std::string iterationText;            // what lblProgrammingIterationN shows
+  std::string iterationText;  // what lblProgrammingIterationN shows
   bool configAfterFailure = false;
-  int mismatchCount = 0;                // real entries of the last compare list
-  DeviceConfigImage deviceConfig;       // DeviceConfigImage of the last ReadConfigArea
+  int mismatchCount = 0;           // real entries of the last compare list
+  DeviceConfigImage deviceConfig;  // DeviceConfigImage of the last ReadConfigArea
 };
 
 struct Session {

@@ -8,20 +8,22 @@
 namespace vornix {
 
 std::string CommunicationFailureText(std::string_view doing, std::string_view newline) {
-  return fmt::format("The programmer stopped answering while {}.{}Check the cable and the programmer's power.",
-                     doing, newline);
+  return fmt::format("The programmer stopped answering while {}.{}Check the cable and the programmer's power.", doing,
+                     newline);
 }
 
 std::string ProgramMemoryErrorText(int address, std::uint16_t bufferWord, std::uint16_t deviceWord,
                                    std::string_view newline) {
-  return fmt::format("       [PROGRAM MEMORY area]{0}{0} ADDRESS:     BUFFER:     DEVICE:{0}   {1:04X}        {2:04X}        {3:04X}",
-                     newline, address, bufferWord, deviceWord);
+  return fmt::format(
+      "       [PROGRAM MEMORY area]{0}{0} ADDRESS:     BUFFER:     DEVICE:{0}   {1:04X}        {2:04X}        {3:04X}",
+      newline, address, bufferWord, deviceWord);
 }
 
-std::string EepromErrorText(int address, std::uint16_t bufferByte, std::uint8_t deviceByte,
-                            std::string_view newline) {
-  return fmt::format("        [DATA EEPROM area]{0}{0} ADDRESS:     BUFFER:     DEVICE:{0}    {1:02X}          {2:02X}          {3:02X}",
-                     newline, address, bufferByte, deviceByte);
+std::string EepromErrorText(int address, std::uint16_t bufferByte, std::uint8_t deviceByte, std::string_view newline) {
+  return fmt::format(
+      "        [DATA EEPROM area]{0}{0} ADDRESS:     BUFFER:     DEVICE:{0}    {1:02X}          {2:02X}          "
+      "{3:02X}",
+      newline, address, bufferByte, deviceByte);
 }
 
 std::string DeviceIdText(const DeviceConfigImage& image) {
@@ -30,14 +32,12 @@ std::string DeviceIdText(const DeviceConfigImage& image) {
   return text;
 }
 
-std::string IdAreaErrorText(std::string_view bufferIds, std::string_view deviceIds,
-                            std::string_view newline) {
-  return fmt::format("             [ID area]{0}{0}       Buffer ID = {1}{0}       Device ID = {2}", newline,
-                     bufferIds, deviceIds);
+std::string IdAreaErrorText(std::string_view bufferIds, std::string_view deviceIds, std::string_view newline) {
+  return fmt::format("             [ID area]{0}{0}       Buffer ID = {1}{0}       Device ID = {2}", newline, bufferIds,
+                     deviceIds);
 }
 
-std::string IdDiscrepancyText(std::string_view bufferIds, std::string_view deviceIds,
-                              std::string_view newline) {
+std::string IdDiscrepancyText(std::string_view bufferIds, std::string_view deviceIds, std::string_view newline) {
   return fmt::format("     Buffer ID = {1}{0}     Device ID = {2}", newline, bufferIds, deviceIds);
 }
 
@@ -46,30 +46,25 @@ std::string CodeProtectedLine(std::string_view deviceName) {
 }
 
 std::string CodeProtectedWarning(std::string_view deviceName, std::string_view newline) {
-  return fmt::format("               PIC{} is code-protected.{}This function is not available for a code-protected part.",
-                     deviceName, newline);
+  return fmt::format(
+      "               PIC{} is code-protected.{}This function is not available for a code-protected part.", deviceName,
+      newline);
 }
 
-std::string ProgramSuccessText(std::string_view caption, const OperationResults& results,
-                               std::string_view newline) {
+std::string ProgramSuccessText(std::string_view caption, const OperationResults& results, std::string_view newline) {
   const bool noIterationLine = results.highestIteration == 1 || results.iterationText == "--";
   const std::string tail =
       noIterationLine ? std::string(4, ' ')
-                      : fmt::format("{0}{0}Highest programming iteration reached ={1}", newline,
-                                    results.iterationText);
+                      : fmt::format("{0}{0}Highest programming iteration reached ={1}", newline, results.iterationText);
   return fmt::format("     PIC{} programmed successfully.{}", caption, tail);
 }
 
-std::string VerifySuccessText(std::string_view caption) {
-  return fmt::format("PIC{} verified successfully.", caption);
-}
+std::string VerifySuccessText(std::string_view caption) { return fmt::format("PIC{} verified successfully.", caption); }
 
-std::string BlankCheckSuccessText(std::string_view caption) {
-  return fmt::format("PIC{} is fully erased.", caption);
-}
+std::string BlankCheckSuccessText(std::string_view caption) { return fmt::format("PIC{} is fully erased.", caption); }
 
-std::string ConfigDiscrepancyText(std::uint32_t bufferWord, std::uint32_t deviceWord,
-                                  const DeviceInfo& device, std::string_view newline) {
+std::string ConfigDiscrepancyText(std::uint32_t bufferWord, std::uint32_t deviceWord, const DeviceInfo& device,
+                                  std::string_view newline) {
   const ConfigWordTexts b = ConfigWordText(bufferWord, device);
   const ConfigWordTexts d = ConfigWordText(deviceWord, device);
   std::string text = fmt::format("             Buffer:        Device:{0}{0}", newline);

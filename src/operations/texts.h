@@ -18,8 +18,7 @@ namespace vornix {
 // Titles.
 inline constexpr std::string_view kCommunicationFailureTitle = "COMMUNICATION FAILURE";
 inline constexpr std::string_view kProgrammingErrorTitle = "  WARNING:  PROGRAMMING ERROR!  ";
-inline constexpr std::string_view kConfigProgrammingErrorTitle =
-    "  WARNING:  PROGRAMMING ERROR!               ";
+inline constexpr std::string_view kConfigProgrammingErrorTitle = "  WARNING:  PROGRAMMING ERROR!               ";
 inline constexpr std::string_view kConfigDiscrepancyTitle = "  WARNING:  Configuration Bits Discrepancy!  ";
 inline constexpr std::string_view kIdDiscrepancyTitle = "  WARNING:  ID Discrepancy!  ";
 inline constexpr std::string_view kWarningTitle = "WARNING";
@@ -52,18 +51,15 @@ std::string CommunicationFailureText(std::string_view doing, std::string_view ne
 std::string ProgramMemoryErrorText(int address, std::uint16_t bufferWord, std::uint16_t deviceWord,
                                    std::string_view newline);
 // The first data EEPROM byte that did not take.
-std::string EepromErrorText(int address, std::uint16_t bufferByte, std::uint8_t deviceByte,
-                            std::string_view newline);
+std::string EepromErrorText(int address, std::uint16_t bufferByte, std::uint8_t deviceByte, std::string_view newline);
 
 // d0d1d2d3: the last two hex digits of each device ID word AND 0x3F7F.
 std::string DeviceIdText(const DeviceConfigImage& image);
 // The ID area's programming error (after a full programming run and after
 // Program ID Only): "[ID area]", the buffer's and the part's ID texts.
-std::string IdAreaErrorText(std::string_view bufferIds, std::string_view deviceIds,
-                            std::string_view newline);
+std::string IdAreaErrorText(std::string_view bufferIds, std::string_view deviceIds, std::string_view newline);
 // Verify ID Only's discrepancy.
-std::string IdDiscrepancyText(std::string_view bufferIds, std::string_view deviceIds,
-                              std::string_view newline);
+std::string IdDiscrepancyText(std::string_view bufferIds, std::string_view deviceIds, std::string_view newline);
 
 // Form SE's line: "PIC" + name + " IS CODE-PROTECTED", two leading blanks for
 // a five-character name, one otherwise.
@@ -72,16 +68,15 @@ std::string CodeProtectedLine(std::string_view deviceName);
 std::string CodeProtectedWarning(std::string_view deviceName, std::string_view newline);
 
 // The success messages; `caption` is the device's caption in the device list.
-std::string ProgramSuccessText(std::string_view caption, const OperationResults& results,
-                               std::string_view newline);
+std::string ProgramSuccessText(std::string_view caption, const OperationResults& results, std::string_view newline);
 std::string VerifySuccessText(std::string_view caption);
 std::string BlankCheckSuccessText(std::string_view caption);
 
 // The configuration-word discrepancy: the header, an empty line, then one
 // line per field whose text differs between the buffer's word and the
 // part's (the code-protect line last and without a line break).
-std::string ConfigDiscrepancyText(std::uint32_t bufferWord, std::uint32_t deviceWord,
-                                  const DeviceInfo& device, std::string_view newline);
+std::string ConfigDiscrepancyText(std::uint32_t bufferWord, std::uint32_t deviceWord, const DeviceInfo& device,
+                                  std::string_view newline);
 // The same explaining a failed programming: "[Configuration Bits]" first.
 std::string ConfigProgrammingErrorText(std::string_view discrepancy, std::string_view newline);
 

@@ -9,8 +9,7 @@
 
 namespace vornix {
 
-std::uint8_t ConfigWordMismatch(std::uint32_t bufferWord, std::uint16_t deviceWord,
-                                const DeviceInfo& device) {
+std::uint8_t ConfigWordMismatch(std::uint32_t bufferWord, std::uint16_t deviceWord, const DeviceInfo& device) {
   if (!device.verifyMask) return 0;
   const std::uint32_t mask = *device.verifyMask;
   return (deviceWord & mask) != (bufferWord & mask) ? config_area::kConfigWord : 0;

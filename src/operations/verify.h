@@ -15,8 +15,7 @@ namespace vornix {
 
 // Bit 0x80 when the words differ under the device's verify mask; 0 for a
 // device without a mask.
-std::uint8_t ConfigWordMismatch(std::uint32_t bufferWord, std::uint16_t deviceWord,
-                                const DeviceInfo& device);
+std::uint8_t ConfigWordMismatch(std::uint32_t bufferWord, std::uint16_t deviceWord, const DeviceInfo& device);
 // The ID and reserved bits of configAreaMismatch: only the low seven bits of
 // each word take part.
 std::uint8_t IdReservedMismatch(const Buffer& buffer, const DeviceConfigImage& image);

@@ -1,7 +1,5 @@
 #include "platform/atomic_file.h"
 
-#include "platform/input_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,9 +8,11 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
-#include <stdexcept>
 #include <ostream>
+#include <stdexcept>
 #include <streambuf>
+
+#include "platform/input_file.h"
 
 namespace vornix {
 namespace {
@@ -277,16 +277,14 @@ const std::string& AtomicFile::temporaryPath() const {
   return state_ ? state_->temp : none;
 }
 
-Result<void, RunTimeError> ReplaceFileContents(std::string_view path, std::string_view contents,
-                                               FileWriteOps& ops) {
+Result<void, RunTimeError> ReplaceFileContents(std::string_view path, std::string_view contents, FileWriteOps& ops) {
   auto file = AtomicFile::Open(path, ops);
   if (!file) return Fail(file.error());
   if (auto written = file->Write(contents); !written) return written;
   return file->Commit();
 }
 
-std::optional<RunTimeError> WriteFileAtomically(std::string_view path, std::string_view contents,
-                                                FileWriteOps& ops) {
+std::optional<RunTimeError> WriteFileAtomically(std::string_view path, std::string_view contents, FileWriteOps& ops) {
   auto done = ReplaceFileContents(path, contents, ops);
   if (!done) return done.error();
   return std::nullopt;

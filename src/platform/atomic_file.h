@@ -53,8 +53,7 @@ class AtomicFile {
  public:
   // Starts replacing (or creating) the file at `path`: checks the target and
   // creates the temporary file.
-  static Result<AtomicFile, RunTimeError> Open(std::string_view path,
-                                               FileWriteOps& ops = RealFileWriteOps());
+  static Result<AtomicFile, RunTimeError> Open(std::string_view path, FileWriteOps& ops = RealFileWriteOps());
 
   AtomicFile(AtomicFile&&) noexcept;
   AtomicFile& operator=(AtomicFile&&) noexcept;
@@ -101,10 +100,8 @@ Result<void, RunTimeError> ReplaceFileContents(std::string_view path, std::strin
 
 // The same in the older shape (the error, or nothing on success), for callers
 // that have not moved to Result yet.
-std::optional<RunTimeError> WriteFileAtomically(std::string_view path, std::string_view contents,
-                                                FileWriteOps& ops);
-inline std::optional<RunTimeError> WriteFileAtomically(std::string_view path,
-                                                       std::string_view contents) {
+std::optional<RunTimeError> WriteFileAtomically(std::string_view path, std::string_view contents, FileWriteOps& ops);
+inline std::optional<RunTimeError> WriteFileAtomically(std::string_view path, std::string_view contents) {
   return WriteFileAtomically(path, contents, RealFileWriteOps());
 }
 

@@ -149,8 +149,7 @@ Failed<RunTimeError> FromErrno(int err) { return Fail(RunTimeErrorFromErrno(err)
 
 // Resolves the first `count` components of `parts` as directories (starting
 // at "/" for an absolute path, at "" for a relative one).
-Result<std::string, RunTimeError> ResolveDirectories(bool absolute,
-                                                     const std::vector<std::string>& parts,
+Result<std::string, RunTimeError> ResolveDirectories(bool absolute, const std::vector<std::string>& parts,
                                                      std::size_t count) {
   std::string dir = absolute ? "/" : "";
   for (std::size_t i = 0; i < count; ++i) {
@@ -252,7 +251,7 @@ Result<FileInfo, RunTimeError> GetFileInfo(std::string_view path) {
   ::close(fd);
   if (rc != 0) return FromErrno(err);
   if (S_ISDIR(st.st_mode)) return FromErrno(EISDIR);
-  std::tm tm {};
+  std::tm tm{};
   const std::time_t t = st.st_mtime;
   if (!::localtime_r(&t, &tm)) return FromErrno(EOVERFLOW);
   FileInfo info;
@@ -268,14 +267,12 @@ Result<FileInfo, RunTimeError> GetFileInfo(std::string_view path) {
 
 namespace {
 
-Result<std::vector<std::string>, RunTimeError> ListEntries(std::string_view directory,
-                                                           bool wantDirectories,
+Result<std::vector<std::string>, RunTimeError> ListEntries(std::string_view directory, bool wantDirectories,
                                                            std::string_view pattern) {
   const auto dir = ResolveCaseBlind(directory);
   if (!dir) {
     // The listing's own directory is a path.
-    if (dir.error().number == runtime_error::kFileNotFound)
-      return Failure(runtime_error::kPathNotFound);
+    if (dir.error().number == runtime_error::kFileNotFound) return Failure(runtime_error::kPathNotFound);
     return Fail(dir.error());
   }
   DirEntries entries = ReadDirectory(*dir);
@@ -316,8 +313,7 @@ bool IsUnder(std::string_view path, std::string_view prefix) {
 
 }  // namespace
 
-Result<std::vector<std::string>, RunTimeError> ListFiles(std::string_view directory,
-                                                         std::string_view pattern) {
+Result<std::vector<std::string>, RunTimeError> ListFiles(std::string_view directory, std::string_view pattern) {
   return ListEntries(directory, false, pattern);
 }
 
@@ -334,8 +330,7 @@ std::vector<std::string> DrivesFromMounts(std::string_view mounts) {
     std::string device, mountPoint;
     if (!(fields >> device >> mountPoint)) continue;
     const std::string point = Unescape(mountPoint);
-    if (IsUnder(point, "/media/") || IsUnder(point, "/run/media/") || IsUnder(point, "/mnt/"))
-      drives.push_back(point);
+    if (IsUnder(point, "/media/") || IsUnder(point, "/run/media/") || IsUnder(point, "/mnt/")) drives.push_back(point);
   }
   std::sort(drives.begin(), drives.end());
   drives.erase(std::unique(drives.begin(), drives.end()), drives.end());

@@ -60,8 +60,7 @@ Result<FileInfo, RunTimeError> GetFileInfo(std::string_view path);
 // The files (regular files, or links to them) in `directory` that match
 // `pattern`, sorted case-blind. Names beginning with "." are hidden files
 // and not listed.
-Result<std::vector<std::string>, RunTimeError> ListFiles(std::string_view directory,
-                                                         std::string_view pattern);
+Result<std::vector<std::string>, RunTimeError> ListFiles(std::string_view directory, std::string_view pattern);
 // The subdirectories of `directory`, sorted case-blind, without "." and
 // ".." and hidden ones.
 Result<std::vector<std::string>, RunTimeError> ListSubdirectories(std::string_view directory);

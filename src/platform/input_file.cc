@@ -62,8 +62,7 @@ RunTimeError IsADirectoryError(const std::string& path) {
 }
 
 RunTimeError NotARegularFileError(const std::string& path) {
-  return {runtime_error::kPathFileAccessError,
-          fmt::format("{} is not a regular file.", ShownName(path))};
+  return {runtime_error::kPathFileAccessError, fmt::format("{} is not a regular file.", ShownName(path))};
 }
 
 Result<int, RunTimeError> OpenRegularFile(const std::string& path) {

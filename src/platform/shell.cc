@@ -37,7 +37,7 @@ Result<int, RunTimeError> RunShell() { return RunShell(ShellPath(::secure_getenv
 
 Result<int, RunTimeError> RunShell(const std::string& shell) {
   int exitStatus = 0;
-  termios savedModes {};
+  termios savedModes{};
   const bool haveTerminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &savedModes) == 0;
 
   // The child tells us through this pipe why exec failed; a successful exec
@@ -46,7 +46,8 @@ Result<int, RunTimeError> RunShell(const std::string& shell) {
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return Fail(RunTimeErrorFromErrno(errno));
 
   // As system() does: the keyboard's signals are the shell's while it runs.
-  struct sigaction ignore {}, oldInt {}, oldQuit {};
+  struct sigaction ignore {
+  }, oldInt{}, oldQuit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGINT, &ignore, &oldInt);
@@ -95,8 +96,7 @@ Result<int, RunTimeError> RunShell(const std::string& shell) {
     do w = ::waitpid(pid, &status, 0);
     while (w < 0 && errno == EINTR);
     if (w == pid && !startErr)
-      exitStatus = WIFEXITED(status) ? WEXITSTATUS(status)
-                   : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 0;
+      exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 0;
   }
   ::close(pipeFds[0]);
   if (pipeFds[1] >= 0) ::close(pipeFds[1]);

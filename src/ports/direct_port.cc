@@ -45,9 +45,7 @@ class RealSyscalls final : public DirectIoSyscalls {
   bool Privileged() override { return ::geteuid() == 0 || HasRawIoCapability(); }
   std::string Lockdown() override { return ReadLockdown(); }
 #if VORNIX_HAVE_PORT_IO
-  int Ioperm(unsigned long from, unsigned long count, int turnOn) override {
-    return ::ioperm(from, count, turnOn);
-  }
+  int Ioperm(unsigned long from, unsigned long count, int turnOn) override { return ::ioperm(from, count, turnOn); }
   std::uint8_t Inb(std::uint16_t port) override { return ::inb(port); }
   void Outb(std::uint8_t value, std::uint16_t port) override { ::outb(value, port); }
 #else
@@ -69,8 +67,7 @@ DirectIoSyscalls& RealDirectIoSyscalls() {
 
 bool DirectIoAvailable() { return VORNIX_HAVE_PORT_IO != 0; }
 
-std::string DirectOpenError(std::uint16_t base, int err, bool privileged,
-                            const std::string& lockdown) {
+std::string DirectOpenError(std::uint16_t base, int err, bool privileged, const std::string& lockdown) {
   const bool lockedDown = !lockdown.empty() && lockdown != "none";
   switch (err) {
     case EPERM:
@@ -98,16 +95,12 @@ std::string DirectOpenError(std::uint16_t base, int err, bool privileged,
           "port I/O permission (ioperm answers ENOSYS). Use --port=ppdev with the parport_pc and "
           "ppdev modules instead.",
           base);
-    case EINVAL:
-      return fmt::format("The port address {:X} (HEX) cannot be reached by direct I/O.", base);
-    default:
-      return fmt::format("Direct access to the port at {:X} (HEX) failed: {}.", base,
-                         std::strerror(err));
+    case EINVAL: return fmt::format("The port address {:X} (HEX) cannot be reached by direct I/O.", base);
+    default: return fmt::format("Direct access to the port at {:X} (HEX) failed: {}.", base, std::strerror(err));
   }
 }
 
-Result<std::unique_ptr<DirectPort>, std::string> DirectPort::Open(std::uint16_t base,
-                                                                   DirectIoSyscalls& sys) {
+Result<std::unique_ptr<DirectPort>, std::string> DirectPort::Open(std::uint16_t base, DirectIoSyscalls& sys) {
   if (base == 0 || base > 0xFFFF - (kRegisterCount - 1)) return Fail(DirectOpenError(base, EINVAL));
   if (sys.Ioperm(base, kRegisterCount, 1) < 0) {
     const int err = errno;
@@ -154,8 +147,7 @@ Result<void, std::string> DirectPort::Close() {
   if (!open_) return Ok();
   open_ = false;
   if (sys_.Ioperm(base_, kRegisterCount, 0) < 0)
-    return Fail(fmt::format("Giving up access to the port at {:X} (HEX) failed: {}.", base_,
-                            std::strerror(errno)));
+    return Fail(fmt::format("Giving up access to the port at {:X} (HEX) failed: {}.", base_, std::strerror(errno)));
   return Ok();
 }
 

@@ -42,8 +42,7 @@ class DirectPort final : public PortIo {
  public:
   // Gains access to base..base+2 and remembers the data and control bytes.
   // A failure is a sentence the user can act on.
-  static Result<std::unique_ptr<DirectPort>, std::string> Open(std::uint16_t base,
-                                                               DirectIoSyscalls& sys);
+  static Result<std::unique_ptr<DirectPort>, std::string> Open(std::uint16_t base, DirectIoSyscalls& sys);
   static Result<std::unique_ptr<DirectPort>, std::string> Open(std::uint16_t base) {
     return Open(base, RealDirectIoSyscalls());
   }
@@ -103,7 +102,6 @@ class GrantedDirectIo final : public DirectIoSyscalls {
 
 // The sentence for a failed ioperm (exposed for tests). `privileged` and
 // `lockdown` are what DirectIoSyscalls reported.
-std::string DirectOpenError(std::uint16_t base, int err, bool privileged = false,
-                            const std::string& lockdown = "");
+std::string DirectOpenError(std::uint16_t base, int err, bool privileged = false, const std::string& lockdown = "");
 
 }  // namespace vornix

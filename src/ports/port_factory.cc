@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "base/ascii.h"
-
 #include "ports/direct_port.h"
 #include "ports/ppdev_port.h"
 
@@ -25,8 +24,8 @@ std::optional<PortSpec> ParsePortSpec(std::string_view value) {
     unsigned value16 = 0;
     const auto [end, ec] = std::from_chars(one.data(), one.data() + one.size(), value16, 16);
     // Three registers from the base on must lie within the I/O space.
-    if (n == spec.bases.size() || one.empty() || ec != std::errc() || end != one.data() + one.size() ||
-        value16 == 0 || value16 > 0xFFFD)
+    if (n == spec.bases.size() || one.empty() || ec != std::errc() || end != one.data() + one.size() || value16 == 0 ||
+        value16 > 0xFFFD)
       return std::nullopt;
     spec.bases[n] = static_cast<std::uint16_t>(value16);
     if (comma == std::string_view::npos) break;
@@ -35,9 +34,7 @@ std::optional<PortSpec> ParsePortSpec(std::string_view value) {
   return spec;
 }
 
-std::string_view PortBackendName(PortBackend backend) {
-  return backend == PortBackend::Direct ? "direct" : "ppdev";
-}
+std::string_view PortBackendName(PortBackend backend) { return backend == PortBackend::Direct ? "direct" : "ppdev"; }
 
 namespace {
 
@@ -50,17 +47,14 @@ Result<std::unique_ptr<PortIo>, std::string> AsPortIo(Result<std::unique_ptr<Por
 
 }  // namespace
 
-Result<std::unique_ptr<PortIo>, std::string> OpenParallelPort(PortBackend backend, int lptNumber,
-                                                              int parportIndex,
-                                                              std::uint16_t baseAddress,
-                                                              PpdevSyscalls& ppdev,
+Result<std::unique_ptr<PortIo>, std::string> OpenParallelPort(PortBackend backend, int lptNumber, int parportIndex,
+                                                              std::uint16_t baseAddress, PpdevSyscalls& ppdev,
                                                               DirectIoSyscalls& direct) {
   if (lptNumber < 1 || (backend == PortBackend::Ppdev && parportIndex < 0))
     return Fail(fmt::format("There is no parallel port LPT{}.", lptNumber));
   if (backend == PortBackend::Ppdev) return AsPortIo(PpdevPort::Open(parportIndex, lptNumber, ppdev));
   if (baseAddress == 0)
-    return Fail(fmt::format("LPT{} is not installed: the system reports no base address for it.",
-                            lptNumber));
+    return Fail(fmt::format("LPT{} is not installed: the system reports no base address for it.", lptNumber));
   return AsPortIo(DirectPort::Open(baseAddress, direct));
 }
 

@@ -43,18 +43,15 @@ std::string_view PortBackendName(PortBackend backend);
 // Opens LPT<lptNumber> (1 = LPT1): ppdev uses /dev/parport<parportIndex>,
 // direct I/O the base address from the port table (0: not installed). A
 // failure says why in words the user can act on.
-Result<std::unique_ptr<PortIo>, std::string> OpenParallelPort(PortBackend backend, int lptNumber,
-                                                              int parportIndex,
-                                                              std::uint16_t baseAddress,
-                                                              PpdevSyscalls& ppdev,
+Result<std::unique_ptr<PortIo>, std::string> OpenParallelPort(PortBackend backend, int lptNumber, int parportIndex,
+                                                              std::uint16_t baseAddress, PpdevSyscalls& ppdev,
                                                               DirectIoSyscalls& direct);
 
 // The link's way of opening a port, over the chosen backend; `table` tells
 // which parport<N> each LPT number is.
 class PlatformPortOpener final : public PortOpener {
  public:
-  PlatformPortOpener(PortBackend backend, PpdevSyscalls& ppdev, DirectIoSyscalls& direct,
-                     const PortTable& table = {})
+  PlatformPortOpener(PortBackend backend, PpdevSyscalls& ppdev, DirectIoSyscalls& direct, const PortTable& table = {})
       : backend_(backend), ppdev_(ppdev), direct_(direct), table_(table) {}
 
   std::unique_ptr<PortIo> Open(int lptNumber, std::uint16_t base, std::string* whyNot) override;

@@ -116,15 +116,13 @@ std::string PortHeldMessage(int index, int lpt, const std::string& holder) {
         "job ends (or cancel it) and try again.",
         Lpt(lpt), Device(index));
   if (holder.starts_with("ppdev"))
-    return fmt::format(
-        "{} ({}) is in use by another program ({} shows which): end it and try again.", Lpt(lpt),
-        Device(index), fmt::format("fuser -v {}", Device(index)));
-  return fmt::format("{} ({}) is in use by the {} driver: unload it (sudo modprobe -r {}) and try again.",
-                     Lpt(lpt), Device(index), holder, holder);
+    return fmt::format("{} ({}) is in use by another program ({} shows which): end it and try again.", Lpt(lpt),
+                       Device(index), fmt::format("fuser -v {}", Device(index)));
+  return fmt::format("{} ({}) is in use by the {} driver: unload it (sudo modprobe -r {}) and try again.", Lpt(lpt),
+                     Device(index), holder, holder);
 }
 
-std::string PpdevOpenError(int index, int lpt, int err, bool atClaim,
-                           const std::optional<PortHolders>& holders) {
+std::string PpdevOpenError(int index, int lpt, int err, bool atClaim, const std::optional<PortHolders>& holders) {
   const std::string name = Lpt(lpt), dev = Device(index);
   if (!atClaim) {
     switch (err) {
@@ -135,17 +133,12 @@ std::string PpdevOpenError(int index, int lpt, int err, bool atClaim,
             "by membership of the lp group (sudo usermod -aG lp $USER, then log in again).",
             dev, name);
       case ENOENT:
-        return fmt::format(
-            "{} does not exist, so {} cannot be used: load the ppdev module (sudo modprobe ppdev).",
-            dev, name);
+        return fmt::format("{} does not exist, so {} cannot be used: load the ppdev module (sudo modprobe ppdev).", dev,
+                           name);
       case ENXIO:
-      case ENODEV:
-        return fmt::format("{} has no driver behind it: load the ppdev module (sudo modprobe ppdev).",
-                           dev);
-      case EBUSY:
-        return fmt::format("{} ({}) is in use by another program: end it and try again.", dev, name);
-      default:
-        return fmt::format("Cannot open {} ({}): {}.", dev, name, std::strerror(err));
+      case ENODEV: return fmt::format("{} has no driver behind it: load the ppdev module (sudo modprobe ppdev).", dev);
+      case EBUSY: return fmt::format("{} ({}) is in use by another program: end it and try again.", dev, name);
+      default: return fmt::format("Cannot open {} ({}): {}.", dev, name, std::strerror(err));
     }
   }
   if (err == ENXIO || err == ENODEV) {
@@ -154,20 +147,17 @@ std::string PpdevOpenError(int index, int lpt, int err, bool atClaim,
           "There is no parallel port {}: {} has no port behind it (is the parport_pc module "
           "loaded? sudo modprobe parport_pc).",
           name, dev);
-    return fmt::format("{} ({}) could not be claimed: the kernel refused it ({}).", name, dev,
-                       std::strerror(err));
+    return fmt::format("{} ({}) could not be claimed: the kernel refused it ({}).", name, dev, std::strerror(err));
   }
   if (err == EINTR || err == EBUSY || err == EAGAIN) {
     // The claim waited in vain: someone holds the port.
     if (holders && !holders->active.empty()) return PortHeldMessage(index, lpt, holders->active);
-    return fmt::format(
-        "{} ({}) stayed in use by another driver or program: end it and try again.", name, dev);
+    return fmt::format("{} ({}) stayed in use by another driver or program: end it and try again.", name, dev);
   }
   return fmt::format("Cannot claim {} ({}): {}.", name, dev, std::strerror(err));
 }
 
-Result<std::unique_ptr<PpdevPort>, std::string> PpdevPort::Open(int index, int lptNumber,
-                                                                 PpdevSyscalls& sys) {
+Result<std::unique_ptr<PpdevPort>, std::string> PpdevPort::Open(int index, int lptNumber, PpdevSyscalls& sys) {
   const std::string dev = Device(index);
   const int fd = sys.Open(dev.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return Fail(PpdevOpenError(index, lptNumber, errno, false, std::nullopt));
@@ -185,8 +175,8 @@ Result<std::unique_ptr<PpdevPort>, std::string> PpdevPort::Open(int index, int l
 
   std::unique_ptr<PpdevPort> port(new PpdevPort(sys, fd, index, lptNumber));
   auto fail = [&](const char* what) {
-    std::string why = fmt::format("{} ({}) was claimed but {} failed: {}.", Lpt(lptNumber), dev,
-                                  what, std::strerror(errno));
+    std::string why =
+        fmt::format("{} ({}) was claimed but {} failed: {}.", Lpt(lptNumber), dev, what, std::strerror(errno));
     sys.Ioctl(fd, PPRELEASE, nullptr);
     sys.Close(fd);
     port->fd_ = -1;
@@ -215,8 +205,8 @@ void PpdevPort::Call(unsigned long request, void* arg, const char* what) {
   if (failure_.empty() && fd_ >= 0 && sys_.Ioctl(fd_, request, arg) == 0) return;
   if (failure_.empty())
     failure_ = fd_ < 0 ? fmt::format("The parallel port {} is closed.", Lpt(lpt_))
-                       : fmt::format("The parallel port {} stopped answering: {} failed: {}.",
-                                     Lpt(lpt_), what, std::strerror(errno));
+                       : fmt::format("The parallel port {} stopped answering: {} failed: {}.", Lpt(lpt_), what,
+                                     std::strerror(errno));
   throw CommunicationFailure(failure_);
 }
 

@@ -55,8 +55,7 @@ class PpdevPort final : public PortIo {
  public:
   // Opens and claims /dev/parport<index> for LPT<lptNumber>. A failure is a
   // sentence the user can act on.
-  static Result<std::unique_ptr<PpdevPort>, std::string> Open(int index, int lptNumber,
-                                                              PpdevSyscalls& sys);
+  static Result<std::unique_ptr<PpdevPort>, std::string> Open(int index, int lptNumber, PpdevSyscalls& sys);
   static Result<std::unique_ptr<PpdevPort>, std::string> Open(int index, int lptNumber) {
     return Open(index, lptNumber, RealPpdevSyscalls());
   }
@@ -101,8 +100,7 @@ class PpdevPort final : public PortIo {
 // The sentence for a failed open of /dev/parport<index> as LPT<lpt> (exposed
 // for tests). `atClaim` tells whether open() or PPCLAIM failed; `holders` is
 // what PpdevSyscalls::Holders reported.
-std::string PpdevOpenError(int index, int lpt, int err, bool atClaim,
-                           const std::optional<PortHolders>& holders);
+std::string PpdevOpenError(int index, int lpt, int err, bool atClaim, const std::optional<PortHolders>& holders);
 
 // The sentence for a port that another driver or program holds now.
 std::string PortHeldMessage(int index, int lpt, const std::string& holder);

@@ -52,9 +52,9 @@ inline constexpr std::uint16_t kDefaultSerialNumber = 1000;
 
 struct FirmwareSettings {
   std::uint16_t serialNumber = kDefaultSerialNumber;
-  std::uint8_t iterations = 1;     // highest programming iteration a program write reports
-  bool programStatus236 = false;   // a program write answers 236 even when it read back equal
-  bool configStatus236 = false;    // a configuration word write answers 236 (it is still written)
+  std::uint8_t iterations = 1;    // highest programming iteration a program write reports
+  bool programStatus236 = false;  // a program write answers 236 even when it read back equal
+  bool configStatus236 = false;   // a configuration word write answers 236 (it is still written)
 };
 
 class Firmware {

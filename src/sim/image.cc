@@ -16,8 +16,8 @@ Result<void, std::string> LoadImage(const std::string& path, PartModel& part) {
   if (r.kind == HexLoadKind::None) return Fail(fmt::format("image {}: not a .HEX file name", path));
   if (r.error) return Fail(fmt::format("image {}: {}", path, r.error->text));
   if (r.truncated)
-    return Fail(fmt::format("image {} runs past the {}'s program memory of {} words", path,
-                            part.device().name, part.programWords()));
+    return Fail(fmt::format("image {} runs past the {}'s program memory of {} words", path, part.device().name,
+                            part.programWords()));
   if (r.damagedRecord) return Fail(fmt::format("image {}: line {} is damaged", path, r.damagedLine));
 
   part.EraseAll();

@@ -89,8 +89,7 @@ int PartModel::ProtectedFrom() const {
   switch (device_->layout) {
     case ProtectLayout::SingleBit:
     case ProtectLayout::Full:
-    case ProtectLayout::Rom:
-      return (cfg & 0x10) == 0 ? 0 : n;
+    case ProtectLayout::Rom: return (cfg & 0x10) == 0 ? 0 : n;
     case ProtectLayout::DualBit:
     case ProtectLayout::Mirrored: {
       const int field = (cfg >> 4) & 3;
@@ -122,8 +121,7 @@ std::uint8_t PartModel::ReadEeprom(int address) const {
 
 namespace {
 // One cell by the announced algorithm.
-std::uint16_t Programmed(std::uint16_t cell, std::uint16_t word, std::optional<Family> algorithm,
-                         Family partFamily) {
+std::uint16_t Programmed(std::uint16_t cell, std::uint16_t word, std::optional<Family> algorithm, Family partFamily) {
   if (algorithm != partFamily) return cell;
   return partFamily == Family::Eprom ? static_cast<std::uint16_t>(cell & word) : word;
 }

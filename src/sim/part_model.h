@@ -39,9 +39,7 @@ std::uint16_t ImplementedConfigBits(const DeviceInfo& device);
 std::uint16_t FixedConfigBits(const DeviceInfo& device);
 
 // What a protected word reads as.
-constexpr std::uint16_t ScrambledWord(std::uint16_t w) {
-  return static_cast<std::uint16_t>((w ^ (w >> 7)) & 0x7F);
-}
+constexpr std::uint16_t ScrambledWord(std::uint16_t w) { return static_cast<std::uint16_t>((w ^ (w >> 7)) & 0x7F); }
 
 class PartModel {
  public:
@@ -91,13 +89,22 @@ class PartModel {
   // them unprotected. The configuration word is stored under its implemented bits.
   std::uint16_t RawProgram(int address) const { return program_.at(static_cast<std::size_t>(address)); }
   void SetRawProgram(int address, std::uint16_t w);
-  void SetRawId(int k, std::uint16_t w) { id_.at(static_cast<std::size_t>(k)) = w & 0x3FFF; changed_ = true; }
+  void SetRawId(int k, std::uint16_t w) {
+    id_.at(static_cast<std::size_t>(k)) = w & 0x3FFF;
+    changed_ = true;
+  }
   void SetRawReserved(int k, std::uint16_t w) {
     reserved_.at(static_cast<std::size_t>(k)) = w & 0x3FFF;
     changed_ = true;
   }
-  void SetRawConfig(std::uint16_t w) { config_ = w & implemented_; changed_ = true; }
-  void SetRawEeprom(int address, std::uint8_t v) { eeprom_.at(static_cast<std::size_t>(address)) = v; changed_ = true; }
+  void SetRawConfig(std::uint16_t w) {
+    config_ = w & implemented_;
+    changed_ = true;
+  }
+  void SetRawEeprom(int address, std::uint8_t v) {
+    eeprom_.at(static_cast<std::size_t>(address)) = v;
+    changed_ = true;
+  }
 
   // Set by every change of a cell; cleared by whoever stored the part.
   bool changed() const { return changed_; }

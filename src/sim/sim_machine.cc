@@ -9,8 +9,7 @@
 
 namespace vornix::sim {
 
-Result<std::unique_ptr<SimulatedMachine>, std::string> SimulatedMachine::Create(
-    const SimOptions& options) {
+Result<std::unique_ptr<SimulatedMachine>, std::string> SimulatedMachine::Create(const SimOptions& options) {
   const DeviceInfo* device = FindDeviceByName(options.part);
   if (device == nullptr) return Fail(fmt::format("--simulate: unknown part '{}'", options.part));
 
@@ -64,7 +63,8 @@ SimulatedMachine::SimulatedMachine(const SimOptions& options, PartModel part) : 
   s.iterations = options.iterations;
   programmer_ = std::make_unique<SimulatedProgrammer>(std::move(part), s);
   for (std::size_t i = 0; i < emptyPorts_.size(); ++i)
-    if (options.ports[i] && static_cast<int>(i) + 1 != options.lpt) emptyPorts_[i] = std::make_unique<EmptyPort>(options.port);
+    if (options.ports[i] && static_cast<int>(i) + 1 != options.lpt)
+      emptyPorts_[i] = std::make_unique<EmptyPort>(options.port);
   programmer_->SetPartChangedHandler([this](PartModel&) {
     if (auto saved = SaveState(); !saved) stateError_ = saved.error();
   });

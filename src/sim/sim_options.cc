@@ -1,10 +1,10 @@
 #include "sim/sim_options.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
+
+#include <fmt/format.h>
 
 #include "base/ascii.h"
 #include "device/catalogue.h"
@@ -156,8 +156,8 @@ constexpr std::array<SimOptionSpec, 15> kSimOptions{{
      [](std::string_view value, Parsed& p) -> Problem {
        const auto n = Number<std::uint64_t>(value);
        if (!n || *n > kMaxPullAfter)
-         return fmt::format("power-off-after must be a decimal number of transfers (0 to {}), not '{}'",
-                            kMaxPullAfter, value);
+         return fmt::format("power-off-after must be a decimal number of transfers (0 to {}), not '{}'", kMaxPullAfter,
+                            value);
        p.o.powerOffAfter = *n;
        return {};
      }},

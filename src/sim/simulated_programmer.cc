@@ -99,8 +99,7 @@ std::uint8_t SimulatedProgrammer::ReadStatus() {
     return kFloatingStatus;
   }
   Step();
-  const auto status = static_cast<std::uint8_t>(lines_ | (select_ ? 0x10 : 0) | (ack_ ? 0x08 : 0) |
-                                                kReservedStatus);
+  const auto status = static_cast<std::uint8_t>(lines_ | (select_ ? 0x10 : 0) | (ack_ ? 0x08 : 0) | kReservedStatus);
   if (linesSettling_) {
     lines_ = pendingLines_;
     linesSettling_ = false;
@@ -174,9 +173,20 @@ bool SimulatedProgrammer::Step() {
     case Due::Follow:
       if (firmware_.byteWide()) {
         switch (phase_) {
-          case 0: select_ = true; driving_ = true; driven_ = static_cast<std::uint8_t>(word_ & 0xFF); break;
-          case 1: select_ = false; driven_ = static_cast<std::uint8_t>(word_ >> 8); break;
-          case 2: select_ = true; driving_ = false; CompleteWord(); break;
+          case 0:
+            select_ = true;
+            driving_ = true;
+            driven_ = static_cast<std::uint8_t>(word_ & 0xFF);
+            break;
+          case 1:
+            select_ = false;
+            driven_ = static_cast<std::uint8_t>(word_ >> 8);
+            break;
+          case 2:
+            select_ = true;
+            driving_ = false;
+            CompleteWord();
+            break;
           default: select_ = false; break;
         }
         if (++phase_ == 4) {

@@ -158,8 +158,8 @@ class SimulatedProgrammer final : public PortIo {
   std::uint8_t latch_ = 0;  // data register at the last rising strobe
 
   // Programmer side.
-  bool ack_ = false;     // status bit 3
-  bool select_ = false;  // status bit 4
+  bool ack_ = false;                  // status bit 3
+  bool select_ = false;               // status bit 4
   std::uint8_t lines_ = 0x80;         // status bits 7..5 as read
   std::uint8_t pendingLines_ = 0x80;  // shown from the next status read on
   bool linesSettling_ = false;
@@ -187,9 +187,7 @@ class EmptyPort final : public PortIo {
  public:
   explicit EmptyPort(PortType type) : type_(type) {}
   void WriteData(std::uint8_t value) override { data_ = value; }
-  std::uint8_t ReadData() override {
-    return type_ == PortType::Bidirectional && (control_ & 0x20) != 0 ? 0xFF : data_;
-  }
+  std::uint8_t ReadData() override { return type_ == PortType::Bidirectional && (control_ & 0x20) != 0 ? 0xFF : data_; }
   std::uint8_t ReadStatus() override { return kFloatingStatus; }
   void WriteControl(std::uint8_t value) override { control_ = value; }
   std::uint8_t ReadControl() override { return control_; }

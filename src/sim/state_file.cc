@@ -1,14 +1,14 @@
 #include "sim/state_file.h"
 
-#include <fmt/format.h>
-
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "platform/files.h"
 #include "platform/input_file.h"
@@ -47,10 +47,10 @@ std::string FormatState(const PartModel& part) {
   out += "\n";
   out += fmt::format("part {}\n", part.device().name);
   out += fmt::format("config {:04X}\n", part.ReadConfig());
-  out += fmt::format("id {:04X} {:04X} {:04X} {:04X}\n", part.ReadId(0), part.ReadId(1), part.ReadId(2),
-                     part.ReadId(3));
-  out += fmt::format("reserved {:04X} {:04X} {:04X}\n", part.ReadReserved(0), part.ReadReserved(1),
-                     part.ReadReserved(2));
+  out +=
+      fmt::format("id {:04X} {:04X} {:04X} {:04X}\n", part.ReadId(0), part.ReadId(1), part.ReadId(2), part.ReadId(3));
+  out +=
+      fmt::format("reserved {:04X} {:04X} {:04X}\n", part.ReadReserved(0), part.ReadReserved(1), part.ReadReserved(2));
   for (int a = 0; a < part.programWords(); a += kPerLine) {
     out += fmt::format("program {:04X}", a);
     for (int i = a; i < a + kPerLine && i < part.programWords(); ++i) out += fmt::format(" {:04X}", part.RawProgram(i));
@@ -140,13 +140,13 @@ Result<PartModel, std::string> ParseState(std::string_view text, const DeviceInf
   return part;
 }
 
-Result<std::optional<PartModel>, std::string> LoadStateFile(const std::string& path,
-                                                            const DeviceInfo& device) {
+Result<std::optional<PartModel>, std::string> LoadStateFile(const std::string& path, const DeviceInfo& device) {
   // How to get going again when the file is of no use, said with every refusal.
   const auto refused = [&path](const std::string& why) {
-    return fmt::format("state file {}: {}; add erased to --simulate to start afresh with an erased part "
-                       "(the file is then replaced)",
-                       path, why);
+    return fmt::format(
+        "state file {}: {}; add erased to --simulate to start afresh with an erased part "
+        "(the file is then replaced)",
+        path, why);
   };
   auto file = InputFile::Open(path);
   if (!file) {

@@ -38,8 +38,7 @@ inline constexpr std::size_t kMaxStateFileBytes = 1 << 20;
 // refused before it is opened), and no more of it than kMaxStateFileBytes. A
 // file that cannot be read or does not parse is a failure naming the file and
 // saying how to start afresh.
-Result<std::optional<PartModel>, std::string> LoadStateFile(const std::string& path,
-                                                            const DeviceInfo& device);
+Result<std::optional<PartModel>, std::string> LoadStateFile(const std::string& path, const DeviceInfo& device);
 
 // Writes the file whole (see above); a failure names the file and the reason.
 Result<void, std::string> SaveStateFile(const std::string& path, const PartModel& part);

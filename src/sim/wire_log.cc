@@ -70,8 +70,7 @@ void WireRecorder::Note(std::string_view text) {
 }
 
 void WireRecorder::WriteLine(std::string_view line) {
-  if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() ||
-      std::fputc('\n', file_.get()) == EOF) {
+  if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() || std::fputc('\n', file_.get()) == EOF) {
     fileError_ = fmt::format("wire log {}: {}", path_, std::strerror(errno));
     file_.reset();
   }

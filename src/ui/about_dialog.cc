@@ -1,4 +1,5 @@
 #include "ui/about_dialog.h"
+
 #include "ui/dialog_controls.h"
 
 namespace vornix::ui {

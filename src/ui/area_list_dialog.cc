@@ -10,10 +10,10 @@ namespace {
 constexpr int kListRows = 10;
 constexpr int kListWidth = 18;
 
-constexpr AreaListTexts kVerifyTexts{"VE", " WARNING", " VERIFY ERROR ", "The following areas failed verification:",
-                                     "lstVerStats"};
-constexpr AreaListTexts kBlankTexts{"BL", " WARNING", " BLANK CHECK ERROR ", "The following areas are not erased:",
-                                    "lstBlankStats"};
+constexpr AreaListTexts kVerifyTexts{"VE", " WARNING", " VERIFY ERROR ",
+                                     "The following areas failed verification:", "lstVerStats"};
+constexpr AreaListTexts kBlankTexts{"BL", " WARNING", " BLANK CHECK ERROR ",
+                                    "The following areas are not erased:", "lstBlankStats"};
 }  // namespace
 
 AreaListDialog::AreaListDialog(forms::Application& app, const AreaListTexts& texts, std::vector<std::string> areas)

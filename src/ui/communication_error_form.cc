@@ -1,8 +1,9 @@
 #include "ui/communication_error_form.h"
-#include "ui/dialog_controls.h"
 
 #include <sstream>
 #include <vector>
+
+#include "ui/dialog_controls.h"
 
 namespace vornix::ui {
 
@@ -56,9 +57,9 @@ CommunicationErrorForm::CommunicationErrorForm(forms::Application& app, const st
   Label1->SetColours(15, 4);
   Label2 = &AddLabel(form, "Label2", "1) Is the Vornix connected to the correct LPT port?", 2, 2, kTextWidth);
   Label3 = &AddLabelRows(form, "Label3",
-                     "Select AUTO-DETECT to automatically select port or EXIT and\r\n"
-                     "select LPT via command-line options:",
-                     3, 5, kTextWidth - 3, 2);
+                         "Select AUTO-DETECT to automatically select port or EXIT and\r\n"
+                         "select LPT via command-line options:",
+                         3, 5, kTextWidth - 3, 2);
   Label10 = &AddLabel(form, "Label10", "For LPT1, use:  -LPT1 or /LPT1", 5, 8, 40);
   Label4 = &AddLabel(form, "Label4", "For LPT2, use:  -LPT2 or /LPT2", 6, 8, 40);
   Label5 = &AddLabel(form, "Label5", "For LPT3, use:  -LPT3 or /LPT3", 7, 8, 40);

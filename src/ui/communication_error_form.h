@@ -17,8 +17,8 @@ struct CommunicationErrorForm {
   // `whyNot`: why a port could not be opened, "" when every port opened.
   CommunicationErrorForm(forms::Application& app, const std::string& whyNot);
   forms::Form form;  // LE
-  forms::Label *Label1, *Label2, *Label3, *Label10, *Label4, *Label5, *Label6, *Label11, *Label7, *Label8,
-      *Label9, *lblWhyNot;
+  forms::Label *Label1, *Label2, *Label3, *Label10, *Label4, *Label5, *Label6, *Label11, *Label7, *Label8, *Label9,
+      *lblWhyNot;
   forms::CommandButton *Command2, *cmdDemo, *Command1;
   std::uint16_t autoDetectRequested = 0;
   bool demoChosen = false;  // DemoMode, for the caller to set
@@ -26,8 +26,7 @@ struct CommunicationErrorForm {
 
 // Loads LE and shows it modally; the person's choice as start-up reads it
 // (AUTO-DETECT first, then DEMO, anything else EXIT). DEMO sets demoMode.
-CommunicationErrorChoice ShowCommunicationErrorForm(forms::Application& app, const std::string& whyNot,
-                                                    bool& demoMode);
+CommunicationErrorChoice ShowCommunicationErrorForm(forms::Application& app, const std::string& whyNot, bool& demoMode);
 
 // `text` broken at blanks into lines of at most `width` characters, joined
 // by CR LF; a word longer than a line is cut.

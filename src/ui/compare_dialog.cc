@@ -77,8 +77,8 @@ void CompareDialog::Show() {
 
 void CompareDialog::Compare() {
   Session& s = mf_.session;
-  Label19->SetCaption(std::string(
-      CompareStatus(memory_ == Memory::Program ? CompareProgramMemory(s, op_) : CompareEeprom(s, op_))));
+  Label19->SetCaption(
+      std::string(CompareStatus(memory_ == Memory::Program ? CompareProgramMemory(s, op_) : CompareEeprom(s, op_))));
 }
 
 void CompareDialog::Redraw() {

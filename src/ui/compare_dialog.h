@@ -28,7 +28,7 @@ class CompareDialog {
 
   forms::Form form;  // CM
   forms::PictureBox *Picture1, *Picture2;
-  forms::Label *Label20, *Label17, *Label19;  // area heading, column heading, status
+  forms::Label *Label20, *Label17, *Label19;         // area heading, column heading, status
   std::array<forms::Label*, kCompareLines> lines{};  // Label1 .. Label16
   forms::VScrollBar* VScroll1;
   forms::CheckBox* Check1;  // errors only

@@ -12,7 +12,8 @@ namespace {
 constexpr int kParameterCol = 0, kBufferCol = 28, kDeviceCol = 37, kAddressCol = 46;
 }  // namespace
 
-ConfigMemoryDialog::ConfigMemoryDialog(MainWindow& mainWindow) : mf(mainWindow), form(mainWindow.app, "RS", 2, 7, 18, 64) {
+ConfigMemoryDialog::ConfigMemoryDialog(MainWindow& mainWindow)
+    : mf(mainWindow), form(mainWindow.app, "RS", 2, 7, 18, 64) {
   form.SetCaption(" Configuration Memory Space ");
   form.SetColours(7, 0);
   struct Heading {

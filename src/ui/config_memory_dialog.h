@@ -23,7 +23,7 @@ struct ConfigMemoryDialog {
   forms::PictureBox* Picture1;
   std::array<forms::Label*, 8> bufferLabels{};  // lblID0buff .. lblCnfgbuff
   std::array<forms::Label*, 8> deviceLabels{};  // lblI0 .. lblCnfg
-  forms::CommandButton *Command2, *Command1;   // READ, CANCEL
+  forms::CommandButton *Command2, *Command1;    // READ, CANCEL
 };
 
 void ShowConfigMemory(MainWindow& mf);

@@ -9,8 +9,7 @@
 
 namespace vornix::ui {
 
-DeviceDialog::DeviceDialog(MainWindow& mainWindow)
-    : mf(mainWindow), form(mainWindow.app, "DE", 1, 7, 21, 64) {
+DeviceDialog::DeviceDialog(MainWindow& mainWindow) : mf(mainWindow), form(mainWindow.app, "DE", 1, 7, 21, 64) {
   form.SetCaption("PIC Microcontrollers");
   form.SetColours(7, 5);
   Picture1 = &form.Add<forms::PictureBox>("Picture1", 1, 2, 13, 58);
@@ -22,7 +21,8 @@ DeviceDialog::DeviceDialog(MainWindow& mainWindow)
     return a->dialogColumn != b->dialogColumn ? a->dialogColumn < b->dialogColumn : a->dialogRow < b->dialogRow;
   });
   std::vector<int> tabIndex(kDeviceCount);
-  for (std::size_t k = 0; k < byColumn.size(); ++k) tabIndex[static_cast<std::size_t>(byColumn[k]->index)] = static_cast<int>(k);
+  for (std::size_t k = 0; k < byColumn.size(); ++k)
+    tabIndex[static_cast<std::size_t>(byColumn[k]->index)] = static_cast<int>(k);
   for (const DeviceInfo& d : DeviceCatalogue()) {
     auto& opt = form.Add<forms::OptionButton>("optDeviceArray", d.dialogRow, d.dialogColumn, 1, 10, Picture1);
     opt.SetCaption(std::string(d.name));

@@ -16,8 +16,8 @@ namespace vornix::ui {
 inline constexpr int kHighlightFg = 0;
 inline constexpr int kHighlightBg = 7;
 
-inline forms::Label& AddLabel(forms::Form& f, std::string name, std::string caption, int row, int col,
-                              int width, forms::Control* parent = nullptr) {
+inline forms::Label& AddLabel(forms::Form& f, std::string name, std::string caption, int row, int col, int width,
+                              forms::Control* parent = nullptr) {
   forms::Label& l = f.Add<forms::Label>(std::move(name), row, col, 1, width, parent);
   l.SetCaption(std::move(caption));
   return l;
@@ -33,16 +33,16 @@ inline forms::Label& AddColouredLabel(forms::Form& f, std::string name, std::str
 }
 
 // A label of several rows (its caption's lines split at CR LF).
-inline forms::Label& AddLabelRows(forms::Form& f, std::string name, std::string caption, int row, int col,
-                                  int width, int height, forms::Control* parent = nullptr) {
+inline forms::Label& AddLabelRows(forms::Form& f, std::string name, std::string caption, int row, int col, int width,
+                                  int height, forms::Control* parent = nullptr) {
   forms::Label& l = f.Add<forms::Label>(std::move(name), row, col, height, width, parent);
   l.SetCaption(std::move(caption));
   return l;
 }
 
 // A label exactly as wide as its text, centred in `width` columns.
-inline forms::Label& AddCentredLabel(forms::Form& f, std::string name, const std::string& caption, int row,
-                                     int width, forms::Control* parent = nullptr) {
+inline forms::Label& AddCentredLabel(forms::Form& f, std::string name, const std::string& caption, int row, int width,
+                                     forms::Control* parent = nullptr) {
   const int len = static_cast<int>(forms::Utf32(caption).size());
   return AddLabel(f, std::move(name), caption, row, (width - len) / 2, len, parent);
 }

@@ -1,9 +1,9 @@
 #include "ui/exit_question.h"
 
-#include <fmt/format.h>
-
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 namespace vornix::ui {
 

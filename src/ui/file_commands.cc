@@ -176,8 +176,7 @@ MainFileCommands::LoadEnd MainFileCommands::RunLoad() {
   MainWindow& mf = mf_;
   Buffer& buffer = mf.session.buffer;
   CaseBlindHexSource source(mf.state.hexFileName);
-  const HexLoadResult r =
-      vornix::LoadHexFile(mf.state.hexFileName, source, buffer, mf.Device(), mf.EepromPageShown());
+  const HexLoadResult r = vornix::LoadHexFile(mf.state.hexFileName, source, buffer, mf.Device(), mf.EepromPageShown());
   // From now on the file is named as it is on disk.
   mf.state.hexFileName = source.opened() ? source.path() : r.fileName;
   if (r.configLoaded) mf.ConfigToControls();

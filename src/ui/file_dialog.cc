@@ -7,10 +7,10 @@
 #include "base/ascii.h"
 #include "hexfile/hex_outcome.h"
 #include "platform/files.h"
+#include "ui/dialog_controls.h"
 #include "ui/main_window.h"
 #include "ui/memory_pages.h"
 #include "ui/run_time_error.h"
-#include "ui/dialog_controls.h"
 
 namespace vornix::ui {
 
@@ -66,10 +66,9 @@ bool RejectedNameCharacter(int ch) {
     // clang-format off
     case '"': case '+': case ',': case '\\': case ';': case '<': case '=': case '>':
     case '[': case ']': case '|':
-    // clang-format on
+      // clang-format on
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -82,9 +81,7 @@ AcceptDecision DecideAccept(std::string_view nameBox, NameSource source, std::st
   if (Contains(nameBox, "*.HEX")) return {Kind::Stop, {}};
   std::string candidate;
   switch (source) {
-    case NameSource::FileList:
-      candidate = WithSeparator(directory) + std::string(highlightedFile);
-      break;
+    case NameSource::FileList: candidate = WithSeparator(directory) + std::string(highlightedFile); break;
     case NameSource::NameBox: {
       // The name keeps the case it was typed in: of prog.hex and PROG.HEX in
       // one directory, the one typed is the one opened.
@@ -101,9 +98,7 @@ AcceptDecision DecideAccept(std::string_view nameBox, NameSource source, std::st
       }
       break;
     }
-    default:
-      candidate = std::string(hexFileName);
-      break;
+    default: candidate = std::string(hexFileName); break;
   }
   if (!Contains(AsciiUpper(candidate), ".HEX")) candidate += ".HEX";
   if (Contains(candidate, "*")) return {Kind::Stop, {}};
@@ -299,11 +294,10 @@ void FileDialog::Accept() {
     struct stat st {};
     return found.ok() && ::stat(found->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   };
-  const AcceptDecision decision = DecideAccept(Text1->Text(), state().nameSource, Dir1->Path(),
-                                               File1->FileName(), mf.state.hexFileName, isDirectory);
+  const AcceptDecision decision = DecideAccept(Text1->Text(), state().nameSource, Dir1->Path(), File1->FileName(),
+                                               mf.state.hexFileName, isDirectory);
   switch (decision.kind) {
-    case AcceptDecision::Kind::Stop:
-      return;
+    case AcceptDecision::Kind::Stop: return;
     case AcceptDecision::Kind::IllegalFilename:
       mf.app.Beep();
       mf.app.MessageBox("MS-DOS filenames cannot contain a space.", forms::MsgButtons::Ok, "ILLEGAL FILENAME");

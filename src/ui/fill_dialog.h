@@ -20,7 +20,7 @@ struct FillDialog {
   void ZeroAll();
 
   MainWindow& mf;
-  bool eepromPage;  // the page showing when the dialog opened
+  bool eepromPage;   // the page showing when the dialog opened
   forms::Form form;  // FI
   forms::Label *Label1, *Label2, *Label3, *Label7, *lblMaxEnd;
   forms::TextBox *txtStart, *txtEnd, *txtData;

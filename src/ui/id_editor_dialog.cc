@@ -3,8 +3,8 @@
 #include "buffer/buffer_ops.h"
 #include "buffer/checksum.h"
 #include "buffer/id_editor.h"
-#include "ui/main_window.h"
 #include "ui/dialog_controls.h"
+#include "ui/main_window.h"
 
 namespace vornix::ui {
 

@@ -41,9 +41,8 @@ void MainWindow::WireDispatch() {
   cmdVerify->onClick = mnuverify->onClick = [this] { VerifyCommand(); };
   cmdBlank->onClick = mnublankcheck->onClick = [this] { BlankCommand(); };
   cmdRead->onClick = mnuread->onClick = [this] { ReadCommand(); };
-  cmdDevice->onClick = mnumicrocontrollers->onClick = lblDevice->onClick = Label12->onClick = [this] {
-    ShowDeviceDialog();
-  };
+  cmdDevice->onClick = mnumicrocontrollers->onClick = lblDevice->onClick =
+      Label12->onClick = [this] { ShowDeviceDialog(); };
   cmdEdit->onClick = mnueditbuffer->onClick = [this] { OpenEditorPanel(); };
   cmdExit->onClick = mnuexit->onClick = [this] { ExitProgram(); };
   lblID->onClick = Label11->onClick = mnueditID->onClick = [this] { ShowIdEditor(*this); };

@@ -127,8 +127,7 @@ void MainWindow::EditorNext() {
 }
 
 void MainWindow::EditorPrevious() {
-  session.buffer.editAddress =
-      EditorPreviousAddress(txtAddress->Text(), EditTop(session.buffer, EepromPageShown()));
+  session.buffer.editAddress = EditorPreviousAddress(txtAddress->Text(), EditTop(session.buffer, EepromPageShown()));
   FollowEditCell();
   RefreshEditor();
 }
@@ -154,7 +153,8 @@ void MainWindow::UpdateEditHighlight() {
     if (eepromPage) {
       const int line = address / kWordsPerLine;
       eepromEditCell->Move(line, 6 + 3 * k, 1, 2);
-      eepromEditCell->SetCaption(fmt::format("{:02X}", static_cast<std::uint16_t>(session.buffer.eeprom[address]) & 0xFF));
+      eepromEditCell->SetCaption(
+          fmt::format("{:02X}", static_cast<std::uint16_t>(session.buffer.eeprom[address]) & 0xFF));
       showEeprom = true;
     } else {
       const int line = address / kWordsPerLine - VScroll1->Value();

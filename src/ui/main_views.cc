@@ -16,13 +16,13 @@ constexpr double kToneTicks = 0.5;
 
 void MainWindow::WireKeysAndFocus() {
   auto forward = [this](int& keyCode, int shift) { GlobalKeys(keyCode, shift); };
-  for (forms::Control* c : std::initializer_list<forms::Control*>{
-           VScroll1, VScroll2, picEEdata, Picture5, picEditMem, cmdEditOK, cmdEditExit, txtAddress, txtData})
+  for (forms::Control* c : std::initializer_list<forms::Control*>{VScroll1, VScroll2, picEEdata, Picture5, picEditMem,
+                                                                  cmdEditOK, cmdEditExit, txtAddress, txtData})
     c->onKeyDown = forward;
   auto panel = [this](int& keyCode, int shift) { PanelKeys(keyCode, shift); };
   for (forms::Control* c : std::initializer_list<forms::Control*>{
-           optRC, optLP, optXT, optHS, optINT, chkWDT, chkPUT, chkBOD, chkDP, chkCPP, chkCPU, chkCPC,
-           optCodeProtectOff, optCodeProtectOneHalf, optCodeProtectThreeFourths, optCodeProtectAll})
+           optRC, optLP, optXT, optHS, optINT, chkWDT, chkPUT, chkBOD, chkDP, chkCPP, chkCPU, chkCPC, optCodeProtectOff,
+           optCodeProtectOneHalf, optCodeProtectThreeFourths, optCodeProtectAll})
     c->onKeyDown = panel;
 
   // A framed panel never keeps the focus.
@@ -46,10 +46,22 @@ void MainWindow::GlobalKeys(int& keyCode, int shift) {
     if (!session.DemoMode) (deviceCommands().*op)();
   };
   switch (code) {
-    case 'X': keyCode = 0; ExitProgram(); break;
-    case key::F5: keyCode = 0; guarded(&DeviceCommands::ProgramConfigBits); break;
-    case key::F6: keyCode = 0; guarded(&DeviceCommands::VerifyConfigBits); break;
-    case key::F8: keyCode = 0; guarded(&DeviceCommands::ReadConfigBits); break;
+    case 'X':
+      keyCode = 0;
+      ExitProgram();
+      break;
+    case key::F5:
+      keyCode = 0;
+      guarded(&DeviceCommands::ProgramConfigBits);
+      break;
+    case key::F6:
+      keyCode = 0;
+      guarded(&DeviceCommands::VerifyConfigBits);
+      break;
+    case key::F8:
+      keyCode = 0;
+      guarded(&DeviceCommands::ReadConfigBits);
+      break;
     default: break;
   }
 }

@@ -5,8 +5,8 @@
 #include "buffer/checksum.h"
 #include "buffer/editor.h"
 #include "core/start_up.h"
-#include "ui/memory_pages.h"
 #include "ui/dialog_controls.h"
+#include "ui/memory_pages.h"
 
 namespace vornix::ui {
 
@@ -22,8 +22,8 @@ using forms::VScrollBar;
 
 namespace {
 
-PictureBox& AddPanel(forms::Form& f, const char* name, int row, int col, int height, int width, int fg,
-                     int bg, Control* parent = nullptr) {
+PictureBox& AddPanel(forms::Form& f, const char* name, int row, int col, int height, int width, int fg, int bg,
+                     Control* parent = nullptr) {
   PictureBox& p = f.Add<PictureBox>(name, row, col, height, width, parent);
   p.SetColours(fg, bg);
   // A framed panel passes the focus on; Tab does not stop on it.
@@ -174,7 +174,7 @@ void MainWindow::BuildEepromPage() {
   Picture5 = &f.Add<PictureBox>("Picture5", 0, 1, 18, 40, picEEdata);
   Picture5->SetColours(3, 0);
   Picture5->SetTabStop(false);
-  static const char* const kNames[] = {"lblone", "lbltwo", "lblthree", "lblfour",
+  static const char* const kNames[] = {"lblone",  "lbltwo", "lblthree", "lblfour",
                                        "lblfive", "lblsix", "lblseven", "lbleight"};
   for (int i = 0; i < kEepromPageLines; ++i)
     eepromLines[static_cast<std::size_t>(i)] = &AddColouredLabel(f, kNames[i], "", i, 0, 42, 3, 1, Picture5);
@@ -250,8 +250,8 @@ void MainWindow::DrawEepromPage() {
 void MainWindow::ShowId() { lblID->SetCaption(JoinedIdText(session.buffer)); }
 
 void MainWindow::UpdateChecksum() {
-  const bool idChanged = vornix::UpdateChecksum(session.buffer, Device(), session.protectChoice,
-                                                session.trackChecksum, window.checksumText);
+  const bool idChanged = vornix::UpdateChecksum(session.buffer, Device(), session.protectChoice, session.trackChecksum,
+                                                window.checksumText);
   lblChecksum->SetCaption(window.checksumText);
   if (idChanged) ShowId();
 }

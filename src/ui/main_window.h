@@ -9,8 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "buffer/buffer_ops.h"
@@ -27,7 +27,6 @@
 namespace vornix::ui {
 
 class DeviceDialog;
-
 
 // KeyHint comes from operations/operator.h.
 
@@ -57,16 +56,16 @@ class MainWindow {
   forms::Label* lblProgrammingIterationN;  // N: the last programming's highest iteration, or "--"
   forms::Label* Label11;                   // "ID:", before lblID
   forms::Label* lblID;
-  forms::Label* Label31;                   // "Checksum:", before lblChecksum
+  forms::Label* Label31;  // "Checksum:", before lblChecksum
   forms::Label* lblChecksum;
-  forms::Label* lblDevice;                 // the device in force
-  forms::PictureBox* Picture4;             // the program-memory page
+  forms::Label* lblDevice;                       // the device in force
+  forms::PictureBox* Picture4;                   // the program-memory page
   std::array<forms::Label*, 16> programLines{};  // Label15, Label16 .. Label30: the page's lines
-  forms::VScrollBar* VScroll1;             // scrolls the program-memory page
+  forms::VScrollBar* VScroll1;                   // scrolls the program-memory page
   // Key hints and command buttons.
-  forms::Label* Label2;  // "Alt-X", over cmdExit
-  forms::Label* Label1;  // "F1", over cmdDevice
-  forms::Label* Label3;  // "F4", over cmdEdit
+  forms::Label* Label2;                                       // "Alt-X", over cmdExit
+  forms::Label* Label1;                                       // "F1", over cmdDevice
+  forms::Label* Label3;                                       // "F4", over cmdEdit
   forms::Label *lblProgram, *lblVerify, *lblBlank, *lblRead;  // "F5" .. "F8", lit while their command runs
   forms::CommandButton *cmdExit, *cmdDevice, *cmdEdit, *cmdProgram, *cmdVerify, *cmdBlank, *cmdRead;
   // Configuration panels.
@@ -78,22 +77,21 @@ class MainWindow {
   forms::CheckBox *chkWDT, *chkPUT, *chkBOD;
   forms::PictureBox* Picture1;  // the code and data protection panel
   forms::Label* Label13;        // its title, "CODE/DATA PROTECT"
-  forms::OptionButton *optCodeProtectOff, *optCodeProtectOneHalf, *optCodeProtectThreeFourths,
-      *optCodeProtectAll;
+  forms::OptionButton *optCodeProtectOff, *optCodeProtectOneHalf, *optCodeProtectThreeFourths, *optCodeProtectAll;
   forms::CheckBox *chkCPP, *chkCPU, *chkCPC, *chkDP;
   // The data EEPROM page.
-  forms::PictureBox* picEEdata;                 // the whole page, in place of the program-memory one
-  forms::PictureBox* Picture5;                  // its listing
-  std::array<forms::Label*, 8> eepromLines{};   // lblone .. lbleight: the listing's lines
-  forms::VScrollBar* VScroll2;                  // the listing's scroll bar, always disabled
-  forms::Label* Label8;                         // "DATA EEPROM "
-  forms::Label* Label14;                        // "MEMORY AREA"
-  forms::Label* Label36;                        // the device's name
-  forms::Label* Label33;                        // " DATA EE ", over cmdEraseData
-  forms::CommandButton* Command3;               // CLEAR: clears the data EEPROM
-  forms::CommandButton* Command2;               // FILL: the fill dialog, for the data EEPROM
+  forms::PictureBox* picEEdata;                // the whole page, in place of the program-memory one
+  forms::PictureBox* Picture5;                 // its listing
+  std::array<forms::Label*, 8> eepromLines{};  // lblone .. lbleight: the listing's lines
+  forms::VScrollBar* VScroll2;                 // the listing's scroll bar, always disabled
+  forms::Label* Label8;                        // "DATA EEPROM "
+  forms::Label* Label14;                       // "MEMORY AREA"
+  forms::Label* Label36;                       // the device's name
+  forms::Label* Label33;                       // " DATA EE ", over cmdEraseData
+  forms::CommandButton* Command3;              // CLEAR: clears the data EEPROM
+  forms::CommandButton* Command2;              // FILL: the fill dialog, for the data EEPROM
   forms::CommandButton* cmdEraseData;
-  forms::CommandButton* Command1;               // EXIT BACK: back to the program-memory page
+  forms::CommandButton* Command1;  // EXIT BACK: back to the program-memory page
   // The memory editor panel.
   forms::PictureBox* picEditMem;
   forms::Label* Label6;        // its title, "EDIT MEMORY"
@@ -114,12 +112,12 @@ class MainWindow {
   forms::MenuItem* mnusep1;  // File: the separator above the shell
   forms::MenuItem* separ67;  // File: the separator above the recent files, hidden until there is one
   std::array<forms::MenuItem*, 10> mnuTopFiles{};  // the recent files
-  forms::MenuItem *mnuEdit, *mnueditbuffer, *mnufillbuffer, *mnuclearbuffer, *mnuclearfuses, *mnuEEoptions,
-      *mnueditID, *mnuclearID;
+  forms::MenuItem *mnuEdit, *mnueditbuffer, *mnufillbuffer, *mnuclearbuffer, *mnuclearfuses, *mnuEEoptions, *mnueditID,
+      *mnuclearID;
   forms::MenuItem* mnusep2;  // Edit: the separator above the data EEPROM page
   forms::MenuItem* mnus4;    // Edit: the separator above the ID items
-  forms::MenuItem *mnuprogram, *mnuprog, *mnuprogramfuses, *mnuProgIDOnly, *mnuBulkErase, *mnuverify,
-      *mnuverifyfuses, *mnuVerID, *mnublankcheck, *mnuread, *mnuReadConfig, *mnuReadID;
+  forms::MenuItem *mnuprogram, *mnuprog, *mnuprogramfuses, *mnuProgIDOnly, *mnuBulkErase, *mnuverify, *mnuverifyfuses,
+      *mnuVerID, *mnublankcheck, *mnuread, *mnuReadConfig, *mnuReadID;
   forms::MenuItem* mnusep7;  // Program: the separator above bulk erase
   forms::MenuItem* mnusep4;  // Program: the separator above verify
   forms::MenuItem* septver;  // Program: the separator above blank check
@@ -198,8 +196,8 @@ class MainWindow {
   void BuildConfigPanels();
   void BuildEepromPage();
   void BuildEditorPanel();
-  void BuildMenu();       // main_menu.cc
-  void WireDispatch();    // main_dispatch.cc
+  void BuildMenu();         // main_menu.cc
+  void WireDispatch();      // main_dispatch.cc
   void WireKeysAndFocus();  // main_views.cc
   void WireEditor();        // main_editor.cc
   // Scrolls the program page so that editAddress shows.

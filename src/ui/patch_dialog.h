@@ -17,7 +17,7 @@ class PatchDialog {
   // Shows the form modally; true for OK, false for CANCEL (the default, Esc).
   bool Show();
 
-  forms::Form form;  // PA
+  forms::Form form;                                 // PA
   forms::Label *Label1, *Label2, *Label3, *Label4;  // warning, heading, explanation, question
   forms::CommandButton *cmdYES, *Command1;
 

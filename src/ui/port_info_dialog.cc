@@ -1,7 +1,8 @@
 #include "ui/port_info_dialog.h"
-#include "ui/dialog_controls.h"
 
 #include <fmt/format.h>
+
+#include "ui/dialog_controls.h"
 
 namespace vornix::ui {
 
@@ -16,8 +17,7 @@ std::string PortAddressText(std::uint16_t base) {
   return fmt::format("{:X} (HEX)", base);
 }
 
-PortInfoDialog::PortInfoDialog(forms::Application& app, const ProgramState& state)
-    : form(app, "LI", 5, 18, 14, 44) {
+PortInfoDialog::PortInfoDialog(forms::Application& app, const ProgramState& state) : form(app, "LI", 5, 18, 14, 44) {
   form.SetCaption(" Parallel Port Information ");
   form.SetColours(7, 1);
   // The names in the dialog's colours, the values in white.

@@ -34,8 +34,8 @@ void VornixProgramCommands::DosShell() {
   if (outcome.error) ShowRunTimeError(app, *outcome.error);
   if (outcome.communicationFailure) {
     app.Beep();
-    app.MessageBox(CommunicationFailureText(*outcome.communicationFailure, mf_.session.newline),
-                   forms::MsgButtons::Ok, kCommunicationFailureTitle);
+    app.MessageBox(CommunicationFailureText(*outcome.communicationFailure, mf_.session.newline), forms::MsgButtons::Ok,
+                   kCommunicationFailureTitle);
   }
 }
 
@@ -62,7 +62,8 @@ std::vector<std::string> VornixProgramCommands::EndOnRequest(bool recentFilesLoa
   std::vector<std::string> notes;
   if (recentFilesLoaded || recentFilesTried_)
     if (const std::optional<RunTimeError> error = SaveRecentFilesOnce())
-      notes.push_back(fmt::format("the recent files could not be saved: {} {}", RunTimeErrorTitle(*error), error->text));
+      notes.push_back(
+          fmt::format("the recent files could not be saved: {} {}", RunTimeErrorTitle(*error), error->text));
   // A link that never reached a port (start-up ended before) has nobody to
   // tell.
   const Session& session = mf_.session;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/runtime_error.h"
 #include "base/result.h"
+#include "base/runtime_error.h"
 #include "platform/shell.h"
 #include "ui/main_commands.h"
 

@@ -20,7 +20,7 @@ class ProtectedDialog {
   // Shows the form modally until ABORT (Enter, Esc) closes it.
   void Show();
 
-  forms::Form form;  // SE
+  forms::Form form;                        // SE
   forms::Label *Label1, *Label2, *Label3;  // warning, device line, advice
   forms::CommandButton* Command1;          // ABORT
 };

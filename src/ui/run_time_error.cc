@@ -12,10 +12,10 @@ void ShowRunTimeError(forms::Application& app, const RunTimeError& error) {
 }
 
 RunTimeError RunTimeErrorOf(const std::filesystem::filesystem_error& failure) {
-  const int err = failure.code().category() == std::generic_category() ||
-                          failure.code().category() == std::system_category()
-                      ? failure.code().value()
-                      : EIO;
+  const int err =
+      failure.code().category() == std::generic_category() || failure.code().category() == std::system_category()
+          ? failure.code().value()
+          : EIO;
   return RunTimeErrorFromErrno(err != 0 ? err : EIO);
 }
 

@@ -3,13 +3,12 @@
 #include <fmt/format.h>
 
 #include "ui/about_dialog.h"
-#include "ui/main_window.h"
 #include "ui/dialog_controls.h"
+#include "ui/main_window.h"
 
 namespace vornix::ui {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 SerialNumbersDialog::SerialNumbersDialog(MainWindow& mf) : form(mf.app, "SR", 3, 23, 13, 32) {
   form.SetCaption(" Serial Numbers ");

@@ -18,7 +18,7 @@ class UnprotectDialog {
   // CANCEL (the default, Esc).
   bool Show();
 
-  forms::Form form;  // BC
+  forms::Form form;                        // BC
   forms::Label *Label1, *Label2, *Label3;  // heading, consequence, question
   forms::CommandButton *cmdOK, *cmdCancel;
 

@@ -3,11 +3,10 @@
 #include <fmt/format.h>
 
 #include "ui/compare_dialog.h"
-#include "ui/port_info_dialog.h"
 #include "ui/main_window.h"
+#include "ui/port_info_dialog.h"
 
 namespace vornix::ui {
-
 
 WindowDeviceCommands::WindowDeviceCommands(MainWindow& mf) : mf_(mf), op_(mf) {}
 

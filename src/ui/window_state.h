@@ -28,7 +28,7 @@ struct WindowState {
   FileDialogState fileDialog;
   // Put aside while the data EEPROM page shows.
   std::string savedHexFileName, savedShortName;
-  bool asciiMode = false;    // the memory editor's ASCII entry mode
+  bool asciiMode = false;  // the memory editor's ASCII entry mode
 };
 
 }  // namespace vornix::ui

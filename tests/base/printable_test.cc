@@ -1,8 +1,8 @@
 #include "base/printable.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace vornix {
 namespace {
@@ -27,8 +27,12 @@ TEST(Printable, ControlCharactersBecomeVisible) {
            Case{"\xE2\x95\x90\xF0\x9F\x98\x80", "\xE2\x95\x90\xF0\x9F\x98\x80"},
            Case{"\xC2\xA0", "\xC2\xA0"},
            // CSI as a C1 control, raw and encoded: either can start a sequence.
-           Case{"\x9B" "2J", "\\x9B2J"},
-           Case{"\xC2\x9B" "2J", "\\xC2\\x9B2J"},
+           Case{"\x9B"
+                "2J",
+                "\\x9B2J"},
+           Case{"\xC2\x9B"
+                "2J",
+                "\\xC2\\x9B2J"},
            Case{"\xC2\x85", "\\xC2\\x85"},
            // Not well-formed UTF-8: overlong ESC, a surrogate, a cut sequence, past U+10FFFF.
            Case{"\xC0\x9B", "\\xC0\\x9B"},

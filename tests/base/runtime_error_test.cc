@@ -1,8 +1,8 @@
 #include "base/runtime_error.h"
 
-#include <cerrno>
-
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace vornix {
 namespace {

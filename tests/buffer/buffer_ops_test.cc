@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "device/device_lookup.h"
-
 #include "buffer/checksum.h"
+#include "device/device_lookup.h"
 
 namespace vornix {
 namespace {
@@ -157,9 +156,8 @@ TEST_F(SmallDevice, NewKeepsATrackedId) {
   EXPECT_EQ(b.config, kErasedConfig);
   EXPECT_EQ(b.program[1023], kErasedWord);
   EXPECT_EQ(b.eeprom[63], kErasedEepromByte);
-  EXPECT_TRUE(tracked.configControls && tracked.untickDp && tracked.checksum &&
-              tracked.scrollToTop && tracked.programPage && tracked.eepromPage &&
-              tracked.forgetFile);
+  EXPECT_TRUE(tracked.configControls && tracked.untickDp && tracked.checksum && tracked.scrollToTop &&
+              tracked.programPage && tracked.eepromPage && tracked.forgetFile);
   EXPECT_FALSE(tracked.lblId);
 
   const BufferRefresh cleared = NewBuffer(b, false);
@@ -202,8 +200,7 @@ TEST(ConfirmDevice, ResetsIdAndConfigurationEvenWhenTrackingAndForTheSameDevice)
   EXPECT_EQ(b.program[0], kErasedWord);
   EXPECT_EQ(b.eeprom[0], kErasedEepromByte);
   EXPECT_EQ(b.editValue, kErasedWord);
-  EXPECT_TRUE(r.lblId && r.configControls && r.untickDp && r.checksum && r.forgetFile &&
-              r.editorData);
+  EXPECT_TRUE(r.lblId && r.configControls && r.untickDp && r.checksum && r.forgetFile && r.editorData);
   EXPECT_EQ(controls.lblProgrammingIterationN, "--");
 
   // The checksum the erase asks for then rewrites the tracked ID.

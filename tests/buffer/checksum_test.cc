@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "device/device_lookup.h"
-
 #include "buffer/buffer_ops.h"
 #include "device/catalogue.h"
 #include "device/config_word.h"
+#include "device/device_lookup.h"
 
 namespace vornix {
 namespace {

@@ -1,10 +1,11 @@
 #include "cli/cli_options.h"
-#include "cli/ports.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "cli/ports.h"
 
 namespace vornix::cli {
 namespace {

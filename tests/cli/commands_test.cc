@@ -1,8 +1,9 @@
 // vornix-cli as a whole process against the simulated programmer: every
 // command, its failure paths and exit codes, and --json read back.
+#include <gtest/gtest.h>
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <gtest/gtest.h>
 
 #include "base/version.h"
 #include "buffer/buffer_ops.h"
@@ -93,8 +94,8 @@ TEST_F(Commands, BadFilesEndWithExitTwoBeforeAnyProgrammerIsAsked) {
   // A file that cannot be read is named on standard error, in the system's
   // words; the classic error number stays in the JSON.
   fs::create_directory(dir / "adir.hex");
-  for (const auto& [name, why] : {std::pair{"missing.hex", "No such file or directory"},
-                                  std::pair{"adir.hex", "Is a directory"}}) {
+  for (const auto& [name, why] :
+       {std::pair{"missing.hex", "No such file or directory"}, std::pair{"adir.hex", "Is a directory"}}) {
     const Ran r = Cli({"--device=16C84", "info", name});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
@@ -143,7 +144,7 @@ TEST_F(Commands, AFailedVerifySaysHowManyWordsAndBitsDifferInEachArea) {
   Buffer first = Program74(0x3FB9);
   Hex("first.hex", first, Device("16C74"));
   Buffer second = first;
-  second.program[0] = 0x018B;    // one bit would have to rise
+  second.program[0] = 0x018B;      // one bit would have to rise
   second.program[0x801] = 0x0000;  // fourteen bits would have to fall
   SetId(second, {0, 0xA, 5, 0xE});
   Hex("second.hex", second, Device("16C74"));
@@ -211,8 +212,8 @@ TEST_F(Commands, ProtectedParts) {
   Hex("fw74.hex", Program74(), Device("16C74"));
   const Ran eprom = Cli({"--simulate=part=16C74,protected", "--device=16C74", "program", "fw74.hex"});
   EXPECT_EQ(eprom.code, 1);
-  EXPECT_EQ(eprom.lines(), (std::vector<std::string>{"WARNING: PIC16C74 IS CODE-PROTECTED",
-                                                     "WARNING: Device needs to be erased."}));
+  EXPECT_EQ(eprom.lines(),
+            (std::vector<std::string>{"WARNING: PIC16C74 IS CODE-PROTECTED", "WARNING: Device needs to be erased."}));
   // An EEPROM part is unprotected without a question and programmed.
   Hex("fw84.hex", Program84(), Device("16C84"));
   EXPECT_EQ(Cli({"--simulate=protected", "--device=16C84", "program", "fw84.hex"}).code, 0);
@@ -267,8 +268,9 @@ TEST_F(Commands, AVerifyOfACodeProtectedPartSaysItIsProtected) {
   ASSERT_EQ(Cli({sim + ",erased", "--device=16C74", "program", "fw.hex"}).code, 0);
   const Ran v = Cli({sim, "--device=16C74", "verify", "fw.hex"});
   EXPECT_EQ(v.code, 1);
-  EXPECT_TRUE(v.says("VERIFY: Program Memory: the part is code-protected: its program words read scrambled and "
-                     "cannot be compared\n"))
+  EXPECT_TRUE(
+      v.says("VERIFY: Program Memory: the part is code-protected: its program words read scrambled and "
+             "cannot be compared\n"))
       << v.out;
   EXPECT_FALSE(v.says("ultraviolet")) << v.out;
 }
@@ -286,8 +288,8 @@ TEST_F(Commands, BlankCheck) {
   const testjson::Value j = used.json();
   std::vector<std::string> areas;
   for (const auto& a : j["failing_areas"].items) areas.push_back(a.text);
-  EXPECT_EQ(areas, (std::vector<std::string>{"Program Memory", "ID 0", "ID 1", "ID 2", "ID 3", "Config Word",
-                                             "Data EE"}));
+  EXPECT_EQ(areas,
+            (std::vector<std::string>{"Program Memory", "ID 0", "ID 1", "ID 2", "ID 3", "Config Word", "Data EE"}));
   EXPECT_EQ(j["messages"].items[0].text,
             "BLANK CHECK ERROR: The following areas are not erased: Program Memory, ID 0, ID 1, ID 2, ID 3, Config "
             "Word, Data EE");
@@ -322,8 +324,7 @@ TEST_F(Commands, BulkErase) {
   EXPECT_EQ(after["failing_areas"].items.back().text, "Data EE");
 
   EXPECT_EQ(Cli({sim, "--device=16C84", "erase", "data"}).code, 0);
-  EXPECT_EQ(Cli({sim, "--device=16C84", "--json", "blank"}).json()["failing_areas"].items.back().text,
-            "Config Word");
+  EXPECT_EQ(Cli({sim, "--device=16C84", "--json", "blank"}).json()["failing_areas"].items.back().text, "Config Word");
   EXPECT_EQ(Cli({sim, "--device=16C84", "erase", "all"}).code, 0);
   EXPECT_EQ(Cli({sim, "--device=16C84", "blank"}).code, 0);
 
@@ -331,10 +332,11 @@ TEST_F(Commands, BulkErase) {
   // which clears everything: only erase all does that.
   const Ran refused = Cli({"--simulate=protected,state=q.state", "--device=16C84", "erase", "program"});
   EXPECT_EQ(refused.code, 1);
-  EXPECT_EQ(refused.lines(), (std::vector<std::string>{
-                                 "DEVICE IS CODE-PROTECTED: Unlocking part will clear all EEPROM memory areas.",
-                                 "DEVICE IS CODE-PROTECTED: code protection left on",
-                                 "BULK ERASE: not erased: the part is code-protected; erase all disables the protection"}));
+  EXPECT_EQ(refused.lines(),
+            (std::vector<std::string>{
+                "DEVICE IS CODE-PROTECTED: Unlocking part will clear all EEPROM memory areas.",
+                "DEVICE IS CODE-PROTECTED: code protection left on",
+                "BULK ERASE: not erased: the part is code-protected; erase all disables the protection"}));
   EXPECT_EQ(Cli({"--simulate=state=q.state", "--device=16C84", "erase", "all"}).code, 0);
   EXPECT_EQ(Cli({"--simulate=state=q.state", "--device=16C84", "blank"}).code, 0);
 }
@@ -348,8 +350,8 @@ TEST_F(Commands, VerifyCoversWhatProgramWritesWithTheSameOptions) {
   for (auto& cell : without.eeprom) cell = 0xFF;
   Hex("noee.hex", without, Device("16C84"));
   const auto run = [&](std::vector<std::string> args, bool fresh = false) {
-    args.insert(args.begin(), {fresh ? "--simulate=state=p.state,erased" : "--simulate=state=p.state", "-d", "16C84",
-                               "-q"});
+    args.insert(args.begin(),
+                {fresh ? "--simulate=state=p.state,erased" : "--simulate=state=p.state", "-d", "16C84", "-q"});
     return Cli(args);
   };
   struct Case {

@@ -1,12 +1,13 @@
 // The pure parts of the front end: message lines, progress lines, JSON text,
 // the difference report, the configuration word's fields, the verdicts and
 // the production log.
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+
+#include <fmt/format.h>
 
 #include "buffer/buffer_ops.h"
 #include "cli/config_text.h"
@@ -30,11 +31,13 @@ using namespace std::chrono_literals;
 using vornix::testing::Device;
 
 TEST(MessageLines, EveryLineCarriesTheTrimmedTitle) {
-  EXPECT_EQ(FormatMessage("  WARNING:  PROGRAMMING ERROR!  ",
-                          "       [PROGRAM MEMORY area]\r\n\r\n ADDRESS:     BUFFER:     DEVICE:\r\n   0004        1683        3FFF"),
-            (std::vector<std::string>{"WARNING:  PROGRAMMING ERROR!: [PROGRAM MEMORY area]",
-                                      "WARNING:  PROGRAMMING ERROR!: ADDRESS:     BUFFER:     DEVICE:",
-                                      "WARNING:  PROGRAMMING ERROR!: 0004        1683        3FFF"}));
+  EXPECT_EQ(
+      FormatMessage(
+          "  WARNING:  PROGRAMMING ERROR!  ",
+          "       [PROGRAM MEMORY area]\r\n\r\n ADDRESS:     BUFFER:     DEVICE:\r\n   0004        1683        3FFF"),
+      (std::vector<std::string>{"WARNING:  PROGRAMMING ERROR!: [PROGRAM MEMORY area]",
+                                "WARNING:  PROGRAMMING ERROR!: ADDRESS:     BUFFER:     DEVICE:",
+                                "WARNING:  PROGRAMMING ERROR!: 0004        1683        3FFF"}));
   EXPECT_EQ(FormatMessage("VERIFY", "PIC16C84 verified successfully."),
             std::vector<std::string>{"VERIFY: PIC16C84 verified successfully."});
   EXPECT_EQ(FormatMessage(" NOTE ", "line one\nline two"),
@@ -163,20 +166,25 @@ TEST(Differences, CountsWordsAndBitsByTheVerifyRules) {
 
   const auto lines = DifferenceLines("VERIFY", outcome, d74, true);
   ASSERT_GE(lines.size(), 5u);
-  EXPECT_EQ(lines[0], "VERIFY: Program Memory: 2 of 4096 words differ; 1 bit would have to rise from 0 to 1, "
-                      "2 bits to fall from 1 to 0");
+  EXPECT_EQ(lines[0],
+            "VERIFY: Program Memory: 2 of 4096 words differ; 1 bit would have to rise from 0 to 1, "
+            "2 bits to fall from 1 to 0");
   // The 16C74 is an EPROM part: a bit that has to rise gets the note.
-  EXPECT_EQ(lines[1], "VERIFY: Program Memory: an EPROM part cannot raise a bit from 0 to 1 without ultraviolet "
-                      "erasing: the part was not blank or the areas overlap");
+  EXPECT_EQ(lines[1],
+            "VERIFY: Program Memory: an EPROM part cannot raise a bit from 0 to 1 without ultraviolet "
+            "erasing: the part was not blank or the areas overlap");
   EXPECT_EQ(lines[2], "VERIFY: Program Memory 0005: buffer 0000, part 0003");
   EXPECT_EQ(lines[3], "VERIFY: Program Memory 0006: buffer 3FFF, part 3FFE");
-  EXPECT_EQ(lines[4], "VERIFY: ID: 1 of 4 words differs; 0 bits would have to rise from 0 to 1, 2 bits to fall from 1 to 0");
+  EXPECT_EQ(lines[4],
+            "VERIFY: ID: 1 of 4 words differs; 0 bits would have to rise from 0 to 1, 2 bits to fall from 1 to 0");
   // Without --verbose, no word lines; no EPROM note where nothing must rise
   // (the ID), one where a reserved word would have to gain seven bits.
   const auto brief = DifferenceLines("VERIFY", outcome, d74, false);
   ASSERT_EQ(brief.size(), 6u);
   EXPECT_EQ(brief[2].rfind("VERIFY: ID:", 0), 0u);
-  EXPECT_EQ(brief[3], "VERIFY: Reserved: 1 of 3 words differs; 7 bits would have to rise from 0 to 1, 0 bits to fall from 1 to 0");
+  EXPECT_EQ(
+      brief[3],
+      "VERIFY: Reserved: 1 of 3 words differs; 7 bits would have to rise from 0 to 1, 0 bits to fall from 1 to 0");
   EXPECT_EQ(brief[4].rfind("VERIFY: Reserved: an EPROM part", 0), 0u);
 }
 
@@ -212,8 +220,9 @@ TEST(Differences, ACodeProtectedPartIsSaidToBeSoInsteadOfTheEpromAdvice) {
   outcome.protectedRead = true;
   const auto lines = DifferenceLines("VERIFY", outcome, d74, false);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1], "VERIFY: Program Memory: the part is code-protected: its program words read scrambled and "
-                      "cannot be compared");
+  EXPECT_EQ(lines[1],
+            "VERIFY: Program Memory: the part is code-protected: its program words read scrambled and "
+            "cannot be compared");
 }
 
 TEST(Verdict, ProgramOutcomes) {
@@ -320,8 +329,10 @@ TEST(ProductionBookkeeping, LogTimesAreIsoWithTheOffsetFromUtc) {
     ::tzset();
     EXPECT_EQ(IsoLocalTime(0), c.text) << c.tz;
   }
-  if (saved != nullptr) ::setenv("TZ", before.c_str(), 1);
-  else ::unsetenv("TZ");
+  if (saved != nullptr)
+    ::setenv("TZ", before.c_str(), 1);
+  else
+    ::unsetenv("TZ");
   ::tzset();
 }
 

@@ -3,9 +3,8 @@
 // that the tests compare: objects keep their keys in order.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <map>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>

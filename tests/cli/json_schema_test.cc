@@ -4,12 +4,12 @@
 // and addresses as four hex digits. The key lists are the manual page's.
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-#include <fmt/ranges.h>
-
 #include <algorithm>
 #include <regex>
 #include <set>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "buffer/buffer_ops.h"
 #include "cli_process.h"
@@ -21,13 +21,14 @@ namespace {
 using vornix::testing::Device;
 using Keys = std::vector<std::string>;
 
-const Keys kCommon = {"schema", "command", "outcome", "exit_code", "device", "file", "error", "error_number",
-                      "messages"};
+const Keys kCommon = {"schema", "command", "outcome",      "exit_code", "device",
+                      "file",   "error",   "error_number", "messages"};
 
 Keys KeysOf(const std::string& command) {
   static const std::map<std::string, Keys> kCommands = {
-      {"info", {"program_words", "program_words_not_erased", "eeprom_bytes_not_erased", "checksum", "protection",
-                "checksums", "id", "config"}},
+      {"info",
+       {"program_words", "program_words_not_erased", "eeprom_bytes_not_erased", "checksum", "protection", "checksums",
+        "id", "config"}},
       {"program", {"port", "port_type", "checksum", "id", "reason", "failing_areas", "areas", "first_difference"}},
       {"verify", {"port", "port_type", "checksum", "id", "reason", "failing_areas", "areas", "first_difference"}},
       {"read", {"port", "port_type", "checksum", "id"}},
@@ -132,7 +133,8 @@ TEST_F(JsonSchema, EveryCommandInEveryOutcomeHasItsKeys) {
     }
     EXPECT_EQ(v["messages"].kind, testjson::Value::Kind::Array) << where;
     // The file as given, never upper-cased; null for the commands without one.
-    const auto file = std::find_if(c.args.begin(), c.args.end(), [](const std::string& a) { return a.ends_with(".hex"); });
+    const auto file =
+        std::find_if(c.args.begin(), c.args.end(), [](const std::string& a) { return a.ends_with(".hex"); });
     if (file != c.args.end()) {
       EXPECT_EQ(v["file"].text, *file) << where;
     } else {

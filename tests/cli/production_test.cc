@@ -125,7 +125,8 @@ TEST_F(Production, TwentyPartsOneWithAStuckCellOnOneProgrammer) {
   EXPECT_EQ(id.json()["id"].text, "00010102");
 
   // The log is appended to by the next run.
-  ASSERT_EQ(Cli({"--simulate", "--device=16C84", "-q", "production", "fw.hex", "--count=2", "--log=parts.csv"}).code, 0);
+  ASSERT_EQ(Cli({"--simulate", "--device=16C84", "-q", "production", "fw.hex", "--count=2", "--log=parts.csv"}).code,
+            0);
   EXPECT_EQ(Log().size(), 22u);
 }
 
@@ -151,9 +152,9 @@ std::set<std::string> SummarySerials(const std::string& summary) {
 // a programming error, the rest pass, and the serial numbers of the summary are
 // exactly those of the parts that passed.
 TEST_F(Production, TheSameRunOnThreeProgrammersAtOnce) {
-  const Ran r = Cli({"--simulate=lpt=1", "--simulate=lpt=2,stuck=4", "--simulate=lpt=3,stuck=9", "--lpt=1,2,3",
-                     "--device=16C84", "--json", "production", "fw.hex", "--count=20", "--serial=0100",
-                     "--log=parts.csv"});
+  const Ran r =
+      Cli({"--simulate=lpt=1", "--simulate=lpt=2,stuck=4", "--simulate=lpt=3,stuck=9", "--lpt=1,2,3", "--device=16C84",
+           "--json", "production", "fw.hex", "--count=20", "--serial=0100", "--log=parts.csv"});
   const std::set<std::string> stuck = {"LPT2", "LPT3"};
   const auto log = Log();
   ASSERT_EQ(log.size(), 20u) << r.out << r.err;
@@ -206,23 +207,21 @@ TEST_F(Production, TheExitCodeIsTheWorstOfTheProgrammers) {
   }
   EXPECT_NE(r.err.find("LPT2: The programmer did not answer"), std::string::npos) << r.err;
   // A single --simulate without lpt= puts a programmer on every port asked for.
-  const Ran each = Cli({"--simulate", "--lpt=2,3", "--device=16C84", "-q", "production", "fw.hex", "--count=6",
-                        "--log=each.csv"});
+  const Ran each =
+      Cli({"--simulate", "--lpt=2,3", "--device=16C84", "-q", "production", "fw.hex", "--count=6", "--log=each.csv"});
   EXPECT_EQ(each.code, 0) << each.out << each.err;
   ASSERT_EQ(Log("each.csv").size(), 6u);
 }
 
 TEST_F(Production, EnterFromStandardInputReleasesTheNextPart) {
   // Three parts need two Enters in between.
-  const Ran fed = Cli({"--simulate", "--device=16C84", "production", "fw.hex", "--count=3", "--wait=enter",
-                       "--log=parts.csv"},
-                      "\n\n");
+  const Ran fed = Cli(
+      {"--simulate", "--device=16C84", "production", "fw.hex", "--count=3", "--wait=enter", "--log=parts.csv"}, "\n\n");
   EXPECT_EQ(fed.code, 0) << fed.out << fed.err;
   EXPECT_EQ(Log().size(), 3u);
   // With one Enter only, the input ends before the third part: two parts, and no success.
-  const Ran shortFed = Cli({"--simulate", "--device=16C84", "production", "fw.hex", "--count=3", "--wait=enter",
-                            "--log=short.csv"},
-                           "\n");
+  const Ran shortFed = Cli(
+      {"--simulate", "--device=16C84", "production", "fw.hex", "--count=3", "--wait=enter", "--log=short.csv"}, "\n");
   EXPECT_EQ(shortFed.code, 1);
   EXPECT_EQ(Log("short.csv").size(), 2u);
   EXPECT_TRUE(shortFed.says("LPT1: standard input ended: no more parts")) << shortFed.out;
@@ -260,9 +259,8 @@ TEST_F(Production, ACommunicationFailureWithAnOperatorAsksAndGoesOn) {
   // The cable comes out while the first part is programmed and goes back in
   // when the program has given up once.
   const std::string sim = "--simulate=pull-after=500,replug=1";
-  const Ran asked = Cli({sim, "--device=16C84", "production", "fw.hex", "--count=3", "--wait=enter",
-                         "--log=asked.csv"},
-                        "\n\n");
+  const Ran asked =
+      Cli({sim, "--device=16C84", "production", "fw.hex", "--count=3", "--wait=enter", "--log=asked.csv"}, "\n\n");
   EXPECT_EQ(asked.code, 3) << asked.out << asked.err;
   const auto log = Log("asked.csv");
   ASSERT_EQ(log.size(), 3u) << asked.out << asked.err;
@@ -273,8 +271,8 @@ TEST_F(Production, ACommunicationFailureWithAnOperatorAsksAndGoesOn) {
             std::string::npos)
       << asked.err;
   // With nobody to ask, the programmer is retired for the rest of the run.
-  const Ran unasked = Cli({sim, "--device=16C84", "production", "fw.hex", "--count=3", "--no-wait",
-                           "--log=unasked.csv"});
+  const Ran unasked =
+      Cli({sim, "--device=16C84", "production", "fw.hex", "--count=3", "--no-wait", "--log=unasked.csv"});
   EXPECT_EQ(unasked.code, 3);
   EXPECT_EQ(Log("unasked.csv").size(), 1u);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+
 #include <fmt/format.h>
 
 #include "buffer/buffer_ops.h"
@@ -56,7 +57,8 @@ TEST_F(Streams, AStandardOutputThatCannotBeWrittenIsAWriteErrorWithExitFour) {
   const Case cases[] = {
       {{"--device=16C84", "info", "fw.hex"}, false, "No space left on device"},
       {{"--simulate", "--device=16C84", "--json", "program", "fw.hex"}, false, "No space left on device"},
-      {{"--simulate", "--device=16C84", "production", "fw.hex", "--count=2", "--no-wait"}, false,
+      {{"--simulate", "--device=16C84", "production", "fw.hex", "--count=2", "--no-wait"},
+       false,
        "No space left on device"},
       {{"--help"}, false, "No space left on device"},
       {{"--device=16C84", "info", "fw.hex"}, true, "Bad file descriptor"},
@@ -74,8 +76,8 @@ TEST_F(Streams, AStandardOutputThatCannotBeWrittenIsAWriteErrorWithExitFour) {
 }
 
 TEST_F(Streams, AProductionLogOnDevFullEndsTheRunAfterThePartInHand) {
-  const Ran r = Cli({"--simulate", "--device=16C84", "production", "fw.hex", "--count=5", "--no-wait",
-                     "--log=/dev/full"});
+  const Ran r =
+      Cli({"--simulate", "--device=16C84", "production", "fw.hex", "--count=5", "--no-wait", "--log=/dev/full"});
   EXPECT_EQ(r.code, 4) << r.out << r.err;
   EXPECT_EQ(Count(r.out, ": PASS"), 1u) << r.out;
   EXPECT_NE(r.err.find("vornix-cli: /dev/full: No space left on device"), std::string::npos) << r.err;
@@ -100,7 +102,8 @@ TEST_F(Streams, AProductionLogOnAFullDiskHoldsOnlyWholeLines) {
   ASSERT_GT(lines.size(), 10u);
   ASSERT_LT(lines.size(), 301u);
   EXPECT_EQ(lines.front(), "time,port,serial,checksum,outcome");
-  const std::string pass = ",LPT1,," + Cli({"--device=16C84", "--json", "info", "fw.hex"}).json()["checksum"].text + ",PASS";
+  const std::string pass =
+      ",LPT1,," + Cli({"--device=16C84", "--json", "info", "fw.hex"}).json()["checksum"].text + ",PASS";
   for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_TRUE(lines[i].ends_with(pass)) << lines[i];
   // The part whose line did not fit was the last: the summary counts it.
   EXPECT_NE(r.out.find(fmt::format("PRODUCTION: {} of 300 parts passed", lines.size())), std::string::npos) << r.out;

@@ -23,8 +23,8 @@ TEST(ParseCommandLine, EmptyGivesTheDefaultsAndReadsTheSettingsFile) {
   EXPECT_EQ(r.config, 0x3FFFu);
   EXPECT_FALSE(r.id.has_value());
   EXPECT_TRUE(r.statusEnabled);
-  EXPECT_FALSE(r.bypassSplash || r.forcedStandard || r.autoProgramEeprom || r.smartAlgorithm ||
-               r.trackChecksum || r.topFileOptions);
+  EXPECT_FALSE(r.bypassSplash || r.forcedStandard || r.autoProgramEeprom || r.smartAlgorithm || r.trackChecksum ||
+               r.topFileOptions);
   EXPECT_TRUE(ReadsSettingsFile(r.commandLine));
 }
 

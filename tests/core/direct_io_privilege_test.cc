@@ -3,13 +3,13 @@
 // order of every call, the port grants among them.
 #include "core/direct_io_privilege.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/port_source.h"
 #include "ports/direct_port.h"
@@ -26,8 +26,8 @@ class FakeKernel : public PrivilegeCalls, public DirectIoSyscalls {
   static constexpr unsigned kSame = static_cast<unsigned>(-1);
   uid_t ruid = kUser, euid = kUser, suid = kUser;
   gid_t rgid = kUserGroup, egid = kUserGroup, sgid = kUserGroup;
-  bool caps = false;          // a permitted capability set that is not empty
-  int failSetResUid = 0;      // errno for the next SetResUid that changes something
+  bool caps = false;      // a permitted capability set that is not empty
+  int failSetResUid = 0;  // errno for the next SetResUid that changes something
   std::vector<std::string> calls;
 
   // Installed set-user-ID root, run by the user: root's capabilities come with it.
@@ -101,8 +101,7 @@ class FakeKernel : public PrivilegeCalls, public DirectIoSyscalls {
 // The drop, as it must go: the group first, then the user, then the
 // capabilities; then the check that root cannot come back.
 const std::vector<std::string> kDrop = {
-    "setresgid 1000 1000 1000", "setresuid 1000 1000 1000", "capset none",
-    "setresuid - 0 -",          "setresgid - 0 -",
+    "setresgid 1000 1000 1000", "setresuid 1000 1000 1000", "capset none", "setresuid - 0 -", "setresgid - 0 -",
 };
 
 TEST(Privilege, WithoutRaisedPrivilegeNothingIsCalled) {

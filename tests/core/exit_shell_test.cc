@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "core/dos_shell.h"
 #include "core/exit_program.h"
 #include "core/port_source.h"
 #include "core/program_options.h"
 #include "link/handshake.h"
-
-#include "base/result.h"
 
 namespace vornix {
 namespace {

@@ -34,8 +34,7 @@ TEST(ProgramOptions, HelpVersionAndErrors) {
   EXPECT_TRUE(Parsed({"--version"}).version);
   EXPECT_EQ(Parsed({}).commandLine, "");
   EXPECT_NE(ErrorOf({"--frobnicate"}).find("--frobnicate"), std::string::npos);
-  EXPECT_EQ(ErrorOf({"--simulate=bogus"}),
-            "vornix: --simulate: unknown option 'bogus'; see --help for the list");
+  EXPECT_EQ(ErrorOf({"--simulate=bogus"}), "vornix: --simulate: unknown option 'bogus'; see --help for the list");
   EXPECT_FALSE(ErrorOf({"--simulate=nonsense=1"}).empty());
   const ProgramOptions sim = Parsed({"--simulate=part=16C64"});
   EXPECT_EQ(sim.simulate, "part=16C64");

@@ -37,8 +37,7 @@ TEST(StripDrive, DropsADriveLetterAndALeadingColon) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"C:BLINK", "BLINK"}, {":BLINK", "BLINK"}, {"C::X", "X"},
-      {"AB:C", "AB:C"},     {"BLINK", "BLINK"},  {"", ""},
+      {"C:BLINK", "BLINK"}, {":BLINK", "BLINK"}, {"C::X", "X"}, {"AB:C", "AB:C"}, {"BLINK", "BLINK"}, {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(StripDrive(c.text), c.expected) << c.text;
 }

@@ -77,8 +77,8 @@ TEST(ReadSettingsFile, ValuesComeFromFixedColumns) {
 }
 
 TEST(ReadSettingsFile, Switches) {
-  const SettingsResult r = ReadSettingsFile(
-      "STANDARD MODE=ON\r\nSTATUS=OFF\r\nSCREEN=ON\r\nALGORITHM=ON\r\nCHECKSUM=ON\r\n10 FILES=ON\r\n");
+  const SettingsResult r =
+      ReadSettingsFile("STANDARD MODE=ON\r\nSTATUS=OFF\r\nSCREEN=ON\r\nALGORITHM=ON\r\nCHECKSUM=ON\r\n10 FILES=ON\r\n");
   EXPECT_TRUE(r.forcedStandard);
   EXPECT_FALSE(r.statusEnabled);
   EXPECT_TRUE(r.bypassSplash);

@@ -15,8 +15,8 @@
 
 #include "core/dos_shell.h"
 #include "core/port_source.h"
-#include "link/commands.h"
 #include "core/program_options.h"
+#include "link/commands.h"
 #include "support/temp_dir.h"
 
 namespace vornix {
@@ -131,10 +131,9 @@ class StartUpTest : public ::testing::Test {
 
 TEST_F(StartUpTest, TheWholeSequenceOnALinkedProgrammer) {
   EXPECT_EQ(Run("", "P84"), StartUpEnd::WindowClosed);
-  EXPECT_EQ(screen.calls, (std::vector<std::string>{
-                              "LoadForms", "ClearScreen", "ShowDevice 16C84", "ShowOptions", "LoadRecentFiles",
-                              "LD   BIDIRECTIONAL", "ShowId", "ConfigToControls", "DrawProgramPage", "UpdateChecksum",
-                              "MF"}));
+  EXPECT_EQ(screen.calls, (std::vector<std::string>{"LoadForms", "ClearScreen", "ShowDevice 16C84", "ShowOptions",
+                                                    "LoadRecentFiles", "LD   BIDIRECTIONAL", "ShowId",
+                                                    "ConfigToControls", "DrawProgramPage", "UpdateChecksum", "MF"}));
   const Session& s = state.session;
   EXPECT_FALSE(s.DemoMode);
   EXPECT_EQ(s.link.lptNumber, 1);
@@ -447,7 +446,8 @@ TEST(PortSource, SimulatorFilesThatAreNotFilesOrCarryControlsAreRefusedSafely) {
     std::string option;
     std::string error;
   } cases[] = {
-      {"image=" + (dir / "D.HEX").string(), "--simulate: image " + (dir / "D.HEX").string() + ": D.HEX is a directory."},
+      {"image=" + (dir / "D.HEX").string(),
+       "--simulate: image " + (dir / "D.HEX").string() + ": D.HEX is a directory."},
       {"image=" + (dir / "PIPE.HEX").string(),
        "--simulate: image " + (dir / "PIPE.HEX").string() + ": PIPE.HEX is not a regular file."},
       {"image=/nonexistent/\x1B[2J.HEX", "--simulate: image /nonexistent/^[[2J.HEX: File not found"},
@@ -470,9 +470,7 @@ TEST(PortSource, RealPortsComeFromTheProcTable) {
   const std::filesystem::path root = std::filesystem::temp_directory_path() / "vornix-core-proc";
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "proc/sys/dev/parport/parport1");
-  {
-    std::ofstream(root / "proc/sys/dev/parport/parport1/base-addr") << "632\t1656\n";
-  }
+  { std::ofstream(root / "proc/sys/dev/parport/parport1/base-addr") << "632\t1656\n"; }
   auto source = Source({}, root);
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(source->machine(), nullptr);

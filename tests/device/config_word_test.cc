@@ -1,11 +1,11 @@
 #include "device/config_word.h"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "device/device_lookup.h"
+#include <fmt/format.h>
 
 #include "device/catalogue.h"
+#include "device/device_lookup.h"
 
 namespace vornix {
 namespace {
@@ -53,8 +53,7 @@ TEST(ConfigToControls, DecodesByDeviceFamily) {
       {"16C64", 0xFFFFC00C, {Osc::LP, true, true, kKeep, kKeep, PC::All}},
   };
   for (const DecodeCase& c : cases)
-    EXPECT_EQ(ConfigToControls(c.word, Device(c.device)), c.expected)
-        << c.device << " word " << std::hex << c.word;
+    EXPECT_EQ(ConfigToControls(c.word, Device(c.device)), c.expected) << c.device << " word " << std::hex << c.word;
 }
 
 struct ClickCase {
@@ -120,8 +119,8 @@ TEST(ConfigClick, RewritesOnlyTheControlsBits) {
   };
   for (const ClickCase& c : cases)
     EXPECT_EQ(ConfigClick(c.word, Device(c.device), c.control, c.ticked), c.expected)
-        << c.device << " word " << std::hex << c.word << " control "
-        << static_cast<int>(c.control) << " ticked " << c.ticked;
+        << c.device << " word " << std::hex << c.word << " control " << static_cast<int>(c.control) << " ticked "
+        << c.ticked;
 }
 
 TEST(ConfigClick, EveryProtectionClickOnTheSelectableDevicesShowsItsChoice) {
@@ -129,8 +128,7 @@ TEST(ConfigClick, EveryProtectionClickOnTheSelectableDevicesShowsItsChoice) {
     const DeviceInfo& d = Device(name);
     const ProtectEnables enabled = SetProtectChoices(d);
     for (PC choice : {PC::Off, PC::ThreeFourths, PC::OneHalf, PC::All}) {
-      if ((choice == PC::ThreeFourths && !enabled.threeFourths) ||
-          (choice == PC::OneHalf && !enabled.oneHalf))
+      if ((choice == PC::ThreeFourths && !enabled.threeFourths) || (choice == PC::OneHalf && !enabled.oneHalf))
         continue;
       for (std::uint32_t start : {0x3FFFu, 0x0000u, 0x3FCFu})
         EXPECT_EQ(ConfigToControls(ProtectClick(start, d, choice), d).protect, choice)
@@ -164,8 +162,8 @@ TEST(ApplyDevice, DataEepromDevicesEnableTheirItems) {
   EXPECT_FALSE(c74.mnuautopgm);
   EXPECT_EQ(c74.lblProgrammingIterationN, "0");
   EXPECT_EQ(c74.programTop, 4095);
-  EXPECT_TRUE(c74.mnuProgIDOnly && c74.mnueditID && c74.mnuclearID && c74.mnuVerID &&
-              c74.mnuTrackChecksum && c74.mnuReadID);
+  EXPECT_TRUE(c74.mnuProgIDOnly && c74.mnueditID && c74.mnuclearID && c74.mnuVerID && c74.mnuTrackChecksum &&
+              c74.mnuReadID);
   EXPECT_EQ(c74.editAddress, 0);
   EXPECT_EQ(c74.txtAddress, "0000");
 
@@ -246,18 +244,15 @@ TEST(ConfigWordText, FieldTextsByDevice) {
 }
 
 TEST(ConfigMemoryView, BufferColumnAndRows) {
-  const auto texts = ConfigMemoryBufferTexts({0x3F7F, 0x0001, 0x007F, -1}, {0x3FFF, 0x12345, 0},
-                                             0x3FFF);
-  EXPECT_EQ(texts, (std::array<std::string, 8>{"3FFF", "3F81", "3FFF", "FFFF", "3FFF", "2345",
-                                               "0000", "3FFF"}));
+  const auto texts = ConfigMemoryBufferTexts({0x3F7F, 0x0001, 0x007F, -1}, {0x3FFF, 0x12345, 0}, 0x3FFF);
+  EXPECT_EQ(texts, (std::array<std::string, 8>{"3FFF", "3F81", "3FFF", "FFFF", "3FFF", "2345", "0000", "3FFF"}));
   const auto rows = ConfigMemoryRows();
   EXPECT_EQ(rows[0].parameter, "User ID Location     (ID0):");
   EXPECT_EQ(rows[4].parameter, "Reserved Location   (RSV0):");
   EXPECT_EQ(rows[7].parameter, "Configuration Word (Fuses):");
   EXPECT_EQ(rows[7].bufferLabel, "lblCnfgbuff");
   EXPECT_EQ(rows[3].deviceLabel, "lblI3");
-  for (std::size_t k = 0; k < rows.size(); ++k)
-    EXPECT_EQ(rows[k].address, fmt::format("0x{:04X}", 0x2000 + k));
+  for (std::size_t k = 0; k < rows.size(); ++k) EXPECT_EQ(rows[k].address, fmt::format("0x{:04X}", 0x2000 + k));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
+#include "forms/controls.h"
+
 #include <string>
 #include <vector>
 
 #include "forms/control_array.h"
-#include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/painter.h"
 #include "forms_fixture.h"
@@ -136,7 +137,8 @@ TEST_F(ControlsTest, AnAccessLetterAfterALineBreakIsColouredWhereItShows) {
         for (int col = 0; col < 6; ++col) {
           bool access = row == cases[i].row && col == cases[i].col;
           EXPECT_EQ(ColourAt(hb.Grid(), r.row + row, r.col + col), access ? "40" : "70")
-              << cases[i].caption << " at " << row << "," << col << "\n" << Dump();
+              << cases[i].caption << " at " << row << "," << col << "\n"
+              << Dump();
         }
     }
   });
@@ -217,8 +219,8 @@ TEST_F(ControlsTest, ListBoxKeysMoveTheHighlightAndScroll) {
     int key;
     int index, top;
   };
-  const Step steps[] = {{key::Down, 0, 0}, {key::Down, 1, 0}, {key::PageDown, 4, 2}, {key::End, 9, 7},
-                        {key::Down, 9, 7}, {key::PageUp, 6, 6}, {key::Home, 0, 0},   {key::Up, 0, 0}};
+  const Step steps[] = {{key::Down, 0, 0}, {key::Down, 1, 0},   {key::PageDown, 4, 2}, {key::End, 9, 7},
+                        {key::Down, 9, 7}, {key::PageUp, 6, 6}, {key::Home, 0, 0},     {key::Up, 0, 0}};
   list.SetFocus();
   // One key at a time: each check runs once its key has been handled.
   std::function<void(std::size_t)> step = [&](std::size_t i) {

@@ -17,12 +17,19 @@ struct NamePrompt {
     text = &form.Add<TextBox>("Text1", 0, 9, 3, 30);
     text->SetText("*.HEX");
     text->onGotFocus = [this] { text->SelectAll(); };
-    text->onKeyPress = [](int& ch) { if (ch == ' ') ch = 0; };
+    text->onKeyPress = [](int& ch) {
+      if (ch == ' ') ch = 0;
+    };
     auto& ok = form.Add<CommandButton>("cmdOK", 4, 9, 3, 10);
-    ok.SetCaption("OK"); ok.SetDefault(true);
-    ok.onClick = [this] { accepted = true; form.Unload(); };
+    ok.SetCaption("OK");
+    ok.SetDefault(true);
+    ok.onClick = [this] {
+      accepted = true;
+      form.Unload();
+    };
     auto& cancel = form.Add<CommandButton>("cmdCancel", 4, 22, 3, 10);
-    cancel.SetCaption("CANCEL"); cancel.SetCancel(true);
+    cancel.SetCaption("CANCEL");
+    cancel.SetCancel(true);
     cancel.onClick = [this] { form.Unload(); };
   }
   Form form;

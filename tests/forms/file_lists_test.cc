@@ -27,7 +27,8 @@ class FileListsTest : public FormsTest {
     fs::remove_all(root);
     fs::create_directories(root / "hexes" / "Beta");
     fs::create_directories(root / "hexes" / "alpha");
-    for (const char* name : {"blink.hex", "MAIN.HEX", "notes.txt", "Z.Hex"}) std::ofstream(root / "hexes" / name) << "x";
+    for (const char* name : {"blink.hex", "MAIN.HEX", "notes.txt", "Z.Hex"})
+      std::ofstream(root / "hexes" / name) << "x";
   }
   void TearDown() override { fs::remove_all(root); }
 };

@@ -37,8 +37,14 @@ struct FocusDialog {
       c->onGotFocus = [this, c] { log.push_back("got " + c->Name()); };
       c->onLostFocus = [this, c] { log.push_back("lost " + c->Name()); };
     }
-    ok->onClick = [this] { log.push_back("click ok"); form.Unload(); };
-    cancel->onClick = [this] { log.push_back("click cancel"); form.Unload(); };
+    ok->onClick = [this] {
+      log.push_back("click ok");
+      form.Unload();
+    };
+    cancel->onClick = [this] {
+      log.push_back("click cancel");
+      form.Unload();
+    };
   }
   Form form;
   TextBox *t1, *t2;
@@ -57,8 +63,8 @@ TEST_F(FormsTest, TabOrderSkipsDisabledAndHiddenContainersAndLostComesBeforeGot)
   hb.PressKey(key::Tab, kShift);
   hb.PressKey(key::Escape);
   d.form.ShowModal();
-  EXPECT_EQ(d.log, (Log{"got t1", "lost t1", "got t2", "lost t2", "got chk", "lost chk", "got ok", "lost ok",
-                        "got chk", "click cancel"}));
+  EXPECT_EQ(d.log, (Log{"got t1", "lost t1", "got t2", "lost t2", "got chk", "lost chk", "got ok", "lost ok", "got chk",
+                        "click cancel"}));
 }
 
 TEST_F(FormsTest, ContainerTakesFocusAndItsHandlerCanMoveItOn) {

@@ -1,12 +1,13 @@
 // A handler may clear or replace itself while it runs: the facility calls it
 // through a copy, so that what it captured lives until it returns. Under the
 // sanitizers a call without the copy reads freed memory here.
+#include "forms/handler.h"
+
 #include <string>
 #include <vector>
 
 #include "forms/controls.h"
 #include "forms/form.h"
-#include "forms/handler.h"
 #include "forms/menu_item.h"
 #include "forms_fixture.h"
 

@@ -65,9 +65,14 @@ TEST_F(FormsTest, ChildrenUseTheirContainersInsideCoordinates) {
   AtIdle([&] {
     EXPECT_EQ(Line(2, 25, 30), "┌────────────────────────────┐") << Dump();
     EXPECT_EQ(Line(3, 25, 30), "│           Vornix           │");  // centred in its 21 cells
-    EXPECT_EQ(ColourAt(hb.Grid(), 3, 37), "71");  // inherits the box's colours
+    EXPECT_EQ(ColourAt(hb.Grid(), 3, 37), "71");                   // inherits the box's colours
     EXPECT_EQ(Line(8, 13, 5), "edge ");
-    EXPECT_EQ(Line(22, 12, 55), "╚" + [] { std::string s; for (int i = 0; i < 53; ++i) s += "═"; return s; }() + "╝");
+    EXPECT_EQ(
+        Line(22, 12, 55), "╚" + [] {
+          std::string s;
+          for (int i = 0; i < 53; ++i) s += "═";
+          return s;
+        }() + "╝");
     hb.PressKey(key::Enter);
   });
   dlg.Find("Command1")->onClick = [&] { dlg.Unload(); };

@@ -129,8 +129,8 @@ TEST_F(MenuTest, AltLetterOpensTheMenuWithCheckMarksShortcutsAndSeparators) {
     EXPECT_EQ(Line(5, 1, 22), "│ Exit         Alt-X │");
     EXPECT_EQ(ColourAt(hb.Grid(), 6, 3), "87");  // disabled item
     hb.PressKey(key::Down);
-    hb.PressKey(key::Down);  // skips the separator
-    hb.PressKey(key::Down);  // skips the disabled item, wraps to Open
+    hb.PressKey(key::Down);   // skips the separator
+    hb.PressKey(key::Down);   // skips the disabled item, wraps to Open
     hb.PressKey(key::Right);  // the Options menu
     hb.PressKey(key::Left);   // back to File
     hb.TypeText("x");         // the item's access letter chooses it
@@ -150,7 +150,7 @@ TEST_F(MenuTest, EscClosesTheMenuAndTheMouseOpensAndChooses) {
   });
   AtIdle([this] {
     EXPECT_EQ(log, (Log{"new"}));
-    hb.Click(0, 9);   // Options
+    hb.Click(0, 9);    // Options
     hb.Click(12, 30);  // outside: closes without a choice
   });
   Run();

@@ -33,8 +33,8 @@ TEST_F(ScrollBarTest, KeysStepByTheSmallAndLargeChangeAndClampAtTheEnds) {
     int expected;
   };
   const Step steps[] = {
-      {key::Down, 1}, {key::PageDown, 17}, {key::Up, 16}, {key::PageUp, 0}, {key::PageUp, 0},
-      {key::End, 496}, {key::Down, 496}, {key::PageDown, 496}, {key::Home, 0},
+      {key::Down, 1},  {key::PageDown, 17}, {key::Up, 16},        {key::PageUp, 0}, {key::PageUp, 0},
+      {key::End, 496}, {key::Down, 496},    {key::PageDown, 496}, {key::Home, 0},
   };
   for (const Step& s : steps) hb.PressKey(s.key);
   Run();

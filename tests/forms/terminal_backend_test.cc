@@ -3,14 +3,16 @@
 
 #include <curses.h>
 #include <fcntl.h>
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <pty.h>
 #include <sys/ioctl.h>
-#include <fstream>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <fstream>
+
+#include <fmt/format.h>
 #undef lines
 #undef columns
 #undef timeout
@@ -245,8 +247,8 @@ TEST_F(PipedTerminal, XtermKeysUnderEveryTerminalType) {
     typed += c.bytes;
     expected.emplace_back(c.keyCode, c.shift);
   }
-  for (const char* term : {"xterm", "xterm-256color", "xterm-color", "tmux-256color", "screen", "screen-256color",
-                           "linux", "vt220"}) {
+  for (const char* term :
+       {"xterm", "xterm-256color", "xterm-color", "tmux-256color", "screen", "screen-256color", "linux", "vt220"}) {
     Open(25, 80, term);
     std::vector<std::pair<int, int>> got;
     for (const InputEvent& e : Type(typed)) got.emplace_back(e.keyCode, e.shift);
@@ -399,8 +401,8 @@ TEST_F(PipedTerminal, NoBlankFrameBeforeTheFirst) {
 // curses about each of its codes: every sequence curses takes as a key must
 // still mean a key (or, where nothing can decode it, nothing).
 TEST_F(PipedTerminal, EverySequenceCursesTakesAsAKeyMeansOne) {
-  for (const char* term : {"xterm-256color", "tmux-256color", "screen", "linux", "vt100", "vt220", "rxvt-unicode",
-                           "rxvt"}) {
+  for (const char* term :
+       {"xterm-256color", "tmux-256color", "screen", "linux", "vt100", "vt220", "rxvt-unicode", "rxvt"}) {
     SCOPED_TRACE(term);
     Open(25, 80, term);
     std::vector<std::pair<int, std::string>> bound;
@@ -419,12 +421,13 @@ TEST_F(PipedTerminal, EverySequenceCursesTakesAsAKeyMeansOne) {
     std::size_t next = 0;
     for (const auto& [code, seq] : bound) {
       std::vector<InputEvent> got;
-      while (next < events.size() && !(events[next].keyCode == 'Z' && events[next].ch == U'z')) got.push_back(events[next++]);
+      while (next < events.size() && !(events[next].keyCode == 'Z' && events[next].ch == U'z'))
+        got.push_back(events[next++]);
       ASSERT_LT(next, events.size()) << "the input ran out";
       ++next;
       const char* name = keyname(code);
-      const bool decodable = DecodeEscapeSequence(seq) || DecodeCursesKeyCode(code) ||
-                             (name != nullptr && DecodeKeyName(name));
+      const bool decodable =
+          DecodeEscapeSequence(seq) || DecodeCursesKeyCode(code) || (name != nullptr && DecodeKeyName(name));
       if (!decodable) continue;
       ASSERT_EQ(got.size(), 1u) << (name ? name : "?") << " " << seq.substr(1);
       EXPECT_NE(got[0].keyCode, 0) << (name ? name : "?");
@@ -467,8 +470,8 @@ TEST_F(PipedTerminal, TheScreenIsClearedAtTheEndWithoutAnAlternateScreen) {
     const char* term;
     const char* last;  // what the end finishes with
   };
-  for (const Case& c : {Case{"linux", "\x1b[H\x1b[J"}, Case{"vt100", "\x1b[H\x1b[J"},
-                        Case{"xterm-256color", "\x1b[?1049l"}}) {
+  for (const Case& c :
+       {Case{"linux", "\x1b[H\x1b[J"}, Case{"vt100", "\x1b[H\x1b[J"}, Case{"xterm-256color", "\x1b[?1049l"}}) {
     SCOPED_TRACE(c.term);
     Open(25, 80, c.term);
     backend_->Present(Screen(), {});

@@ -5,11 +5,11 @@
 //   b  beeps
 // Asked to end (SIGTERM, SIGHUP, SIGINT, the terminal gone, Ctrl+C or Alt+X
 // on the small-screen notice), it leaves with 128 + the signal (0 for a key).
-#include <fmt/format.h>
-
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "base/end_request.h"
 #include "forms/terminal_backend.h"
@@ -58,15 +58,11 @@ std::string Describe(int n, const InputEvent& e) {
   switch (e.type) {
     case InputEvent::Type::Key:
       return fmt::format("#{} key {} shift {} ch {}", n, e.keyCode, e.shift, static_cast<unsigned>(e.ch));
-    case InputEvent::Type::MouseDown:
-      return fmt::format("#{} down r{} c{} b{}", n, e.row, e.col, e.button);
-    case InputEvent::Type::MouseUp:
-      return fmt::format("#{} up r{} c{} b{}", n, e.row, e.col, e.button);
-    case InputEvent::Type::MouseMove:
-      return fmt::format("#{} move r{} c{} b{}", n, e.row, e.col, e.button);
+    case InputEvent::Type::MouseDown: return fmt::format("#{} down r{} c{} b{}", n, e.row, e.col, e.button);
+    case InputEvent::Type::MouseUp: return fmt::format("#{} up r{} c{} b{}", n, e.row, e.col, e.button);
+    case InputEvent::Type::MouseMove: return fmt::format("#{} move r{} c{} b{}", n, e.row, e.col, e.button);
     case InputEvent::Type::Wheel: return fmt::format("#{} wheel r{} c{} b{}", n, e.row, e.col, e.button);
-    case InputEvent::Type::Resize:
-      return fmt::format("#{} resize", n);
+    case InputEvent::Type::Resize: return fmt::format("#{} resize", n);
   }
   return "?";
 }

@@ -19,10 +19,10 @@ TEST(ChangedRuns, OnlyTheChangedStretchesOfEachRow) {
   ScreenGrid before;
   Write(before, 2, 10, U"0000 3FFF 3FFF");
   ScreenGrid after = before;
-  Write(after, 2, 10, U"0001");              // one digit changes: one cell
-  Write(after, 2, 20, U"00");                // "3FFF" -> "00FF": two cells
-  Write(after, 24, 78, U"╝╝");               // the bottom-right corner
-  after.at(0, 0).bg = 4;                     // a colour alone is a change
+  Write(after, 2, 10, U"0001");  // one digit changes: one cell
+  Write(after, 2, 20, U"00");    // "3FFF" -> "00FF": two cells
+  Write(after, 24, 78, U"╝╝");   // the bottom-right corner
+  after.at(0, 0).bg = 4;         // a colour alone is a change
   const std::vector<CellRun> expected = {{0, 0, 1}, {2, 13, 1}, {2, 20, 2}, {24, 78, 2}};
   EXPECT_EQ(ChangedRuns(before, after), expected);
 }

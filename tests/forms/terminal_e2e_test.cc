@@ -15,9 +15,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,7 +57,7 @@ class PtyTerminal {
       unsetenv("LINES");
       unsetenv("COLUMNS");
       for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-      const struct rlimit noCore {0, 0};
+      const struct rlimit noCore { 0, 0 };
       setrlimit(RLIMIT_CORE, &noCore);  // SIGQUIT and SIGABRT would dump core
       const pid_t demo = fork();
       if (demo == 0) {
@@ -122,7 +122,9 @@ class PtyTerminal {
   // Reads what the program wrote (waiting at most `ms`) and answers the
   // emulator's replies.
   void Pump(int ms) {
-    struct pollfd p {master_, POLLIN, 0};
+    struct pollfd p {
+      master_, POLLIN, 0
+    };
     if (poll(&p, 1, ms) > 0) {
       char buf[8192];
       while (true) {
@@ -283,15 +285,16 @@ class TerminalEndToEnd : public ::testing::Test {
  protected:
   void Start(int rows = 25, int cols = 80, std::string locale = "C.UTF-8", std::string term = "xterm-256color") {
     term_ = std::make_unique<PtyTerminal>(
-        FORMS_TERMINAL_DEMO, rows, cols, std::vector<std::pair<std::string, std::string>>{{"LC_ALL", locale}, {"LANG", locale}}, term);
+        FORMS_TERMINAL_DEMO, rows, cols,
+        std::vector<std::pair<std::string, std::string>>{{"LC_ALL", locale}, {"LANG", locale}}, term);
     ASSERT_TRUE(term_->Started());
     if (rows >= 25 && cols >= 80) WaitForFullScreen();
   }
 
   void StartFormDemo(std::string term = "xterm-256color") {
-    term_ = std::make_unique<PtyTerminal>(FORMS_TERMINAL_FORM_DEMO, 25, 80,
-                                          std::vector<std::pair<std::string, std::string>>{{"LC_ALL", "C.UTF-8"}},
-                                          term);
+    term_ =
+        std::make_unique<PtyTerminal>(FORMS_TERMINAL_FORM_DEMO, 25, 80,
+                                      std::vector<std::pair<std::string, std::string>>{{"LC_ALL", "C.UTF-8"}}, term);
     ASSERT_TRUE(term_->Started());
     ASSERT_TRUE(term_->WaitFor([&] {
       return term_->Find("WAITING").first >= 0 && term_->Find("PRESS").first >= 0 && term_->CharAt(24, 79) == U'╝';
@@ -364,7 +367,8 @@ class TerminalEndToEnd : public ::testing::Test {
   void ExpectEvent(const std::string& expected) {
     ++events_;
     const std::string text = "#" + std::to_string(events_) + " " + expected;
-    EXPECT_TRUE(term_->WaitForText(EventRow(events_), text + " ")) << "wanted \"" << text << "\"\n" << term_->ScreenText();
+    EXPECT_TRUE(term_->WaitForText(EventRow(events_), text + " ")) << "wanted \"" << text << "\"\n"
+                                                                   << term_->ScreenText();
   }
 
   // The terminal is back as the shell had it: modes the program switched on
@@ -600,7 +604,8 @@ TEST_F(TerminalEndToEnd, AResizeBelow80x25DuringAModalDialogAndBack) {
   term_->Pump(50);
   const std::string before = Snapshot();
   term_->Resize(20, 70);
-  ASSERT_TRUE(term_->WaitForScreenText("Please make the terminal at least 80x25 (it is 70x20).")) << term_->ScreenText();
+  ASSERT_TRUE(term_->WaitForScreenText("Please make the terminal at least 80x25 (it is 70x20)."))
+      << term_->ScreenText();
   EXPECT_LT(term_->Find("A MODAL MESSAGE").first, 0) << term_->ScreenText();
   term_->Key(VTERM_KEY_ESCAPE);  // dropped: the dialog stays open
   term_->Key(VTERM_KEY_ENTER);

@@ -1,9 +1,9 @@
 // A small form of the forms facility on the terminal backend: a menu, a
 // label and a button, for the end-to-end test. Every action writes what
 // happened into the label; one menu item opens a modal message box.
-#include <fmt/format.h>
-
 #include <cstdio>
+
+#include <fmt/format.h>
 
 #include "base/end_request.h"
 #include "forms/application.h"

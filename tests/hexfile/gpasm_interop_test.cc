@@ -35,19 +35,20 @@ using hextest::Device;
 struct Program {
   const char* source;  // in tests/hexfile/asm
   const char* device;
-  std::map<int, int> words;                 // every word the source assembles
-  std::optional<std::array<int, 4>> id;     // as gpasm writes __IDLOCS: one digit per word
+  std::map<int, int> words;              // every word the source assembles
+  std::optional<std::array<int, 4>> id;  // as gpasm writes __IDLOCS: one digit per word
   unsigned config;
-  std::vector<int> eeprom;                  // DE bytes from 0x2100
+  std::vector<int> eeprom;  // DE bytes from 0x2100
 };
 
 // Opcodes assembled by hand from the sources (14-bit core encodings), checked
 // against gpasm's listing. Configuration words are the AND of the header
 // values the __CONFIG lines name.
 const Program kPrograms[] = {
-    {"blink84.asm", "16C84",
-     {{0x000, 0x2804},    // goto start
-      // clang-format off
+    {"blink84.asm",
+     "16C84",
+     {{0x000, 0x2804},  // goto start
+                        // clang-format off
       {0x004, 0x1683},    // bsf STATUS, RP0
       {0x005, 0x0186},    // clrf TRISB
       {0x006, 0x1283},    // bcf STATUS, RP0
@@ -59,13 +60,14 @@ const Program kPrograms[] = {
       {0x00C, 0x0B8C},    // decfsz count, F
       {0x00D, 0x280C},    // goto wait
       // clang-format on
-      {0x00E, 0x3400}},   // retlw 0
+      {0x00E, 0x3400}},  // retlw 0
      std::array<int, 4>{1, 2, 3, 4},
      0x3FFF & 0x3FFB & 0x3FFF & 0x3FFD,  // _CP_OFF _WDT_OFF _PWRTE_ON _XT_OSC
      {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0xAA, 0x55}},
-    {"sparse74.asm", "16C74",
-     {{0x000, 0x018A},    // clrf PCLATH
-      // clang-format off
+    {"sparse74.asm",
+     "16C74",
+     {{0x000, 0x018A},  // clrf PCLATH
+                        // clang-format off
       {0x001, 0x2806},    // goto main
       {0x004, 0x110B},    // bcf INTCON, T0IF
       {0x005, 0x0009},    // retfie
@@ -81,13 +83,14 @@ const Program kPrograms[] = {
       {0xC02, 0x3430},    // retlw 0x30
       {0xFFE, 0x0000},    // nop
       // clang-format on
-      {0xFFF, 0x0063}},   // sleep
+      {0xFFF, 0x0063}},  // sleep
      std::array<int, 4>{0x0, 0xA, 0x5, 0xF},
      0x3FBF & 0x3FBF & 0x3FB7 & 0x3FBE,  // _CP_OFF _WDT_ON _PWRTE_OFF _HS_OSC
      {}},
-    {"adc71.asm", "16C71",
-     {{0x000, 0x2810},    // goto start
-      // clang-format off
+    {"adc71.asm",
+     "16C71",
+     {{0x000, 0x2810},  // goto start
+                        // clang-format off
       {0x010, 0x1683},    // bsf STATUS, RP0
       {0x011, 0x0186},    // clrf TRISB
       {0x012, 0x0188},    // clrf ADCON1
@@ -101,13 +104,14 @@ const Program kPrograms[] = {
       {0x01A, 0x0086},    // movwf PORTB
       {0x01B, 0x2816},    // goto conv
       // clang-format on
-      {0x3FF, 0x2810}},   // goto start
+      {0x3FF, 0x2810}},  // goto start
      std::nullopt,
      0x3FEF & 0x3FFB & 0x3FFF & 0x3FFF,  // _CP_ON _WDT_OFF _PWRTE_ON _RC_OSC
      {}},
-    {"timer64.asm", "16C64",
-     {{0x000, 0x2820},    // goto start
-      // clang-format off
+    {"timer64.asm",
+     "16C64",
+     {{0x000, 0x2820},  // goto start
+                        // clang-format off
       {0x020, 0x3001},    // movlw 0x01
       {0x021, 0x0090},    // movwf T1CON
       {0x022, 0x1C0C},    // btfss PIR1, TMR1IF
@@ -161,8 +165,8 @@ using testing::ReadFile;
 
 // The reader and writer over plain files; the platform's file layer (atomic
 // replacement, error mapping) has tests of its own.
-HexLoadResult LoadFile(const fs::path& path, std::string_view name, Buffer& b,
-                       const DeviceInfo& device, bool eepromPage) {
+HexLoadResult LoadFile(const fs::path& path, std::string_view name, Buffer& b, const DeviceInfo& device,
+                       bool eepromPage) {
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in.is_open()) << path;
   return LoadHexFile(name, in, b, device, eepromPage);
@@ -203,8 +207,8 @@ class ToolDirTest : public ::testing::Test {
   // Runs a tool and fails the test, with its output, unless it exits 0.
   void Tool(const std::vector<std::string>& args) {
     int rc = RunTool(args, log);
-    ASSERT_EQ(rc, 0) << args[0] << " failed (" << (rc < 0 ? "not found: install it" : "exit")
-                     << " " << rc << "):\n" << ReadFile(log);
+    ASSERT_EQ(rc, 0) << args[0] << " failed (" << (rc < 0 ? "not found: install it" : "exit") << " " << rc << "):\n"
+                     << ReadFile(log);
   }
 
   testing::TempDir temp{"gpasm"};
@@ -267,18 +271,16 @@ TEST_P(GpasmInteropTest, LoadsAsTheSourceSaysAndSavesWhatSrecordReadsBack) {
   const std::string programEnd = Hex(2 * (b.programTop + 1));
   const std::string orig = original.string();
   std::vector<std::string> expect = {
-      "srec_cat", orig, "-Intel", "-crop", "0", programEnd,
-      "-generate", "0", programEnd, "-repeat-data", "0xFF", "0x3F", "-exclude", "-within", orig, "-Intel",
-      "-generate", "0x4000", "0x4008", "-repeat-data"};
+      "srec_cat", orig,   "-Intel",   "-crop",   "0",  programEnd, "-generate", "0",      programEnd, "-repeat-data",
+      "0xFF",     "0x3F", "-exclude", "-within", orig, "-Intel",   "-generate", "0x4000", "0x4008",   "-repeat-data"};
   for (int n = 0; n < 4; ++n) {
     expect.push_back(Hex((id[n] & 0xFF) | 0x80));
     expect.push_back("0x3F");
   }
   expect.insert(expect.end(), {orig, "-Intel", "-crop", "0x400E", "0x4010"});
   if (HasDataEeprom(device)) {
-    expect.insert(expect.end(), {orig, "-Intel", "-crop", "0x4200", "0x4280", "-generate", "0x4200",
-                                 "0x4280", "-repeat-data", "0xFF", "0x00", "-exclude", "-within",
-                                 orig, "-Intel"});
+    expect.insert(expect.end(), {orig, "-Intel", "-crop", "0x4200", "0x4280", "-generate", "0x4200", "0x4280",
+                                 "-repeat-data", "0xFF", "0x00", "-exclude", "-within", orig, "-Intel"});
   }
   const fs::path expected = dir / "EXPECTED.HEX";
   expect.insert(expect.end(), {"-o", expected.string(), "-Intel"});
@@ -286,9 +288,8 @@ TEST_P(GpasmInteropTest, LoadsAsTheSourceSaysAndSavesWhatSrecordReadsBack) {
   ASSERT_NO_FATAL_FAILURE(Tool({"srec_cmp", saved.string(), "-Intel", expected.string(), "-Intel"}));
 
   // The program words also compare directly, over the original's own bytes.
-  ASSERT_NO_FATAL_FAILURE(Tool({"srec_cmp", saved.string(), "-Intel", "-crop", "-within", orig,
-                                "-Intel", "-crop", "0", programEnd, orig, "-Intel", "-crop", "0",
-                                programEnd}));
+  ASSERT_NO_FATAL_FAILURE(Tool({"srec_cmp", saved.string(), "-Intel", "-crop", "-within", orig, "-Intel", "-crop", "0",
+                                programEnd, orig, "-Intel", "-crop", "0", programEnd}));
 
   // With the data EEPROM page showing, only the DE bytes come in.
   if (HasDataEeprom(device)) {
@@ -392,13 +393,12 @@ std::vector<const Format*> AllFormats() {
   return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sources, GpasmInteropTest,
-    ::testing::Combine(::testing::ValuesIn(AllPrograms()), ::testing::ValuesIn(AllFormats())),
-    [](const auto& test) {
-      std::string name = fs::path(std::get<0>(test.param)->source).stem().string();
-      return name + "_" + std::get<1>(test.param)->name;
-    });
+INSTANTIATE_TEST_SUITE_P(Sources, GpasmInteropTest,
+                         ::testing::Combine(::testing::ValuesIn(AllPrograms()), ::testing::ValuesIn(AllFormats())),
+                         [](const auto& test) {
+                           std::string name = fs::path(std::get<0>(test.param)->source).stem().string();
+                           return name + "_" + std::get<1>(test.param)->name;
+                         });
 
 }  // namespace
 }  // namespace vornix

@@ -1,11 +1,12 @@
 #include "hexfile/hex_reader.h"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "hex_test_support.h"
 #include "hexfile/hex_record.h"
@@ -27,8 +28,8 @@ std::string Lines(const std::vector<std::string>& lines, const char* ending = "\
 
 class HexReaderTest : public ::testing::Test {
  protected:
-  HexLoadResult Load(const std::string& text, const char* device = "16C84",
-                     bool eepromPage = false, const char* name = "PROG.HEX") {
+  HexLoadResult Load(const std::string& text, const char* device = "16C84", bool eepromPage = false,
+                     const char* name = "PROG.HEX") {
     std::istringstream in(text);
     return LoadHexFile(name, in, buffer, Device(device), eepromPage);
   }
@@ -235,12 +236,10 @@ TEST_F(HexReaderTest, DataEepromCellsFromAnyRecordStart) {
 
 TEST_F(HexReaderTest, RecordsAtOtherAddressesAreIgnored) {
   Scribble();
-  HexLoadResult r = Load(Lines({
-      Record(0x4008, 0, {0x00, 0x00}),   // reserved word 0x2004
-      Record(0x4010, 0, {0x00, 0x00}),   // 0x2008
-      Record(0x8000, 0, {0x00, 0x00}),   // word 0x4000 as unsigned
-      Record(0xFFFE, 0, {0x00, 0x00}),
-      kEnd}));
+  HexLoadResult r = Load(Lines({Record(0x4008, 0, {0x00, 0x00}),  // reserved word 0x2004
+                                Record(0x4010, 0, {0x00, 0x00}),  // 0x2008
+                                Record(0x8000, 0, {0x00, 0x00}),  // word 0x4000 as unsigned
+                                Record(0xFFFE, 0, {0x00, 0x00}), kEnd}));
   EXPECT_TRUE(r.finished);
   EXPECT_FALSE(r.truncated);
   EXPECT_EQ(buffer.reserved[0], 0x3FFFu);
@@ -251,11 +250,9 @@ TEST_F(HexReaderTest, RecordsAtOtherAddressesAreIgnored) {
 
 TEST_F(HexReaderTest, RecordPastTheDeviceStopsTheReadWithTheTruncationWarning) {
   Scribble();
-  HexLoadResult r = Load(Lines({Record(0x0000, 0, {0x01, 0x28}),
-                                Record(0x0800, 0, {0x02, 0x28}),   // word 0x400 > 1023
-                                Record(0x0002, 0, {0x03, 0x28}),
-                                ":084000000100020003000400AE",
-                                Record(0x400E, 0, {0xF1, 0x3F}), kEnd}));
+  HexLoadResult r = Load(
+      Lines({Record(0x0000, 0, {0x01, 0x28}), Record(0x0800, 0, {0x02, 0x28}),  // word 0x400 > 1023
+             Record(0x0002, 0, {0x03, 0x28}), ":084000000100020003000400AE", Record(0x400E, 0, {0xF1, 0x3F}), kEnd}));
   ASSERT_EQ(r.messages.size(), 1u);
   EXPECT_EQ(r.messages[0].title, "WARNING");
   EXPECT_EQ(r.messages[0].text,
@@ -292,9 +289,8 @@ TEST_F(HexReaderTest, TruncationCoversEveryWordAddressPastTheDeviceBelowTheId) {
     SCOPED_TRACE(::testing::Message() << c.device << " byte address " << std::hex << c.byteAddress);
     buffer = BufferFor(Device(c.device));
     Scribble();
-    HexLoadResult r = Load(Lines({Record(c.byteAddress, 0, {0x07, 0x28}),
-                                  Record(0x400E, 0, {0xF1, 0x3F}), kEnd}),
-                           c.device);
+    HexLoadResult r =
+        Load(Lines({Record(c.byteAddress, 0, {0x07, 0x28}), Record(0x400E, 0, {0xF1, 0x3F}), kEnd}), c.device);
     EXPECT_FALSE(r.error);
     EXPECT_TRUE(r.finished);
     EXPECT_EQ(r.truncated, c.truncated);
@@ -306,9 +302,8 @@ TEST_F(HexReaderTest, TruncationCoversEveryWordAddressPastTheDeviceBelowTheId) {
 
 TEST_F(HexReaderTest, DataEepromPageLoadIgnoresRecordsPastTheDevice) {
   Scribble();
-  HexLoadResult r = Load(Lines({Record(0x0800, 0, {0x07, 0x28}), Record(0x4200, 0, {0x12, 0x00}),
-                                kEnd}),
-                         "16C84", true);
+  HexLoadResult r =
+      Load(Lines({Record(0x0800, 0, {0x07, 0x28}), Record(0x4200, 0, {0x12, 0x00}), kEnd}), "16C84", true);
   EXPECT_TRUE(r.finished);
   EXPECT_FALSE(r.truncated);
   EXPECT_TRUE(r.messages.empty());
@@ -321,11 +316,10 @@ TEST_F(HexReaderTest, CellsPastTheTablesAbandonTheLoadWithError9) {
     const char* what;
     const char* device;
     std::string line;
-    int keptCell;       // last cell stored before the failure
+    int keptCell;  // last cell stored before the failure
     bool eeprom;
   } cases[] = {
-      {"program record running past cell 4096", "16C74",
-       Record(2 * 4094, 0, {1, 0, 2, 0, 3, 0, 4, 0}), 4096, false},
+      {"program record running past cell 4096", "16C74", Record(2 * 4094, 0, {1, 0, 2, 0, 3, 0, 4, 0}), 4096, false},
       {"data EEPROM record running past cell 64", "16C84",
        Record(0x4270, 0, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0}), 64, true},
   };
@@ -333,9 +327,8 @@ TEST_F(HexReaderTest, CellsPastTheTablesAbandonTheLoadWithError9) {
     SCOPED_TRACE(c.what);
     buffer = BufferFor(Device(c.device));
     Scribble();
-    HexLoadResult r = Load(Lines({Record(0x400E, 0, {0xF1, 0x3F}), c.line,
-                                  Record(0x0000, 0, {0x05, 0x28}), kEnd}),
-                           c.device);
+    HexLoadResult r =
+        Load(Lines({Record(0x400E, 0, {0xF1, 0x3F}), c.line, Record(0x0000, 0, {0x05, 0x28}), kEnd}), c.device);
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->number, 9);
     EXPECT_EQ(r.error->text, "Subscript out of range");
@@ -356,8 +349,8 @@ TEST_F(HexReaderTest, CellsPastTheTablesAbandonTheLoadWithError9) {
 }
 
 TEST_F(HexReaderTest, CountZeroOrTypeOneEndsTheLoad) {
-  for (const std::string& end : {std::string(":00000000"), std::string(":0000000000"),
-                                 Record(0x0010, 0x01, {0x07, 0x28}), std::string(kEnd)}) {
+  for (const std::string& end :
+       {std::string(":00000000"), std::string(":0000000000"), Record(0x0010, 0x01, {0x07, 0x28}), std::string(kEnd)}) {
     SCOPED_TRACE(end);
     Scribble();
     HexLoadResult r = Load(Lines({Record(0, 0, {0x01, 0x28}), end, Record(2, 0, {0x02, 0x28})}));
@@ -370,8 +363,8 @@ TEST_F(HexReaderTest, CountZeroOrTypeOneEndsTheLoad) {
 
 TEST_F(HexReaderTest, AddressRecordsAreSkippedNotTakenAsData) {
   for (const std::string& skip :
-       {std::string(":020000040000FA"), Record(0, 0x02, {0x10, 0x00}),
-        Record(0, 0x03, {0x00, 0x00, 0x12, 0x34}), Record(0, 0x05, {0x00, 0x00, 0x00, 0x20})}) {
+       {std::string(":020000040000FA"), Record(0, 0x02, {0x10, 0x00}), Record(0, 0x03, {0x00, 0x00, 0x12, 0x34}),
+        Record(0, 0x05, {0x00, 0x00, 0x00, 0x20})}) {
     SCOPED_TRACE(skip);
     Scribble();
     HexLoadResult r = Load(Lines({skip, Record(2, 0, {0x02, 0x28}), kEnd}));
@@ -386,16 +379,16 @@ TEST_F(HexReaderTest, LineEndsAndLinesThatAreNotRecords) {
   for (const char* ending : {"\r\n", "\n"}) {
     SCOPED_TRACE(ending[0] == '\r' ? "CR LF" : "LF");
     Scribble();
-    HexLoadResult r = Load(Lines({"; comment", "", "  :020000000228D4", Record(0, 0, {0x01, 0x28}),
-                                  Record(0x400E, 0, {0xF1, 0x3F}), kEnd},
-                                 ending));
+    HexLoadResult r = Load(
+        Lines({"; comment", "", "  :020000000228D4", Record(0, 0, {0x01, 0x28}), Record(0x400E, 0, {0xF1, 0x3F}), kEnd},
+              ending));
     EXPECT_TRUE(r.finished);
     EXPECT_FALSE(r.damagedRecord) << "lines that are not records are not checked";
     EXPECT_EQ(buffer.program[0], 0x2801);
     EXPECT_EQ(buffer.config, 0x3FF1u);
   }
   Scribble();
-  HexLoadResult r = Load(Record(0, 0, {0x01, 0x28}));   // no line end at all
+  HexLoadResult r = Load(Record(0, 0, {0x01, 0x28}));  // no line end at all
   EXPECT_EQ(buffer.program[0], 0x2801);
   EXPECT_TRUE(r.finished);
 }
@@ -505,11 +498,10 @@ TEST(DamagedRecordWarningTest, LongOrControlCharacterLinesAreShownSafely) {
 TEST_F(HexReaderTest, DataEepromPageLoadsOnlyEepromRecordsWithoutErasing) {
   Scribble();
   buffer.eeprom[5] = 0x33;
-  HexLoadResult r = Load(Lines({Record(0, 0, {0x01, 0x28}), ":084000000100020003000400AE",
-                                Record(0x400E, 0, {0xF1, 0x3F}), kEnd,
-                                Record(0x4210, 0, {0xAB, 0x00, 0xCD, 0x00}),
-                                Record(0x4202, 0, {0x77, 0x00})}),
-                         "16C84", true);
+  HexLoadResult r =
+      Load(Lines({Record(0, 0, {0x01, 0x28}), ":084000000100020003000400AE", Record(0x400E, 0, {0xF1, 0x3F}), kEnd,
+                  Record(0x4210, 0, {0xAB, 0x00, 0xCD, 0x00}), Record(0x4202, 0, {0x77, 0x00})}),
+           "16C84", true);
   EXPECT_EQ(r.kind, HexLoadKind::DataEeprom);
   EXPECT_TRUE(r.finished);
   EXPECT_TRUE(r.eepromRecordFound);

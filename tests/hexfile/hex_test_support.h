@@ -15,11 +15,9 @@
 namespace vornix::hextest {
 
 // A record line with its checksum, written out by hand in the tests' own way.
-inline std::string Record(unsigned byteAddress, unsigned type,
-                          std::initializer_list<unsigned> bytes) {
+inline std::string Record(unsigned byteAddress, unsigned type, std::initializer_list<unsigned> bytes) {
   static const char* digits = "0123456789ABCDEF";
-  std::vector<unsigned> all = {static_cast<unsigned>(bytes.size()), byteAddress >> 8,
-                               byteAddress & 0xFF, type};
+  std::vector<unsigned> all = {static_cast<unsigned>(bytes.size()), byteAddress >> 8, byteAddress & 0xFF, type};
   all.insert(all.end(), bytes.begin(), bytes.end());
   unsigned sum = 0;
   std::string line = ":";

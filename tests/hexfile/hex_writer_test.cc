@@ -1,12 +1,13 @@
 #include "hexfile/hex_writer.h"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "hex_test_support.h"
 #include "hexfile/hex_reader.h"
@@ -77,7 +78,7 @@ TEST(HexWriterTest, ProgramWordsAreWrittenWithAllSixteenBits) {
   b.program[0] = 0x2801;
   b.program[7] = static_cast<std::int16_t>(0xC123);
   b.program[1023] = 0x0000;
-  b.program[1024] = 0x1234;   // above programTop: never written
+  b.program[1024] = 0x1234;  // above programTop: never written
   auto lines = Written(b, "16C71");
   ASSERT_EQ(lines.size(), 128u + 3);
   EXPECT_EQ(lines[0], ":100000000128FF3FFF3FFF3FFF3FFF3FFF3F23C16F") << lines[0];
@@ -98,11 +99,11 @@ TEST(HexWriterTest, ConfigurationRecordCarriesTheLow14BitsOnly) {
 TEST(HexWriterTest, DataEepromPageWritesOnlyTheEepromRecordsAndTheEnd) {
   Buffer b = BufferFor(Device("16C84"));
   b.eeprom[0] = 0x05;
-  b.eeprom[7] = 0x1AB;   // only a file can put this here: its low byte is kept
+  b.eeprom[7] = 0x1AB;  // only a file can put this here: its low byte is kept
   b.eeprom[8] = static_cast<std::int16_t>(0xFF80);
   b.eeprom[63] = 0x00;
-  b.eeprom[64] = 0x12;   // the spare cell is never written
-  b.eepromSize = 16;     // all 64 cells are written whatever this says
+  b.eeprom[64] = 0x12;  // the spare cell is never written
+  b.eepromSize = 16;    // all 64 cells are written whatever this says
   auto lines = Written(b, "16C84", true);
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[0], ":104200000500FF00FF00FF00FF00FF00FF00AB0004");
@@ -169,12 +170,14 @@ class MemorySink : public HexSink {
   class LimitedBuf : public std::streambuf {
    public:
     explicit LimitedBuf(MemorySink& s) : s_(s) {}
+
    protected:
     int_type overflow(int_type ch) override {
       if (static_cast<int>(s_.partial.size()) >= s_.failAfter) return traits_type::eof();
       s_.partial.push_back(static_cast<char>(ch));
       return ch;
     }
+
    private:
     MemorySink& s_;
   };
@@ -207,11 +210,10 @@ TEST(SaveHexFileTest, OverwriteQuestionOnlyForAnExistingFileWithConfirmSet) {
     sink.exists = c.exists;
     std::vector<HexMessage> asked;
     Buffer b = BufferFor(Device("16C84"));
-    HexSaveResult r = SaveHexFile("out.hex", sink, b, Device("16C84"), false, c.confirm,
-                                  [&](const HexMessage& m) {
-                                    asked.push_back(m);
-                                    return c.answer;
-                                  });
+    HexSaveResult r = SaveHexFile("out.hex", sink, b, Device("16C84"), false, c.confirm, [&](const HexMessage& m) {
+      asked.push_back(m);
+      return c.answer;
+    });
     EXPECT_EQ(r.fileName, "out.hex") << "as the person gave it";
     EXPECT_EQ(asked.size(), c.asked ? 1u : 0u);
     if (c.asked) {

@@ -161,7 +161,7 @@ TEST_F(HexFilesTest, WriteFailureMidwayKeepsTheOldFileWhole) {
   ScriptedWrites ops;
   ops.room = 1000;
   HexFileSink sink(target, ops);
-  Buffer b = BufferFor(Device("16C74"));   // about 23 KB of records
+  Buffer b = BufferFor(Device("16C74"));  // about 23 KB of records
   HexSaveResult r = SaveHexFile("KEEP.HEX", sink, b, Device("16C74"), false, false, {});
   ASSERT_TRUE(r.error);
   EXPECT_EQ(r.error->number, 61);
@@ -201,8 +201,7 @@ TEST_F(HexFilesTest, RenameFailureKeepsWhatIsThereAndCleansUp) {
   ScriptedWrites ops;
   ops.renameErrno = EXDEV;
   HexFileSink sink(target, ops);
-  HexSaveResult r = SaveHexFile("KEEP.HEX", sink, BufferFor(Device("16C84")), Device("16C84"),
-                                false, false, {});
+  HexSaveResult r = SaveHexFile("KEEP.HEX", sink, BufferFor(Device("16C84")), Device("16C84"), false, false, {});
   ASSERT_TRUE(r.error);
   EXPECT_EQ(r.error->number, 75);
   EXPECT_FALSE(r.written);
@@ -223,8 +222,7 @@ TEST_F(HexFilesTest, ADirectoryOrSpecialFileInTheWayIsRefusedAndKeptAsItIs) {
     HexSaveResult r = Save(dir / name, Buffer{});
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->number, 75);
-    EXPECT_EQ(r.error->text, std::string(name) + (name[0] == 'B' ? " is a directory."
-                                                                  : " is not a regular file."));
+    EXPECT_EQ(r.error->text, std::string(name) + (name[0] == 'B' ? " is a directory." : " is not a regular file."));
     EXPECT_FALSE(r.becameCurrent);
   }
   EXPECT_TRUE(fs::is_directory(dir / "BUSY.HEX" / "inside"));
@@ -340,8 +338,7 @@ TEST_F(HexFilesTest, AGigabyteOfJunkEndsTheLoadAtItsFirstLine) {
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->number, runtime_error::kLineBufferOverflow);
     EXPECT_EQ(r.error->text, LineTooLongError(c.line).text);
-    EXPECT_NE(r.error->text.find(fmt::format("Line {} is longer than any HEX record", c.line)),
-              std::string::npos);
+    EXPECT_NE(r.error->text.find(fmt::format("Line {} is longer than any HEX record", c.line)), std::string::npos);
     EXPECT_FALSE(r.finished);
     EXPECT_EQ(b.program[0], c.head.empty() ? 0x3FFF : 0x2801) << "what came before the junk stays";
     fs::remove(path);

@@ -1,5 +1,3 @@
-#include "link/port_discovery.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <memory>
 
 #include "link/handshake.h"
+#include "link/port_discovery.h"
 #include "link/recording_port.h"
 
 namespace vornix {
@@ -104,17 +103,16 @@ TEST_F(DiscoveryTest, AutoDetectSkipsAnAbsentLpt1) {
   EXPECT_EQ(link.lptNumber, 2);
   EXPECT_EQ(link.probeFailed, 0);
   // The attempt: prepare, data 0, pulse, probe pair (0, 0).
-  EXPECT_EQ(lpt2.log, (Log{"rc C4", "wc C4", "wc C4", "wc C4", "wc C4", "wd 00", "wc CC", "settle",
-                           "wc C4", "settle", "wd 00", "wc C5", "wc C4", "wd 00", "wc C5",
-                           "wc C4"}));
+  EXPECT_EQ(lpt2.log, (Log{"rc C4", "wc C4", "wc C4", "wc C4", "wc C4", "wd 00", "wc CC", "settle", "wc C4", "settle",
+                           "wd 00", "wc C5", "wc C4", "wd 00", "wc C5", "wc C4"}));
   EXPECT_TRUE(lpt1.log.empty());
 }
 
 TEST_F(DiscoveryTest, ExplicitPortProbesWithoutWritingDataFirst) {
   EXPECT_EQ(SelectPort(link, table, 3, opener), PortSelection::Linked);
   EXPECT_EQ(link.lptNumber, 3);
-  EXPECT_EQ(lpt3.log, (Log{"rc C4", "wc C4", "wc C4", "wc C4", "wc C4", "wc CC", "settle", "wc C4",
-                           "settle", "wd 00", "wc C5", "wc C4", "wd 00", "wc C5", "wc C4"}));
+  EXPECT_EQ(lpt3.log, (Log{"rc C4", "wc C4", "wc C4", "wc C4", "wc C4", "wc CC", "settle", "wc C4", "settle", "wd 00",
+                           "wc C5", "wc C4", "wd 00", "wc C5", "wc C4"}));
   EXPECT_EQ(opener.opened.size(), 1u);
 }
 
@@ -155,8 +153,7 @@ TEST_F(DiscoveryTest, FailedExplicitProbeThenAutoDetectFindsAnotherPort) {
 TEST_F(DiscoveryTest, CommunicationErrorLoopAsksAgainUntilDemoOrExit) {
   for (RecordingPort* p : {&lpt1, &lpt2, &lpt3}) Unplug(*p);
   std::vector<CommunicationErrorChoice> answers{CommunicationErrorChoice::AutoDetect,
-                                                CommunicationErrorChoice::AutoDetect,
-                                                CommunicationErrorChoice::Demo};
+                                                CommunicationErrorChoice::AutoDetect, CommunicationErrorChoice::Demo};
   std::size_t asked = 0;
   auto ask = [&] { return answers.at(asked++); };
   EXPECT_EQ(RunCommunicationErrorLoop(link, table, opener, ask), CommunicationErrorOutcome::Demo);
@@ -206,8 +203,7 @@ struct PortTypeCase {
 TEST_F(DiscoveryTest, DetectPortType) {
   const PortTypeCase cases[] = {
       {"bidirectional", PortMode::Standard, 0xFF, false, 255, "  BIDIRECTIONAL", true},
-      {"bidirectional in demo mode", PortMode::Standard, 0xFF, true, 255, "  BIDIRECTIONAL",
-       false},
+      {"bidirectional in demo mode", PortMode::Standard, 0xFF, true, 255, "  BIDIRECTIONAL", false},
       {"reads back 0xFE", PortMode::Standard, 0xFE, false, 0, "     STANDARD", false},
       {"reads back the 0 written", PortMode::Standard, -1, false, 0, "     STANDARD", false},
   };
@@ -221,8 +217,7 @@ TEST_F(DiscoveryTest, DetectPortType) {
     EXPECT_EQ(link.portMode, c.mode);
     Log head(lpt1.log.begin(), lpt1.log.begin() + 9);
     const std::string read = fmt::format("rd {:02X}", c.readBack < 0 ? 0 : c.readBack);
-    EXPECT_EQ(head, (Log{"wc CC", "settle", "wc C4", "settle", "wd 00", "wc E4", "settle", read,
-                         "wc C4"}));
+    EXPECT_EQ(head, (Log{"wc CC", "settle", "wc C4", "settle", "wd 00", "wc E4", "settle", read, "wc C4"}));
     // Data writes after the read-back test's 0: the announcement, if any,
     // whose second bytes are the probe's outHigh of 0.
     std::vector<std::uint8_t> after(lpt1.dataWritten.begin() + 1, lpt1.dataWritten.end());
@@ -267,19 +262,15 @@ TEST_F(DiscoveryTest, StartUpLinksTypesAndAnnounces) {
 TEST_F(DiscoveryTest, StartUpOutcomes) {
   Unplug(lpt1);
   auto choose = [](CommunicationErrorChoice c) { return [c] { return c; }; };
-  EXPECT_EQ(StartUpLink(link, table, 1, opener, choose(CommunicationErrorChoice::Demo), true)
-                .outcome,
+  EXPECT_EQ(StartUpLink(link, table, 1, opener, choose(CommunicationErrorChoice::Demo), true).outcome,
             StartUpOutcome::Demo);
-  EXPECT_EQ(StartUpLink(link, table, 1, opener, choose(CommunicationErrorChoice::Exit), true)
-                .outcome,
+  EXPECT_EQ(StartUpLink(link, table, 1, opener, choose(CommunicationErrorChoice::Exit), true).outcome,
             StartUpOutcome::Exit);
-  const StartUpResult r =
-      StartUpLink(link, table, 1, opener, choose(CommunicationErrorChoice::AutoDetect), true);
+  const StartUpResult r = StartUpLink(link, table, 1, opener, choose(CommunicationErrorChoice::AutoDetect), true);
   EXPECT_EQ(r.outcome, StartUpOutcome::Linked);
   EXPECT_EQ(link.lptNumber, 2);
   table.lptBase[1] = 0;
-  EXPECT_EQ(StartUpLink(link, table, 2, opener, choose(CommunicationErrorChoice::Exit), true)
-                .outcome,
+  EXPECT_EQ(StartUpLink(link, table, 2, opener, choose(CommunicationErrorChoice::Exit), true).outcome,
             StartUpOutcome::NonExistentPort);
 }
 
@@ -289,8 +280,8 @@ TEST_F(DiscoveryTest, StartUpAnnouncementThatStallsAsksAgain) {
   lpt1.statusFn = [&] { return ++reads <= 4 ? lpt1.Responsive() : std::uint8_t{0x88}; };
   std::vector<CommunicationErrorChoice> answers{CommunicationErrorChoice::Demo};
   std::size_t asked = 0;
-  const StartUpResult r = StartUpLink(link, table, 1, opener, [&] { return answers.at(asked++); },
-                                      true);
+  const StartUpResult r = StartUpLink(
+      link, table, 1, opener, [&] { return answers.at(asked++); }, true);
   EXPECT_EQ(r.outcome, StartUpOutcome::Demo);
   EXPECT_EQ(asked, 1u);
   EXPECT_EQ(link.probeFailed, kProbeFailedMark);

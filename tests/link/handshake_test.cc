@@ -45,8 +45,8 @@ TEST_F(HandshakeTest, SendWordWaitsForEachStateBeforeGoingOn) {
   link.outLow = 1;
   link.outHigh = 2;
   SendWord(link);
-  EXPECT_EQ(port.log, (Log{"rs 88", "rs 88", "rs 80", "wd 01", "wc C5", "rs 80", "rs 80", "rs 88",
-                           "wc C4", "rs 88", "rs 80", "wd 02", "wc C5", "rs 88", "wc C4"}));
+  EXPECT_EQ(port.log, (Log{"rs 88", "rs 88", "rs 80", "wd 01", "wc C5", "rs 80", "rs 80", "rs 88", "wc C4", "rs 88",
+                           "rs 80", "wd 02", "wc C5", "rs 88", "wc C4"}));
 }
 
 TEST_F(HandshakeTest, BidirectionalReceiveTurnsTheLinesRoundAndBack) {
@@ -54,8 +54,8 @@ TEST_F(HandshakeTest, BidirectionalReceiveTurnsTheLinesRoundAndBack) {
   port.answers = {0xFFFF};
   EXPECT_EQ(ReceiveWord(link), 0x3FFF);
   EXPECT_EQ(link.receivedWord, 0x3FFF);
-  EXPECT_EQ(port.log, (Log{"wc C4", "rs 80", "wc E4", "wc E6", "rs 90", "rd FF", "wc E4", "rs 80",
-                           "rd FF", "wc E6", "rs 90", "wc C6", "wc C4"}));
+  EXPECT_EQ(port.log, (Log{"wc C4", "rs 80", "wc E4", "wc E6", "rs 90", "rd FF", "wc E4", "rs 80", "rd FF", "wc E6",
+                           "rs 90", "wc C6", "wc C4"}));
   EXPECT_EQ(port.controlWrites, 7u);
   EXPECT_EQ(link.controlShadow & kControlDirection, 0);
 
@@ -92,8 +92,7 @@ TEST_F(HandshakeTest, StandardReceiveIsSixGroupsOfThirteenControlWrites) {
 std::deque<std::uint8_t> GroupScript(const std::array<std::uint8_t, 6>& second, int first = -1) {
   std::deque<std::uint8_t> script;
   for (std::uint8_t s : second) {
-    script.push_back(first >= 0 ? static_cast<std::uint8_t>(first)
-                                : static_cast<std::uint8_t>(~s & 0xE0));
+    script.push_back(first >= 0 ? static_cast<std::uint8_t>(first) : static_cast<std::uint8_t>(~s & 0xE0));
     script.push_back(s);
     script.push_back(0x10);
   }
@@ -103,8 +102,7 @@ std::deque<std::uint8_t> GroupScript(const std::array<std::uint8_t, 6>& second, 
 // The bit groups as the firmware puts a word on the lines, from the table of
 // the standard form: {bit under status 7 (inverted), under 6, under 5}.
 std::array<std::uint8_t, 6> EncodeGroups(unsigned word) {
-  static constexpr int kBits[6][3] = {{2, 1, 0},   {5, 4, 3},    {-1, 7, 6},
-                                      {10, 9, 8}, {13, 12, 11}, {-1, 15, 14}};
+  static constexpr int kBits[6][3] = {{2, 1, 0}, {5, 4, 3}, {-1, 7, 6}, {10, 9, 8}, {13, 12, 11}, {-1, 15, 14}};
   std::array<std::uint8_t, 6> out{};
   for (int g = 0; g < 6; ++g) {
     std::uint8_t s = 0x80;
@@ -230,10 +228,10 @@ TEST_F(HandshakeTest, ProbeOnALostPortFailsLikeASilentProgrammer) {
 // Each wait of an exit pair: this many not-ready readings before the ready one.
 struct ExitCase {
   const char* name;
-  std::uint32_t before;          // counter on entry
-  std::array<int, 4> notReady;   // first ready, first taken, second ready, second taken
+  std::uint32_t before;         // counter on entry
+  std::array<int, 4> notReady;  // first ready, first taken, second ready, second taken
   bool ok;
-  std::uint32_t after;           // counter on return
+  std::uint32_t after;  // counter on return
   int dataWrites;
   std::uint8_t lastControl;
 };
@@ -243,8 +241,7 @@ TEST_F(HandshakeTest, ExitTransferSharesItsBudgetAcrossWaits) {
       {"prompt", 0, {0, 0, 0, 0}, true, 0, 2, 0xC4},
       {"first wait spends what is left", 31999, {1, 0, 0, 0}, false, 32000, 0, 0xC4},
       {"acknowledge wait starts afresh", 31998, {1, 20000, 11999, 0}, true, 31999, 2, 0xC4},
-      {"second byte's waits share with the first's acknowledge", 0, {0, 20000, 11999, 1}, false,
-       32000, 2, 0xC5},
+      {"second byte's waits share with the first's acknowledge", 0, {0, 20000, 11999, 1}, false, 32000, 2, 0xC5},
       {"acknowledge alone spends it", 0, {0, 32000, 0, 0}, false, 32000, 1, 0xC5},
       {"second ready wait spends it", 0, {0, 16000, 16000, 0}, false, 32000, 1, 0xC4},
   };
@@ -313,16 +310,14 @@ TEST_F(HandshakeTest, EveryWaitEndsInACommunicationFailureWithinItsBound) {
     Primitive what;
     int waits;
   };
-  for (const Case c : {Case{Primitive::Send, 4}, Case{Primitive::ReceiveBidirectional, 4},
-                       Case{Primitive::ReceiveStandard, 18}}) {
+  for (const Case c :
+       {Case{Primitive::Send, 4}, Case{Primitive::ReceiveBidirectional, 4}, Case{Primitive::ReceiveStandard, 18}}) {
     for (int stallAt = 0; stallAt < c.waits; ++stallAt) {
-      SCOPED_TRACE(::testing::Message() << "primitive " << static_cast<int>(c.what) << ", wait "
-                                        << stallAt);
+      SCOPED_TRACE(::testing::Message() << "primitive " << static_cast<int>(c.what) << ", wait " << stallAt);
       port.ClearLog();
       port.logStatus = false;
       link.controlShadow = kShadow;
-      link.portMode = c.what == Primitive::ReceiveBidirectional ? PortMode::Bidirectional
-                                                                : PortMode::Standard;
+      link.portMode = c.what == Primitive::ReceiveBidirectional ? PortMode::Bidirectional : PortMode::Standard;
       // The firmware answers the first waits (one reading each), then the
       // lines freeze where they are: nothing moves any more.
       int reads = 0;
@@ -341,8 +336,7 @@ TEST_F(HandshakeTest, EveryWaitEndsInACommunicationFailureWithinItsBound) {
       // after the first; either way the stalled wait is the last one entered.
       const auto waited = port.now - t0 - port.perPoll * stallAt;
       EXPECT_GE(waited, kNoProgressTimeout);
-      EXPECT_LE(waited,
-                kNoProgressTimeout + port.perPoll * (kPollsPerClockCheck + 2) + kBackOffPause);
+      EXPECT_LE(waited, kNoProgressTimeout + port.perPoll * (kPollsPerClockCheck + 2) + kBackOffPause);
       EXPECT_LE(port.clockReads, 2u + 2000u / kPollsPerClockCheck);
       // The port is left idle: strobe and autofeed low, data lines driven
       // again, so the next exchange after a select-line pulse gets through.
@@ -394,7 +388,7 @@ TEST_F(HandshakeTest, AWaitWithoutProgressBacksOffButStillSeesTheAnswer) {
 // and it still ends at the same bound.
 TEST_F(HandshakeTest, AStalledWaitPausesAfterEveryRoundUntilItsBound) {
   port.logStatus = false;
-  port.perPoll = std::chrono::microseconds(1);  // a fast port: spinning would be all polls
+  port.perPoll = std::chrono::microseconds(1);        // a fast port: spinning would be all polls
   port.statusFn = [] { return std::uint8_t{0x88}; };  // never ready
   const LinkTimePoint t0 = port.now;
   EXPECT_THROW(SendWord(link), CommunicationFailure);

@@ -132,8 +132,7 @@ class RecordingPort : public PortIo, public LinkClock {
 
   // The minimal firmware: bit 3 = strobe, bit 4 = autofeed, data bits idle.
   std::uint8_t Responsive() const {
-    return static_cast<std::uint8_t>(idleDataBits | ((control & 0x01) << 3) |
-                                     ((control & 0x02) << 3));
+    return static_cast<std::uint8_t>(idleDataBits | ((control & 0x01) << 3) | ((control & 0x02) << 3));
   }
 
   // Long scripted waits would flood the log; tests of counts turn this off.
@@ -162,9 +161,7 @@ class RecordingPort : public PortIo, public LinkClock {
 
  private:
   void Log(const char* what, std::uint8_t v) { log.push_back(fmt::format("{} {:02X}", what, v)); }
-  void Violation(const char* what) {
-    violations.push_back(fmt::format("after {} accesses: {}", log.size(), what));
-  }
+  void Violation(const char* what) { violations.push_back(fmt::format("after {} accesses: {}", log.size(), what)); }
   std::uint8_t latch_ = 0;
   bool sawReady_ = false;  // a status read with bit 3 low since the strobe last moved
   bool highNext_ = false;

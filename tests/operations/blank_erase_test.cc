@@ -1,8 +1,9 @@
 // BLANK and the bulk erase: what is judged blank on which part, the lists and
 // messages, and the erase sequences each button sends.
+#include "operations/blank_erase.h"
+
 #include <gtest/gtest.h>
 
-#include "operations/blank_erase.h"
 #include "operations_fixture.h"
 
 namespace vornix::ops_testing {
@@ -53,8 +54,9 @@ TEST(BlankCheck, ListsTheAreasThatAreNotErasedInOrder) {
 TEST(BlankCheck, Pic16C84ReadsItsDataEepromBetweenTheTwoOtherChecks) {
   OpRig rig("part=16C84");
   BlankCheckDevice(rig.s, rig.op, Memory::Program);
-  EXPECT_TRUE(SameWire(rig.Log(),
-                       Wire().BlankCheck(1023, 174).ReadEeprom(std::vector<std::uint8_t>(64, 0xFF)).ReadConfig(rig.PartConfig()).log));
+  EXPECT_TRUE(SameWire(
+      rig.Log(),
+      Wire().BlankCheck(1023, 174).ReadEeprom(std::vector<std::uint8_t>(64, 0xFF)).ReadConfig(rig.PartConfig()).log));
   EXPECT_THAT(rig.op.Reports(), ElementsAre("message BLANK CHECK"));
   ASSERT_GE(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text, "PIC16C84 is fully erased.");
@@ -164,12 +166,14 @@ TEST(BulkErase, AButtonWhoseExchangeStallsReportsOnceAndTheFormGoesOn) {
   BulkErase(rig.s, rig.op);
   EXPECT_EQ(rig.op.Count("message COMMUNICATION FAILURE"), 2) << "one for each press";
   ASSERT_GE(rig.op.messages.size(), 2u);
-  EXPECT_EQ(rig.op.messages[0].text,
-            "The programmer stopped answering while erasing program memory.\r\nCheck the cable and the programmer's power.");
-  EXPECT_EQ(rig.op.messages[1].text,
-            "The programmer stopped answering while erasing the data EEPROM.\r\nCheck the cable and the programmer's power.");
-  EXPECT_THAT(rig.op.Reports(), ElementsAre("BU", "beep", "message COMMUNICATION FAILURE", "beep",
-                                            "message COMMUNICATION FAILURE"));
+  EXPECT_EQ(
+      rig.op.messages[0].text,
+      "The programmer stopped answering while erasing program memory.\r\nCheck the cable and the programmer's power.");
+  EXPECT_EQ(
+      rig.op.messages[1].text,
+      "The programmer stopped answering while erasing the data EEPROM.\r\nCheck the cable and the programmer's power.");
+  EXPECT_THAT(rig.op.Reports(),
+              ElementsAre("BU", "beep", "message COMMUNICATION FAILURE", "beep", "message COMMUNICATION FAILURE"));
 }
 
 TEST(EraseEeprom, UnprotectedPartGetsTheDataAreaSequenceOnly) {

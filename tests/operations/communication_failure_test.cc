@@ -52,35 +52,73 @@ TEST(CommunicationFailure, EachStageNamesWhatWasBeingDone) {
     std::vector<std::string> hintsOff;  // hints the failure turns off
   };
   const std::vector<Case> cases = {
-      {"read program memory", "part=16C74", 1000, [](Session& s, Operator& o) -> std::optional<Outcome> { return ReadDevice(s, o, Memory::Program); },
-       "reading program memory", {"hint READ off"}},
-      {"read configuration", "part=16C74", 4098 + 3, [](Session& s, Operator& o) -> std::optional<Outcome> { return ReadDevice(s, o, Memory::Program); },
-       "reading the configuration memory", {"hint READ off"}},
-      {"probe", "part=16C74", 4, [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramDevice(s, o, Memory::Program); },
-       "reading the configuration memory", {}},
-      {"blank check", "part=16C74", 1, [](Session& s, Operator& o) -> std::optional<Outcome> { return BlankCheckDevice(s, o, Memory::Program); },
-       "checking that program memory is blank", {"hint BLANK off"}},
-      {"verify", "part=16C84", 9 + 1030 + 11 + 50,
-       [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramDevice(s, o, Memory::Program); }, "verifying program memory",
+      {"read program memory",
+       "part=16C74",
+       1000,
+       [](Session& s, Operator& o) -> std::optional<Outcome> { return ReadDevice(s, o, Memory::Program); },
+       "reading program memory",
+       {"hint READ off"}},
+      {"read configuration",
+       "part=16C74",
+       4098 + 3,
+       [](Session& s, Operator& o) -> std::optional<Outcome> { return ReadDevice(s, o, Memory::Program); },
+       "reading the configuration memory",
+       {"hint READ off"}},
+      {"probe",
+       "part=16C74",
+       4,
+       [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramDevice(s, o, Memory::Program); },
+       "reading the configuration memory",
+       {}},
+      {"blank check",
+       "part=16C74",
+       1,
+       [](Session& s, Operator& o) -> std::optional<Outcome> { return BlankCheckDevice(s, o, Memory::Program); },
+       "checking that program memory is blank",
+       {"hint BLANK off"}},
+      {"verify",
+       "part=16C84",
+       9 + 1030 + 11 + 50,
+       [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramDevice(s, o, Memory::Program); },
+       "verifying program memory",
        {"hint VERIFY off"}},
-      {"ID locations", "part=16C84", 9 + 1030 + 4, [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramDevice(s, o, Memory::Program); },
-       "programming the ID locations", {}},
-      {"configuration word", "part=16C84", 9 + 2,
-       [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramConfigBits(s, o); }, "programming the configuration word", {}},
-      {"data EEPROM page", "part=16C84", 30,
-       [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramDevice(s, o, Memory::DataEeprom); }, "programming the data EEPROM",
+      {"ID locations",
+       "part=16C84",
+       9 + 1030 + 4,
+       [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramDevice(s, o, Memory::Program); },
+       "programming the ID locations",
+       {}},
+      {"configuration word",
+       "part=16C84",
+       9 + 2,
+       [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramConfigBits(s, o); },
+       "programming the configuration word",
+       {}},
+      {"data EEPROM page",
+       "part=16C84",
+       30,
+       [](Session& s, Operator& o) -> std::optional<Outcome> { return ProgramDevice(s, o, Memory::DataEeprom); },
+       "programming the data EEPROM",
        {"hint PROGRAM off"}},
-      {"serial number", "part=16C84", 1, [](Session& s, Operator& o) -> std::optional<Outcome> {
+      {"serial number",
+       "part=16C84",
+       1,
+       [](Session& s, Operator& o) -> std::optional<Outcome> {
          EXPECT_FALSE(ReadSerialNumber(s, o));
          return std::nullopt;
        },
-       "reading the firmware serial number", {}},
-      {"compare view", "part=16C84", 10,
+       "reading the firmware serial number",
+       {}},
+      {"compare view",
+       "part=16C84",
+       10,
        [](Session& s, Operator& o) -> std::optional<Outcome> {
          const Outcome outcome = CompareProgramMemory(s, o);
          EXPECT_EQ(CompareStatus(outcome), "");
          return outcome;
-       }, "reading program memory", {}},
+       },
+       "reading program memory",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,8 +156,8 @@ TEST(CommunicationFailure, ReadStopsWithWhatItCompletedAndForgetsTheFile) {
   EXPECT_EQ(rig.s.buffer.program[5], 5);
   EXPECT_THAT(rig.s.buffer.id, ElementsAre(1, 2, 3, 4));
   EXPECT_EQ(rig.s.buffer.config, 0x1234u);
-  EXPECT_THAT(rig.op.events, ElementsAre("hint READ on", "changed 0x21", "hint READ off", "beep",
-                                         "message COMMUNICATION FAILURE"));
+  EXPECT_THAT(rig.op.events,
+              ElementsAre("hint READ on", "changed 0x21", "hint READ off", "beep", "message COMMUNICATION FAILURE"));
 }
 
 TEST(Progress, ForwardsTheLinksProgressUnderTheStageAndRestoresTheListener) {
@@ -141,13 +179,16 @@ TEST(Progress, ForwardsTheLinksProgressUnderTheStageAndRestoresTheListener) {
 TEST(Progress, ListenerComesBackWhenTheExchangeThrows) {
   Session s;
   RecordingOperator op;
-  EXPECT_EQ(Guarded(s, op, [](vornix::Run& run) {
-    ProgressScope scope(run, "READ");
-    run.Hint(KeyHint::Read, true);
-    run.Hint(KeyHint::Verify, true);
-    run.Hint(KeyHint::Verify, false);
-    throw CommunicationFailure("stalled");
-  }).ending, Ending::CommunicationFailure);
+  EXPECT_EQ(Guarded(s, op,
+                    [](vornix::Run& run) {
+                      ProgressScope scope(run, "READ");
+                      run.Hint(KeyHint::Read, true);
+                      run.Hint(KeyHint::Verify, true);
+                      run.Hint(KeyHint::Verify, false);
+                      throw CommunicationFailure("stalled");
+                    })
+                .ending,
+            Ending::CommunicationFailure);
   EXPECT_FALSE(s.link.onProgress);
   EXPECT_THAT(op.events, ElementsAre("hint READ on", "hint VERIFY on", "hint VERIFY off", "hint READ off", "beep",
                                      "message COMMUNICATION FAILURE"));
@@ -170,8 +211,8 @@ TEST(CommunicationFailure, AfterACablePulledMidWriteTheNextCommandWorksAndWrites
     SCOPED_TRACE(port);
     // probe 9, then 0x07 with its count and class pair and 300 data pairs
     // (16C84: no blank pre-check).
-    OpRig rig(std::string("part=16C84,port=") + port + ",replug=1,pull-after=" +
-              std::to_string(kStartUp + 9 + 4 + 300));
+    OpRig rig(std::string("part=16C84,port=") + port +
+              ",replug=1,pull-after=" + std::to_string(kStartUp + 9 + 4 + 300));
     FillPattern(rig.s.buffer);
     ProgramDevice(rig.s, rig.op, Memory::Program);
     ASSERT_EQ(rig.op.Count("message COMMUNICATION FAILURE"), 1);

@@ -1,8 +1,9 @@
 // The configuration word and the ID locations alone: the pairs sent, the
 // protection probe, and every message with its exact lines.
+#include "operations/config_id.h"
+
 #include <gtest/gtest.h>
 
-#include "operations/config_id.h"
 #include "operations/texts.h"
 #include "operations_fixture.h"
 

@@ -1,7 +1,8 @@
 // The data EEPROM page's PROGRAM and its failure report.
+#include "operations/data_eeprom.h"
+
 #include <gtest/gtest.h>
 
-#include "operations/data_eeprom.h"
 #include "operations/texts.h"
 #include "operations_fixture.h"
 
@@ -34,7 +35,8 @@ TEST(ProgramEeprom, Status236WithAnEqualReadBackShowsNothing) {
   const WireLog log = rig.Log();
   ASSERT_EQ(log.size(), 68u + 66u);
   EXPECT_EQ(log[68].lo, 0x09) << "the read-back";
-  for (int a = 0; a < 64; ++a) EXPECT_EQ(rig.s.buffer.deviceEeprom[static_cast<std::size_t>(a)], rig.s.buffer.eeprom[static_cast<std::size_t>(a)]);
+  for (int a = 0; a < 64; ++a)
+    EXPECT_EQ(rig.s.buffer.deviceEeprom[static_cast<std::size_t>(a)], rig.s.buffer.eeprom[static_cast<std::size_t>(a)]);
 }
 
 TEST(ProgramEeprom, AnyNonZeroStatusLooksForTheFirstDifferingByte) {

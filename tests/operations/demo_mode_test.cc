@@ -44,14 +44,18 @@ TEST(DemoMode, EveryOperationReturnsAtOnceAndChangesNothing) {
       {"VerifyIdOnly", [](Session& s, Operator& o) -> std::optional<Outcome> { return VerifyIdOnly(s, o); }},
       {"EraseEepromDevice", [](Session& s, Operator& o) -> std::optional<Outcome> { return EraseEepromDevice(s, o); }},
       // clang-format on
-      {"ReadConfigMemory", [](Session& s, Operator& o) -> std::optional<Outcome> {
-         EXPECT_FALSE(ReadConfigMemory(s, o));
-         return std::nullopt;
-       }},
-      {"ReadSerialNumber", [](Session& s, Operator& o) -> std::optional<Outcome> {
-         EXPECT_FALSE(ReadSerialNumber(s, o));
-         return std::nullopt;
-       }},
+      {"ReadConfigMemory",
+       [](Session& s, Operator& o) -> std::
+                                       optional<Outcome> {
+                                         EXPECT_FALSE(ReadConfigMemory(s, o));
+                                         return std::nullopt;
+                                       }},
+      {"ReadSerialNumber",
+       [](Session& s, Operator& o) -> std::
+                                       optional<Outcome> {
+                                         EXPECT_FALSE(ReadSerialNumber(s, o));
+                                         return std::nullopt;
+                                       }},
   };
   for (const auto& [name, run] : operations) {
     SCOPED_TRACE(name);

@@ -184,7 +184,7 @@ class SweepRig : public OpRig {
     // where it must hold.
     expectViolations = true;
     if (!ok()) return;
-    port().commandEnds.clear();  // the run's, not start-up's
+    port().commandEnds.clear();      // the run's, not start-up's
     sim().SetWireLogEnabled(false);  // the sweep asserts outcomes, not streams
   }
 
@@ -207,7 +207,8 @@ class SweepRig : public OpRig {
         // Older contents: a cell that is neither this nor the buffer's after a
         // failure was written by something else.
         sim::PartModel& chip = rig.part();
-        for (int a = 0; a < chip.programWords(); ++a) chip.SetRawProgram(a, static_cast<std::uint16_t>((a * 13 + 5) & 0x3FFF));
+        for (int a = 0; a < chip.programWords(); ++a)
+          chip.SetRawProgram(a, static_cast<std::uint16_t>((a * 13 + 5) & 0x3FFF));
         for (int a = 0; a < chip.eepromBytes(); ++a) chip.SetRawEeprom(a, static_cast<std::uint8_t>(0xC0 ^ a));
         for (int k = 0; k < 4; ++k) chip.SetRawId(k, static_cast<std::uint16_t>(0x3F00 | (0x40 + k)));
       }
@@ -395,18 +396,18 @@ TEST_P(FaultSweep, EveryCutEndsWithOneFailureAndTheNextCommandsWork) {
                    "make {}); {} programmed again after the patch question; failures by stage:{}",
                    sc.name, fault.name, clean.transfers, clean.commandEnds.size(), runs,
                    static_cast<double>(maxElapsed.count()) / 1000.0, kNoProgressTimeout.count(),
-                   static_cast<double>(minPauseTime.count()) / 1000.0, maxStallReads, clean.statusReads,
-                   ReadsInBound(), kNoProgressTimeout / kClockStep * kPollsPerClockCheck, patchQuestions, stages)
+                   static_cast<double>(minPauseTime.count()) / 1000.0, maxStallReads, clean.statusReads, ReadsInBound(),
+                   kNoProgressTimeout / kClockStep * kPollsPerClockCheck, patchQuestions, stages)
             << std::endl;
   // Every exchange of the run was cut somewhere.
   const std::set<std::string> wanted =
-      sc.eeprom ? std::set<std::string>{"reading the configuration memory", "programming program memory",
-                                        "programming the data EEPROM", "programming the ID locations",
-                                        "verifying program memory", "verifying the data EEPROM",
+      sc.eeprom ? std::set<std::string>{"reading the configuration memory",  "programming program memory",
+                                        "programming the data EEPROM",       "programming the ID locations",
+                                        "verifying program memory",          "verifying the data EEPROM",
                                         "programming the configuration word"}
                 : std::set<std::string>{"reading the configuration memory", "checking that program memory is blank",
-                                        "programming program memory", "programming the ID locations",
-                                        "verifying program memory", "programming the configuration word"};
+                                        "programming program memory",       "programming the ID locations",
+                                        "verifying program memory",         "programming the configuration word"};
   std::set<std::string> seen;
   for (const auto& [stage, n] : byStage) {
     const std::string prefix = "The programmer stopped answering while ";
@@ -429,10 +430,11 @@ TEST(SlowAcknowledges, AFirmwareSlowAtEveryStepStillProgramsAndVerifies) {
     const Outcome verify = RunCommand(rig, Verify);
     EXPECT_EQ(verify.reports, std::vector<std::string>{"message VERIFY"});
     EXPECT_TRUE(rig.sim().violations().empty()) << sim::testing::Joined(rig.sim().violations());
-    std::cout << fmt::format("[ slow     ] {}, slow=200: programmed and verified in {:.0f} ms of link time, "
-                             "{} status reads\n",
-                             sc.name, static_cast<double>((program.elapsed + verify.elapsed).count()) / 1000.0,
-                             program.statusReads + verify.statusReads);
+    std::cout << fmt::format(
+        "[ slow     ] {}, slow=200: programmed and verified in {:.0f} ms of link time, "
+        "{} status reads\n",
+        sc.name, static_cast<double>((program.elapsed + verify.elapsed).count()) / 1000.0,
+        program.statusReads + verify.statusReads);
   }
 }
 
@@ -445,8 +447,8 @@ TEST(SlowAcknowledges, JitterUpToNearTheBoundNeverTripsIt) {
     ASSERT_TRUE(rig.ok());
     // Most steps come up to 48 reads late; one in 1500 comes between half
     // and nine tenths of the bound late.
-    rig.port().SetJitter({48, 1500, static_cast<std::uint32_t>(inBound / 2),
-                          static_cast<std::uint32_t>(inBound * 9 / 10)});
+    rig.port().SetJitter(
+        {48, 1500, static_cast<std::uint32_t>(inBound / 2), static_cast<std::uint32_t>(inBound * 9 / 10)});
     const Outcome program = RunCommand(rig, Program);
     EXPECT_EQ(program.reports, std::vector<std::string>{"message PROGRAM DEVICE"});
     EXPECT_TRUE(ImageOf(rig.part()) == clean.after);
@@ -459,11 +461,11 @@ TEST(SlowAcknowledges, JitterUpToNearTheBoundNeverTripsIt) {
     EXPECT_LT(port.longestHold, kNoProgressTimeout);
     EXPECT_GT(program.elapsed + verify.elapsed, 5 * kNoProgressTimeout) << "the bound is per wait, not per command";
     EXPECT_GT(program.pauses + verify.pauses, 0u) << "the long waits backed off";
-    std::cout << fmt::format("[ jitter   ] {}: {} steps held, {} of them long; longest {:.1f} ms (bound {} ms); "
-                             "programmed and verified in {:.0f} ms of link time\n",
-                             sc.name, port.holds, port.longHolds,
-                             static_cast<double>(port.longestHold.count()) / 1000.0, kNoProgressTimeout.count(),
-                             static_cast<double>((program.elapsed + verify.elapsed).count()) / 1000.0);
+    std::cout << fmt::format(
+        "[ jitter   ] {}: {} steps held, {} of them long; longest {:.1f} ms (bound {} ms); "
+        "programmed and verified in {:.0f} ms of link time\n",
+        sc.name, port.holds, port.longHolds, static_cast<double>(port.longestHold.count()) / 1000.0,
+        kNoProgressTimeout.count(), static_cast<double>((program.elapsed + verify.elapsed).count()) / 1000.0);
   }
 }
 
@@ -500,15 +502,16 @@ TEST(SlowAcknowledges, TheBoundLiesBetweenTheLongestWaitThatWorksAndTheShortestT
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Link, FaultSweep,
-    ::testing::Combine(::testing::Values(k16C74Standard, k16C84Bidirectional),
-                       ::testing::Values(Fault{"cable pulled", "pull-after"}, Fault{"power lost", "power-off-after"})),
-    [](const auto& test) {
-      std::string n = fmt::format("{}_{}", std::get<0>(test.param).part, std::get<1>(test.param).option);
-      std::replace(n.begin(), n.end(), '-', '_');
-      return "PIC" + n;
-    });
+INSTANTIATE_TEST_SUITE_P(Link, FaultSweep,
+                         ::testing::Combine(::testing::Values(k16C74Standard, k16C84Bidirectional),
+                                            ::testing::Values(Fault{"cable pulled", "pull-after"},
+                                                              Fault{"power lost", "power-off-after"})),
+                         [](const auto& test) {
+                           std::string n =
+                               fmt::format("{}_{}", std::get<0>(test.param).part, std::get<1>(test.param).option);
+                           std::replace(n.begin(), n.end(), '-', '_');
+                           return "PIC" + n;
+                         });
 
 }  // namespace
 }  // namespace vornix::ops_testing

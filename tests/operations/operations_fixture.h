@@ -46,8 +46,8 @@ struct Shown {
 class RecordingOperator final : public Operator {
  public:
   // How the person answers the forms.
-  bool patchAnswer = true;      // PA: OK
-  bool unprotectAnswer = true;  // BC: OK
+  bool patchAnswer = true;                   // PA: OK
+  bool unprotectAnswer = true;               // BC: OK
   std::vector<BulkEraseChoice> bulkPresses;  // BU: these buttons, then CANCEL
 
   // What was shown, in order: "hint READ on", "beep", "message VERIFY", "PA",
@@ -377,24 +377,30 @@ inline ::testing::AssertionResult SameWire(const WireLog& got, const WireLog& wa
       s += (k == i ? "[" : "") + ::testing::PrintToString(log[k]) + (k == i ? "] " : " ");
     return s;
   };
-  return ::testing::AssertionFailure() << "logs of " << got.size() << " and " << want.size()
-                                       << " entries differ at " << i << "\n  got:  " << around(got)
-                                       << "\n  want: " << around(want);
+  return ::testing::AssertionFailure() << "logs of " << got.size() << " and " << want.size() << " entries differ at "
+                                       << i << "\n  got:  " << around(got) << "\n  want: " << around(want);
 }
 
 // A buffer with program words, IDs and data EEPROM that are not erased.
 inline void FillPattern(Buffer& b, std::uint16_t seed = 0x1000) {
   for (int a = 0; a <= b.programTop; ++a)
     b.program[static_cast<std::size_t>(a)] = static_cast<std::int16_t>((seed + a * 7) & 0x3FFF);
-  for (int a = 0; a < b.eepromSize; ++a) b.eeprom[static_cast<std::size_t>(a)] = static_cast<std::int16_t>((a * 5 + 1) & 0xFF);
+  for (int a = 0; a < b.eepromSize; ++a)
+    b.eeprom[static_cast<std::size_t>(a)] = static_cast<std::int16_t>((a * 5 + 1) & 0xFF);
   SetId(b, {0x01, 0x02, 0x03, 0x04});
 }
 
 // The parts of a buffer an operation may change, for before/after checks.
 struct BufferSnapshot {
   explicit BufferSnapshot(const Buffer& b)
-      : program(b.program), eeprom(b.eeprom), id(b.id), idText(b.idText), reserved(b.reserved), config(b.config),
-        deviceProgram(b.deviceProgram), deviceEeprom(b.deviceEeprom) {}
+      : program(b.program),
+        eeprom(b.eeprom),
+        id(b.id),
+        idText(b.idText),
+        reserved(b.reserved),
+        config(b.config),
+        deviceProgram(b.deviceProgram),
+        deviceEeprom(b.deviceEeprom) {}
   std::array<std::int16_t, kProgramCells> program;
   std::array<std::int16_t, kEepromCells> eeprom;
   std::array<std::int16_t, 4> id;

@@ -1,10 +1,11 @@
 // The PROGRAM button's whole run on the simulated programmer: what goes on the
 // cable, what the person is shown, and what the part and the session hold
 // afterwards.
+#include "operations/program.h"
+
 #include <gtest/gtest.h>
 
 #include "operations/compare_view.h"
-#include "operations/program.h"
 #include "operations/texts.h"
 #include "operations_fixture.h"
 
@@ -32,7 +33,8 @@ TEST_P(ProgramFresh, ErasedPic16C74GetsTheWholeSequenceAndVerifies) {
   ProgramDevice(rig.s, rig.op, Memory::Program);
 
   DeviceConfigImage programmed = erased;
-  for (int k = 0; k < 4; ++k) programmed.words[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(0x3F80 | (k + 1));
+  for (int k = 0; k < 4; ++k)
+    programmed.words[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(0x3F80 | (k + 1));
   Wire want;
   want.ReadConfig(erased)  // protection probe
       .BlankCheck(4095, 174)
@@ -45,10 +47,9 @@ TEST_P(ProgramFresh, ErasedPic16C74GetsTheWholeSequenceAndVerifies) {
       .ReadConfig(programmed);
   EXPECT_TRUE(SameWire(rig.Log(), want.log));
 
-  EXPECT_THAT(rig.op.events,
-              ElementsAre("hint BLANK on", "hint BLANK off", "hint PROGRAM on", "changed 0x40", "hint PROGRAM off",
-                          "hint PROGRAM off", "hint VERIFY on", "hint VERIFY off", "hint PROGRAM off",
-                          "message PROGRAM DEVICE"));
+  EXPECT_THAT(rig.op.events, ElementsAre("hint BLANK on", "hint BLANK off", "hint PROGRAM on", "changed 0x40",
+                                         "hint PROGRAM off", "hint PROGRAM off", "hint VERIFY on", "hint VERIFY off",
+                                         "hint PROGRAM off", "message PROGRAM DEVICE"));
   ASSERT_EQ(rig.op.messages.size(), 1u);
   EXPECT_EQ(rig.op.messages[0].text, "     PIC16C74 programmed successfully.    ");
   EXPECT_EQ(rig.PartProgram(), Words(b));
@@ -58,8 +59,7 @@ TEST_P(ProgramFresh, ErasedPic16C74GetsTheWholeSequenceAndVerifies) {
   EXPECT_EQ(rig.s.results.configAreaMismatch, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ports, ProgramFresh,
-                         ::testing::Values(sim::PortType::Bidirectional, sim::PortType::Standard),
+INSTANTIATE_TEST_SUITE_P(Ports, ProgramFresh, ::testing::Values(sim::PortType::Bidirectional, sim::PortType::Standard),
                          sim::testing::PortName);
 
 TEST(Program, IterationFiveEndsTheSuccessMessageWithItsLine) {
@@ -173,8 +173,7 @@ TEST(Program, PatchQuestionCancelledWritesNothing) {
   const DeviceConfigImage part = rig.PartConfig();
   ProgramDevice(rig.s, rig.op, Memory::Program);
   EXPECT_TRUE(SameWire(rig.Log(), Wire().ReadConfig(part).BlankCheck(4095, 236).ReadConfig(part).log));
-  EXPECT_THAT(rig.op.events,
-              ElementsAre("hint BLANK on", "hint BLANK off", "beep", "PA", "hint PROGRAM off"));
+  EXPECT_THAT(rig.op.events, ElementsAre("hint BLANK on", "hint BLANK off", "beep", "PA", "hint PROGRAM off"));
   EXPECT_EQ(rig.part().ReadProgram(0), 0x3FFF);
 }
 
@@ -238,7 +237,7 @@ TEST(Program, OnlyTheIdFailingShowsTheIdReportAndNoVerifyList) {
   OpRig rig("part=16C74");
   Buffer& b = rig.s.buffer;
   FillPattern(b);
-  ClearId(b, false);                                             // 0x3F7F: sent as 0x3FFF
+  ClearId(b, false);                                           // 0x3F7F: sent as 0x3FFF
   for (int k = 0; k < 4; ++k) rig.part().SetRawId(k, 0x3F80);  // low bits already programmed
   ProgramDevice(rig.s, rig.op, Memory::Program);
 
@@ -274,8 +273,8 @@ TEST(Program, FailedConfigurationWordIsExplainedOnlyWithProtectionOff) {
     ProgramDevice(rig.s, rig.op, Memory::Program);
     EXPECT_EQ(rig.s.results.programStatus, 236);
     if (choice == ProtectChoice::Off) {
-      EXPECT_EQ(rig.op.Reports(), (std::vector<std::string>{
-                                      "beep", "PA", "beep", "message   WARNING:  PROGRAMMING ERROR!               "}));
+      EXPECT_EQ(rig.op.Reports(), (std::vector<std::string>{"beep", "PA", "beep",
+                                                            "message   WARNING:  PROGRAMMING ERROR!               "}));
       ASSERT_GE(rig.op.messages.size(), 1u);
       EXPECT_EQ(rig.op.messages.back().text,
                 "             [Configuration Bits]\r\n\r\n             Buffer:        Device:\r\n\r\n"
@@ -314,10 +313,9 @@ TEST(Program, DataEepromGoesWithProgramMemoryWhenAsked) {
   ASSERT_GT(log.size(), eeprom + 67);
   EXPECT_EQ(log[eeprom].lo, 0x0A);
   EXPECT_EQ(log[eeprom + 67], WireEntry::Answered(0));
-  EXPECT_THAT(rig.op.Hints(),
-              ElementsAre("hint PROGRAM on", "hint PROGRAM off", "hint PROGRAM on", "hint PROGRAM off",
-                          "hint PROGRAM off", "hint VERIFY on", "hint VERIFY off", "hint VERIFY on",
-                          "hint VERIFY off", "hint PROGRAM off"));
+  EXPECT_THAT(rig.op.Hints(), ElementsAre("hint PROGRAM on", "hint PROGRAM off", "hint PROGRAM on", "hint PROGRAM off",
+                                          "hint PROGRAM off", "hint VERIFY on", "hint VERIFY off", "hint VERIFY on",
+                                          "hint VERIFY off", "hint PROGRAM off"));
 }
 
 TEST(Program, DataEepromCellThatWillNotWriteIsNamedAfterTheConfigurationWord) {
@@ -342,8 +340,7 @@ TEST(Program, DataEepromCellThatWillNotWriteIsNamedAfterTheConfigurationWord) {
   // memory, no EEPROM verify, the configuration word, then the report's read.
   const WireLog log = rig.Log();
   const std::size_t eeprom = 9 + 4 + 1024 + 2;
-  const std::size_t ids = eeprom + 68, verify = ids + 11, config = verify + 1026, word = config + 9,
-                    report = word + 5;
+  const std::size_t ids = eeprom + 68, verify = ids + 11, config = verify + 1026, word = config + 9, report = word + 5;
   ASSERT_EQ(log.size(), report + 66);
   EXPECT_EQ(log[eeprom].lo, 0x0A);
   EXPECT_EQ(log[ids].lo, 0x10);

@@ -1,9 +1,10 @@
 // Reading the part into the buffer: the whole part, the configuration word
 // and the ID alone, the configuration memory for the RS view and the
 // firmware serial number.
+#include "operations/read.h"
+
 #include <gtest/gtest.h>
 
-#include "operations/read.h"
 #include "operations_fixture.h"
 
 namespace vornix::ops_testing {
@@ -34,7 +35,8 @@ TEST(Read, Pic16C74FillsProgramMemoryAndConfigurationMemoryButNotTheDataEeprom) 
   ReadDevice(rig.s, rig.op, Memory::Program);
 
   EXPECT_TRUE(SameWire(rig.Log(), Wire().ReadProgram(4095, words).ReadConfig(part).log));
-  for (int a = 0; a <= 4095; ++a) ASSERT_EQ(static_cast<std::uint16_t>(b.program[static_cast<std::size_t>(a)]), words[static_cast<std::size_t>(a)]);
+  for (int a = 0; a <= 4095; ++a)
+    ASSERT_EQ(static_cast<std::uint16_t>(b.program[static_cast<std::size_t>(a)]), words[static_cast<std::size_t>(a)]);
   for (std::int16_t v : b.eeprom) ASSERT_EQ(v, 0x33);
   EXPECT_THAT(b.id, ElementsAre(0x3F45, 0x0012, 0x3F7F, 0x3F7F));
   EXPECT_THAT(b.idText, ElementsAre("45", "12", "7F", "7F"));
@@ -54,8 +56,10 @@ TEST(Read, Pic16C84ReadsItsDataEepromBetweenProgramAndConfigurationMemory) {
 
   ReadDevice(rig.s, rig.op, Memory::Program);
 
-  EXPECT_TRUE(SameWire(rig.Log(), Wire().ReadProgram(1023, rig.PartProgram()).ReadEeprom(bytes).ReadConfig(rig.PartConfig()).log));
-  for (int a = 0; a < 64; ++a) ASSERT_EQ(rig.s.buffer.eeprom[static_cast<std::size_t>(a)], bytes[static_cast<std::size_t>(a)]);
+  EXPECT_TRUE(SameWire(rig.Log(),
+                       Wire().ReadProgram(1023, rig.PartProgram()).ReadEeprom(bytes).ReadConfig(rig.PartConfig()).log));
+  for (int a = 0; a < 64; ++a)
+    ASSERT_EQ(rig.s.buffer.eeprom[static_cast<std::size_t>(a)], bytes[static_cast<std::size_t>(a)]);
   EXPECT_THAT(rig.op.events, ElementsAre("hint READ on", "changed 0x21", "hint READ on", "changed 0x02",
                                          "hint READ off", "changed 0x1c", "hint READ off"));
 }

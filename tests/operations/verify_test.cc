@@ -1,9 +1,10 @@
 // VERIFY and the compare view: the areas that fail, in their order, and what
 // the compare view's status, scroll bar and lines show.
+#include "operations/verify.h"
+
 #include <gtest/gtest.h>
 
 #include "operations/compare_view.h"
-#include "operations/verify.h"
 #include "operations_fixture.h"
 
 namespace vornix::ops_testing {
@@ -17,7 +18,8 @@ std::unique_ptr<OpRig> EqualRig(const std::string& part) {
   Buffer& b = rig->s.buffer;
   FillPattern(b);
   rig->PartFromBuffer();
-  for (int k = 0; k < 4; ++k) rig->part().SetRawId(k, static_cast<std::uint16_t>(0x3F80 | b.id[static_cast<std::size_t>(k)]));
+  for (int k = 0; k < 4; ++k)
+    rig->part().SetRawId(k, static_cast<std::uint16_t>(0x3F80 | b.id[static_cast<std::size_t>(k)]));
   for (int a = 0; a < rig->part().eepromBytes(); ++a)
     rig->part().SetRawEeprom(a, static_cast<std::uint8_t>(b.eeprom[static_cast<std::size_t>(a)]));
   b.config = rig->part().ReadConfig();
@@ -65,10 +67,10 @@ TEST(Verify, ConfigurationWordIsComparedUnderTheDeviceMask) {
     std::uint16_t part;
     std::uint8_t want;
   };
-  for (const Case c : {Case{"16C84", 0x3FFF, 0x001F, 0}, Case{"16C84", 0x3FFF, 0x3FFB, 0x80},
-                       Case{"16C74", 0x3FFF, 0x3FBF, 0}, Case{"16C74", 0x3FFF, 0x3F7F, 0}, Case{"16C74", 0x3FFF, 0x3FEF, 0x80},
-                       Case{"16CR84", 0x3FFF, 0x3F7F, 0x80}, Case{"16C622", 0x3FFF, 0x3EFF, 0},
-                       Case{"16C73A", 0x3FFF, 0x0000, 0}, Case{"16C63", 0x0000, 0x3FFF, 0}}) {
+  for (const Case c :
+       {Case{"16C84", 0x3FFF, 0x001F, 0}, Case{"16C84", 0x3FFF, 0x3FFB, 0x80}, Case{"16C74", 0x3FFF, 0x3FBF, 0},
+        Case{"16C74", 0x3FFF, 0x3F7F, 0}, Case{"16C74", 0x3FFF, 0x3FEF, 0x80}, Case{"16CR84", 0x3FFF, 0x3F7F, 0x80},
+        Case{"16C622", 0x3FFF, 0x3EFF, 0}, Case{"16C73A", 0x3FFF, 0x0000, 0}, Case{"16C63", 0x0000, 0x3FFF, 0}}) {
     SCOPED_TRACE(c.device);
     EXPECT_EQ(ConfigWordMismatch(c.buffer, c.part, testing::Device(c.device)), c.want);
   }
@@ -139,8 +141,8 @@ TEST(CompareView, ScrollMaxForAllLinesAndForErrorsOnly) {
   struct Case {
     int count, max;
   };
-  for (const Case c : {Case{0, 0}, Case{1, 0}, Case{15, 0}, Case{16, 0}, Case{20, 4}, Case{30, 15}, Case{31, 15},
-                       Case{1024, 1008}}) {
+  for (const Case c :
+       {Case{0, 0}, Case{1, 0}, Case{15, 0}, Case{16, 0}, Case{20, 4}, Case{30, 15}, Case{31, 15}, Case{1024, 1008}}) {
     EXPECT_EQ(CompareScrollMax(b, Memory::Program, true, c.count), c.max) << c.count;
   }
   EXPECT_EQ(CompareOpeningMax(Memory::Program), 496);
@@ -154,7 +156,8 @@ TEST(CompareView, ErrorsOnlyShowsTheListWithEmptyLinesAtItsEnd) {
   s.buffer.programTop = 1023;
   for (int k = 0; k < 15; ++k) s.buffer.deviceProgram[static_cast<std::size_t>(k * 10)] = static_cast<std::int16_t>(k);
   ASSERT_EQ(BuildMismatchList(s, Memory::Program), 15);
-  const auto lines = CompareLines(s.buffer, Memory::Program, true, CompareScrollMax(s.buffer, Memory::Program, true, 15));
+  const auto lines =
+      CompareLines(s.buffer, Memory::Program, true, CompareScrollMax(s.buffer, Memory::Program, true, 15));
   EXPECT_EQ(lines[0], " 0000:    3FFF    0000 &\u25A0");
   EXPECT_EQ(lines[14], " 008C:    3FFF    000E &\u25A0");
   EXPECT_EQ(lines[15], "");
@@ -192,8 +195,8 @@ TEST(Verify, APartThatDiffersOnlyInItsHighestWordFails) {
     Memory memory;
     int address;
   };
-  const Case cases[] = {{"16C84", Memory::Program, 0x3FF}, {"16C74", Memory::Program, 0xFFF},
-                        {"16C84", Memory::DataEeprom, 63}};
+  const Case cases[] = {
+      {"16C84", Memory::Program, 0x3FF}, {"16C74", Memory::Program, 0xFFF}, {"16C84", Memory::DataEeprom, 63}};
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("{} {:X}", c.part, c.address));
     auto rig = EqualRig(c.part);

@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +10,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
 
@@ -50,8 +49,7 @@ class AtomicWriteTest : public testing::TempDirTest {
  protected:
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(root))
-      names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(root)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }

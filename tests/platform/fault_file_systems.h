@@ -65,8 +65,7 @@ class SmallFileSystem {
     static std::string failed;
     if (!done) {
       done = true;
-      if (::unshare(CLONE_NEWNS) != 0)
-        failed = std::string("cannot have mounts of its own: ") + std::strerror(errno);
+      if (::unshare(CLONE_NEWNS) != 0) failed = std::string("cannot have mounts of its own: ") + std::strerror(errno);
       // The kernel ignores source and type here; memcheck wants them readable.
       else if (::mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) != 0)
         failed = std::string("cannot make its mounts private: ") + std::strerror(errno);

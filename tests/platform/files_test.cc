@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -7,8 +8,6 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
 
@@ -22,39 +21,18 @@ TEST(MatchesPattern, GlobStarAndQuestionMarkIgnoringCase) {
     bool want;
   };
   for (const Case& c : {
-           Case{"*.HEX", "BLINK.HEX", true},
-           Case{"*.HEX", "blink.hex", true},
-           Case{"*.HEX", "Blink.Hex", true},
-           Case{"*.HEX", "BLINK.HEX.BAK", false},
-           Case{"*.HEX", "BLINK.HEXX", false},
-           Case{"*.HEX", "BLINKHEX", false},
-           Case{"*.HEX", ".HEX", true},
-           Case{"*.HEX", "A.B.HEX", true},
-           Case{"B?INK.HEX", "blink.hex", true},
-           Case{"B?INK.HEX", "BINK.HEX", false},
-           Case{"*", "anything", true},
-           Case{"*", "", true},
-           Case{"*.*", "NOEXT", true},
-           Case{"*.*", "A.B", true},
+           Case{"*.HEX", "BLINK.HEX", true}, Case{"*.HEX", "blink.hex", true}, Case{"*.HEX", "Blink.Hex", true},
+           Case{"*.HEX", "BLINK.HEX.BAK", false}, Case{"*.HEX", "BLINK.HEXX", false}, Case{"*.HEX", "BLINKHEX", false},
+           Case{"*.HEX", ".HEX", true}, Case{"*.HEX", "A.B.HEX", true}, Case{"B?INK.HEX", "blink.hex", true},
+           Case{"B?INK.HEX", "BINK.HEX", false}, Case{"*", "anything", true}, Case{"*", "", true},
+           Case{"*.*", "NOEXT", true}, Case{"*.*", "A.B", true},
            // As on DOS, ".*" at the end also takes a name without extension.
-           Case{"A*.*", "ABC", true},
-           Case{"A*.*", "abc.txt", true},
-           Case{"A*.*", "BAC", false},
-           Case{"A?.*", "ab", true},
-           Case{"A?.*", "ab.txt", true},
-           Case{"A?.*", "abc", false},
-           Case{"A?.*", "abc.txt", false},
-           Case{"BLINK.*", "blink", true},
-           Case{"BLINK.*", "BLINKER", false},
-           Case{"*.HEX", "HEX", false},
-           Case{"*X*", "box.c", true},
-           Case{"*.HEX;*.TXT", "read.txt", true},
-           Case{"*.HEX;*.TXT", "read.doc", false},
-           Case{"T*T*.HEX", "TXTTXT.HEX", true},
-           Case{"T*T*.HEX", "TX.HEX", false},
-           Case{"**A", "BBBA", true},
-           Case{"", "", true},
-           Case{"", "A", false},
+           Case{"A*.*", "ABC", true}, Case{"A*.*", "abc.txt", true}, Case{"A*.*", "BAC", false},
+           Case{"A?.*", "ab", true}, Case{"A?.*", "ab.txt", true}, Case{"A?.*", "abc", false},
+           Case{"A?.*", "abc.txt", false}, Case{"BLINK.*", "blink", true}, Case{"BLINK.*", "BLINKER", false},
+           Case{"*.HEX", "HEX", false}, Case{"*X*", "box.c", true}, Case{"*.HEX;*.TXT", "read.txt", true},
+           Case{"*.HEX;*.TXT", "read.doc", false}, Case{"T*T*.HEX", "TXTTXT.HEX", true},
+           Case{"T*T*.HEX", "TX.HEX", false}, Case{"**A", "BBBA", true}, Case{"", "", true}, Case{"", "A", false},
            Case{"\xC4*", "\xE4x", false},  // only ASCII letters fold
        }) {
     EXPECT_EQ(MatchesPattern(c.pattern, c.name), c.want) << c.pattern << " vs " << c.name;
@@ -139,8 +117,8 @@ TEST_F(CaseBlindTest, MissingPartsAreFileOrPathNotFound) {
     const char* relative;
     int number;
   };
-  for (const Case& c : {Case{"Sub/NOPE.HEX", 53}, Case{"NOPE/BLINK.HEX", 76},
-                        Case{"sub/blink.hex/more", 76}, Case{"nope/deeper/x.hex", 76}}) {
+  for (const Case& c : {Case{"Sub/NOPE.HEX", 53}, Case{"NOPE/BLINK.HEX", 76}, Case{"sub/blink.hex/more", 76},
+                        Case{"nope/deeper/x.hex", 76}}) {
     const auto r = ResolveCaseBlind(Path(c.relative));
     ASSERT_FALSE(r.ok()) << c.relative << " resolved to " << *r;
     EXPECT_EQ(r.error().number, c.number) << c.relative;
@@ -261,10 +239,10 @@ TEST(Drives, ThePathsDriveIsTheDeepestMountAboveIt) {
     const char* path;
     const char* want;
   };
-  for (const Case& c : {Case{"/home/me", "/"}, Case{"/", "/"}, Case{"/media/me/USB", "/media/me/USB"},
-                        Case{"/media/me/USB/src/x", "/media/me/USB"},
-                        Case{"/media/me/USB/inner/x", "/media/me/USB/inner"},
-                        Case{"/media/me/USB2/x", "/"}, Case{"/mnt/a", "/mnt/a"}}) {
+  for (const Case& c :
+       {Case{"/home/me", "/"}, Case{"/", "/"}, Case{"/media/me/USB", "/media/me/USB"},
+        Case{"/media/me/USB/src/x", "/media/me/USB"}, Case{"/media/me/USB/inner/x", "/media/me/USB/inner"},
+        Case{"/media/me/USB2/x", "/"}, Case{"/mnt/a", "/mnt/a"}}) {
     EXPECT_EQ(DriveOf(drives, c.path), c.want) << c.path;
   }
 }

@@ -1,12 +1,11 @@
 #include "platform/shell.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
 
@@ -56,7 +55,10 @@ TEST_F(ShellTest, TheShellComesFromTheEnvironment) {
   const std::string saved = old ? old : "";
   ::setenv("SHELL", shell.c_str(), 1);
   const auto r = RunShell();
-  if (old) ::setenv("SHELL", saved.c_str(), 1); else ::unsetenv("SHELL");
+  if (old)
+    ::setenv("SHELL", saved.c_str(), 1);
+  else
+    ::unsetenv("SHELL");
   ASSERT_TRUE(r.ok()) << r.error().text;
   EXPECT_EQ(*r, 7);
 }

@@ -1,14 +1,13 @@
 #include "platform/speaker.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace vornix {
 namespace {
@@ -45,15 +44,11 @@ TEST(ToneArgument, DurationInMsAboveTheTimerDivisor) {
     std::uint32_t want;
   };
   for (const Case& c : {
-           Case{100, 3, (165u << 16) | 11932u},   // the rejected-key tone
-           Case{1000, 18.2, (1000u << 16) | 1193u},
-           Case{440, 1, (55u << 16) | 2712u},
-           Case{10, 1, (55u << 16) | 65535u},       // below the timer's range: lowest tone
-           Case{800, 100000, (65535u << 16) | 1491u},  // longest duration the call takes
-           Case{0, 3, 0},
-           Case{-5, 3, 0},
-           Case{100, 0, 0},
-           Case{3000000, 3, 0},  // no divisor: nothing to sound
+           Case{100, 3, (165u << 16) | 11932u},  // the rejected-key tone
+           Case{1000, 18.2, (1000u << 16) | 1193u}, Case{440, 1, (55u << 16) | 2712u},
+           Case{10, 1, (55u << 16) | 65535u},                                    // below the timer's range: lowest tone
+           Case{800, 100000, (65535u << 16) | 1491u},                            // longest duration the call takes
+           Case{0, 3, 0}, Case{-5, 3, 0}, Case{100, 0, 0}, Case{3000000, 3, 0},  // no divisor: nothing to sound
        }) {
     EXPECT_EQ(ToneArgument(c.hz, c.ticks), c.want) << c.hz << " Hz, " << c.ticks << " ticks";
   }

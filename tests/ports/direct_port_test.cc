@@ -73,28 +73,28 @@ TEST(DirectPort, FailuresSayWhatIsTrueAndWhatToDo) {
     const char* says;
   };
   const Case cases[] = {
-      {EPERM, false, "none",
-       "Direct access to the port at 378 (HEX) needs root (or the CAP_SYS_RAWIO capability): run "
-       "the program as root, or use --port=ppdev."},
-      {EPERM, true, "integrity",
-       "Direct access to the port at 378 (HEX) is refused: the kernel is locked down (integrity, "
-       "/sys/kernel/security/lockdown), which forbids port I/O even for root. Use --port=ppdev "
-       "(the parport_pc and ppdev modules) instead."},
-      {EPERM, false, "confidentiality",
-       "Direct access to the port at 378 (HEX) is refused: the kernel is locked down "
-       "(confidentiality, /sys/kernel/security/lockdown), which forbids port I/O even for root. "
-       "Use --port=ppdev (the parport_pc and ppdev modules) instead."},
-      {EPERM, true, "",
-       "Direct access to the port at 378 (HEX) is refused even with root's rights: the kernel "
-       "forbids port I/O here (kernel lockdown or a security policy). Use --port=ppdev (the "
-       "parport_pc and ppdev modules) instead."},
+    {EPERM, false, "none",
+     "Direct access to the port at 378 (HEX) needs root (or the CAP_SYS_RAWIO capability): run "
+     "the program as root, or use --port=ppdev."},
+    {EPERM, true, "integrity",
+     "Direct access to the port at 378 (HEX) is refused: the kernel is locked down (integrity, "
+     "/sys/kernel/security/lockdown), which forbids port I/O even for root. Use --port=ppdev "
+     "(the parport_pc and ppdev modules) instead."},
+    {EPERM, false, "confidentiality",
+     "Direct access to the port at 378 (HEX) is refused: the kernel is locked down "
+     "(confidentiality, /sys/kernel/security/lockdown), which forbids port I/O even for root. "
+     "Use --port=ppdev (the parport_pc and ppdev modules) instead."},
+    {EPERM, true, "",
+     "Direct access to the port at 378 (HEX) is refused even with root's rights: the kernel "
+     "forbids port I/O here (kernel lockdown or a security policy). Use --port=ppdev (the "
+     "parport_pc and ppdev modules) instead."},
 #if defined(__x86_64__) || defined(__i386__)
-      {ENOSYS, true, "none",
-       "Direct access to the port at 378 (HEX) is impossible: this kernel was built without port "
-       "I/O permission (ioperm answers ENOSYS). Use --port=ppdev with the parport_pc and ppdev "
-       "modules instead."},
+    {ENOSYS, true, "none",
+     "Direct access to the port at 378 (HEX) is impossible: this kernel was built without port "
+     "I/O permission (ioperm answers ENOSYS). Use --port=ppdev with the parport_pc and ppdev "
+     "modules instead."},
 #endif
-      {EIO, true, "none", "Direct access to the port at 378 (HEX) failed: Input/output error."},
+    {EIO, true, "none", "Direct access to the port at 378 (HEX) failed: Input/output error."},
   };
   for (const Case& c : cases) {
     FakeDirectIo io;

@@ -8,9 +8,9 @@
 // what the programmer drives only while reversed on a tri-state port.
 #pragma once
 
-#include <sys/ioctl.h>
 #include <linux/parport.h>
 #include <linux/ppdev.h>
+#include <sys/ioctl.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -35,7 +35,7 @@ class FakeParport : public PpdevSyscalls {
   int claimErrno = 0;
   unsigned int modes = PARPORT_MODE_PCSPP | PARPORT_MODE_TRISTATE;
   std::optional<std::vector<std::string>> devices = std::vector<std::string>{};
-  std::string active;  // the holder of the port now; a claim then waits in vain
+  std::string active;                     // the holder of the port now; a claim then waits in vain
   std::map<unsigned long, int> failWith;  // request -> errno
   std::uint8_t lines = 0xFF;              // what the far end drives on the data lines
 
@@ -87,11 +87,8 @@ class FakeParport : public PpdevSyscalls {
         if (!active.empty()) return Fail(EINTR);
         registered = claimed = true;
         return 0;
-      case PPGETMODES:
-        *static_cast<unsigned int*>(arg) = modes;
-        return 0;
-      default:
-        break;
+      case PPGETMODES: *static_cast<unsigned int*>(arg) = modes; return 0;
+      default: break;
     }
     if (!claimed) return Fail(EINVAL);
     switch (request) {

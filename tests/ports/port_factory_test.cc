@@ -14,11 +14,11 @@ TEST(PortBackendOption, DirectTakesBaseAddressesOutright) {
     std::optional<std::array<std::uint16_t, 3>> bases;
   };
   using B = std::array<std::uint16_t, 3>;
-  for (const Case& c : {Case{"direct:378", B{0x378, 0, 0}}, Case{"DIRECT:0x3bc,278", B{0x3BC, 0x278, 0}},
-                        Case{"direct:378,278,3BC", B{0x378, 0x278, 0x3BC}}, Case{"direct:", std::nullopt},
-                        Case{"direct:378,", std::nullopt}, Case{"direct:0", std::nullopt},
-                        Case{"direct:FFFE", std::nullopt}, Case{"direct:1,2,3,4", std::nullopt},
-                        Case{"direct:37g", std::nullopt}, Case{"ppdev:378", std::nullopt}}) {
+  for (const Case& c :
+       {Case{"direct:378", B{0x378, 0, 0}}, Case{"DIRECT:0x3bc,278", B{0x3BC, 0x278, 0}},
+        Case{"direct:378,278,3BC", B{0x378, 0x278, 0x3BC}}, Case{"direct:", std::nullopt},
+        Case{"direct:378,", std::nullopt}, Case{"direct:0", std::nullopt}, Case{"direct:FFFE", std::nullopt},
+        Case{"direct:1,2,3,4", std::nullopt}, Case{"direct:37g", std::nullopt}, Case{"ppdev:378", std::nullopt}}) {
     const auto spec = ParsePortSpec(c.value);
     ASSERT_EQ(spec.has_value(), c.bases.has_value()) << c.value;
     if (!spec) continue;
@@ -32,10 +32,10 @@ TEST(PortBackendOption, ParsesTheTwoNamesInAnyCase) {
     const char* value;
     std::optional<PortBackend> want;
   };
-  for (const Case& c : {Case{"ppdev", PortBackend::Ppdev}, Case{"PPDEV", PortBackend::Ppdev},
-                        Case{"direct", PortBackend::Direct}, Case{"Direct", PortBackend::Direct},
-                        Case{"", std::nullopt}, Case{"ppdev ", std::nullopt},
-                        Case{"dir", std::nullopt}, Case{"sim", std::nullopt}}) {
+  for (const Case& c :
+       {Case{"ppdev", PortBackend::Ppdev}, Case{"PPDEV", PortBackend::Ppdev}, Case{"direct", PortBackend::Direct},
+        Case{"Direct", PortBackend::Direct}, Case{"", std::nullopt}, Case{"ppdev ", std::nullopt},
+        Case{"dir", std::nullopt}, Case{"sim", std::nullopt}}) {
     EXPECT_EQ(ParsePortBackend(c.value), c.want) << '"' << c.value << '"';
   }
   EXPECT_EQ(kDefaultPortBackend, PortBackend::Ppdev);

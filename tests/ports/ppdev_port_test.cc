@@ -5,10 +5,10 @@
 
 #include "link/communication_failure.h"
 #include "link/port_discovery.h"
-#include "ports/port_factory.h"
 #include "ports/direct_port.h"
 #include "ports/fake_direct_io.h"
 #include "ports/fake_parport.h"
+#include "ports/port_factory.h"
 
 namespace vornix {
 namespace {
@@ -205,18 +205,30 @@ const std::vector<std::string> kLp{"lp"};
 INSTANTIATE_TEST_SUITE_P(
     Errors, PpdevOpenFailureTest,
     ::testing::Values(
-        OpenFailure{"NoPermission", EACCES, 0, {}, "",
+        OpenFailure{"NoPermission",
+                    EACCES,
+                    0,
+                    {},
+                    "",
                     "No permission to open /dev/parport0 (LPT1): the user needs read and write "
                     "access to it, usually by membership of the lp group (sudo usermod -aG lp "
                     "$USER, then log in again)."},
-        OpenFailure{"NoDeviceNode", ENOENT, 0, {}, "",
+        OpenFailure{"NoDeviceNode",
+                    ENOENT,
+                    0,
+                    {},
+                    "",
                     "/dev/parport0 does not exist, so LPT1 cannot be used: load the ppdev module "
                     "(sudo modprobe ppdev)."},
-        OpenFailure{"NoPpdevDriver", ENXIO, 0, {}, "",
+        OpenFailure{"NoPpdevDriver",
+                    ENXIO,
+                    0,
+                    {},
+                    "",
                     "/dev/parport0 has no driver behind it: load the ppdev module (sudo modprobe "
                     "ppdev)."},
-        OpenFailure{"OpenBusy", EBUSY, 0, {}, "",
-                    "/dev/parport0 (LPT1) is in use by another program: end it and try again."},
+        OpenFailure{
+            "OpenBusy", EBUSY, 0, {}, "", "/dev/parport0 (LPT1) is in use by another program: end it and try again."},
         OpenFailure{"NoSuchPort", 0, ENXIO, std::nullopt, "",
                     "There is no parallel port LPT1: /dev/parport0 has no port behind it (is the "
                     "parport_pc module loaded? sudo modprobe parport_pc)."},
@@ -255,8 +267,7 @@ TEST(PpdevOpen, AFailedModeQueryReleasesTheClaim) {
   driver.failWith[PPGETMODES] = ENODEV;
   const auto port = PpdevPort::Open(0, 1, driver);
   ASSERT_FALSE(port.ok());
-  EXPECT_EQ(port.error(),
-            "LPT1 (/dev/parport0) was claimed but reading its modes failed: No such device.");
+  EXPECT_EQ(port.error(), "LPT1 (/dev/parport0) was claimed but reading its modes failed: No such device.");
   EXPECT_FALSE(driver.claimed);
   EXPECT_FALSE(driver.isOpen);
 }

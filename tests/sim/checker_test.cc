@@ -41,7 +41,13 @@ struct HandshakeCase {
 
 TEST(ProtocolChecker, RecordsEachHandshakeBreakOnce) {
   const HandshakeCase cases[] = {
-      {"bytes by the book", [](Host& h) { h.Byte(0x33); h.Byte(0x00); h.Byte(0x44); }, nullptr},
+      {"bytes by the book",
+       [](Host& h) {
+         h.Byte(0x33);
+         h.Byte(0x00);
+         h.Byte(0x44);
+       },
+       nullptr},
       {"data changed while STROBE is high",
        [](Host& h) {
          h.Data(0x12);
@@ -109,13 +115,29 @@ struct ParameterCase {
 
 TEST(FirmwareParameters, EachOutOfPlaceParameterIsRecorded) {
   const ParameterCase cases[] = {
-      {"read program, 3 blocks", [](LinkPort& l) { SendCommand(l, Command::ReadProgram); SendByte(l, 3); },
+      {"read program, 3 blocks",
+       [](LinkPort& l) {
+         SendCommand(l, Command::ReadProgram);
+         SendByte(l, 3);
+       },
        "ReadProgram: block count 3 (expected 2, 4, 8 or 16)"},
-      {"blank check, no blocks", [](LinkPort& l) { SendCommand(l, Command::BlankCheckProgram); SendByte(l, 0); },
+      {"blank check, no blocks",
+       [](LinkPort& l) {
+         SendCommand(l, Command::BlankCheckProgram);
+         SendByte(l, 0);
+       },
        "BlankCheckProgram: block count 0"},
-      {"write program, 17 blocks", [](LinkPort& l) { SendCommand(l, Command::WriteProgram); SendByte(l, 17); },
+      {"write program, 17 blocks",
+       [](LinkPort& l) {
+         SendCommand(l, Command::WriteProgram);
+         SendByte(l, 17);
+       },
        "WriteProgram: block count 17 (expected 1 to 16)"},
-      {"write program, no blocks", [](LinkPort& l) { SendCommand(l, Command::WriteProgram); SendByte(l, 0); },
+      {"write program, no blocks",
+       [](LinkPort& l) {
+         SendCommand(l, Command::WriteProgram);
+         SendByte(l, 0);
+       },
        "WriteProgram: block count 0"},
       {"write program, class pair of neither form",
        [](LinkPort& l) {
@@ -125,11 +147,25 @@ TEST(FirmwareParameters, EachOutOfPlaceParameterIsRecorded) {
          SendByte(l, 0);
        },
        "WriteProgram: class pair 100, 0 (expected 100, 1 or 1, 0)"},
-      {"configuration word, class pair", [](LinkPort& l) { SendCommand(l, Command::WriteConfigWord); SendByte(l, 1); SendByte(l, 1); },
+      {"configuration word, class pair",
+       [](LinkPort& l) {
+         SendCommand(l, Command::WriteConfigWord);
+         SendByte(l, 1);
+         SendByte(l, 1);
+       },
        "WriteConfigWord: class pair 1, 1"},
-      {"ID locations, class pair", [](LinkPort& l) { SendCommand(l, Command::WriteIdLocations); SendByte(l, 0); SendByte(l, 0); },
+      {"ID locations, class pair",
+       [](LinkPort& l) {
+         SendCommand(l, Command::WriteIdLocations);
+         SendByte(l, 0);
+         SendByte(l, 0);
+       },
        "WriteIdLocations: class pair 0, 0"},
-      {"read EEPROM, 2 blocks", [](LinkPort& l) { SendCommand(l, Command::ReadDataEeprom); SendByte(l, 2); },
+      {"read EEPROM, 2 blocks",
+       [](LinkPort& l) {
+         SendCommand(l, Command::ReadDataEeprom);
+         SendByte(l, 2);
+       },
        "ReadDataEeprom: block count 2 (expected 1)"},
       {"write EEPROM, 0 blocks",
        [](LinkPort& l) {
@@ -145,15 +181,35 @@ TEST(FirmwareParameters, EachOutOfPlaceParameterIsRecorded) {
          SendByte(l, 99);
        },
        "WriteDataEeprom: 99 after the block count (expected the marker 100)"},
-      {"announcement, bad option", [](LinkPort& l) { SendCommand(l, Command::SelectBidirectional); SendByte(l, 0x12); },
+      {"announcement, bad option",
+       [](LinkPort& l) {
+         SendCommand(l, Command::SelectBidirectional);
+         SendByte(l, 0x12);
+       },
        "SelectBidirectional: status option 0x12 (expected 0x5A or 0xA5)"},
-      {"power down, bad option", [](LinkPort& l) { SendCommand(l, Command::PowerDown); SendByte(l, 0x00); },
+      {"power down, bad option",
+       [](LinkPort& l) {
+         SendCommand(l, Command::PowerDown);
+         SendByte(l, 0x00);
+       },
        "PowerDown: status option 0x00"},
-      {"erase, unknown area", [](LinkPort& l) { SendCommand(l, Command::EraseStep); SendPair(l, 4, 1); },
+      {"erase, unknown area",
+       [](LinkPort& l) {
+         SendCommand(l, Command::EraseStep);
+         SendPair(l, 4, 1);
+       },
        "EraseStep: area 4 (expected 2 or 3)"},
-      {"erase, unknown step", [](LinkPort& l) { SendCommand(l, Command::EraseStep); SendPair(l, 2, 3); },
+      {"erase, unknown step",
+       [](LinkPort& l) {
+         SendCommand(l, Command::EraseStep);
+         SendPair(l, 2, 3);
+       },
        "EraseStep: step 3 for area 2 (expected 1, then 7)"},
-      {"erase, step 7 alone", [](LinkPort& l) { SendCommand(l, Command::EraseStep); SendPair(l, 3, 7); },
+      {"erase, step 7 alone",
+       [](LinkPort& l) {
+         SendCommand(l, Command::EraseStep);
+         SendPair(l, 3, 7);
+       },
        "EraseStep: step 7 of area 3 without its step 1 just before"},
       {"erase, step 7 of the other area",
        [](LinkPort& l) {

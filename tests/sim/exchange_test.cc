@@ -43,7 +43,8 @@ TEST_P(Exchange, ReadProgramSendsBlockCountAndTakesEveryWord) {
     int programTop;
     std::uint8_t blocks;
   };
-  for (const Case c : {Case{"16C620", 511, 2}, Case{"16C71", 1023, 4}, Case{"16C64", 2047, 8}, Case{"16C74", 4095, 16}}) {
+  for (const Case c :
+       {Case{"16C620", 511, 2}, Case{"16C71", 1023, 4}, Case{"16C64", 2047, 8}, Case{"16C74", 4095, 16}}) {
     SCOPED_TRACE(c.part);
     auto rig = Start(std::string("part=") + c.part);
     for (int a = 0; a <= c.programTop; ++a) rig->part().SetRawProgram(a, static_cast<std::uint16_t>((a * 7) & 0x3FFF));
@@ -70,7 +71,8 @@ TEST_P(Exchange, TwoBlockWriteSendsExactly512PairsEndingAtAddress511) {
   EXPECT_EQ(log[1], S(2, 0));
   EXPECT_EQ(log[2], S(1, 0));  // EPROM class pair
   EXPECT_EQ(log[3], S(0, 0));
-  for (std::size_t a = 0; a < 512; ++a) ASSERT_EQ(log[4 + a], S(static_cast<std::uint8_t>(a & 0xFF), static_cast<std::uint8_t>(0x30 | (a >> 8)))) << a;
+  for (std::size_t a = 0; a < 512; ++a)
+    ASSERT_EQ(log[4 + a], S(static_cast<std::uint8_t>(a & 0xFF), static_cast<std::uint8_t>(0x30 | (a >> 8)))) << a;
   EXPECT_EQ(log[4 + 511], S(0xFF, 0x31));
   EXPECT_EQ(log[516], A(0));
   EXPECT_EQ(log[517], A(1));
@@ -103,8 +105,8 @@ TEST_P(Exchange, ConfigAreaAnswersReservedWordsBeforeTheConfigurationWord) {
   for (int k = 0; k < 3; ++k) rig->part().SetRawReserved(k, static_cast<std::uint16_t>(0x1110 * (k + 1)));
   rig->part().SetRawConfig(0x0031);
   const DeviceConfigImage image = ReadConfigurationMemory(rig->link);
-  EXPECT_EQ(rig->Log(), (WireLog{S(0x08, 0), A(0x3F80), A(0x3F81), A(0x3F82), A(0x3F83), A(0x1110),
-                                 A(0x2220), A(0x3330), A(0x3FB1)}));
+  EXPECT_EQ(rig->Log(), (WireLog{S(0x08, 0), A(0x3F80), A(0x3F81), A(0x3F82), A(0x3F83), A(0x1110), A(0x2220),
+                                 A(0x3330), A(0x3FB1)}));
   EXPECT_EQ(image.reserved(0), 0x1110);
   EXPECT_EQ(image.config(), 0x3FB1);
 }
@@ -152,14 +154,12 @@ TEST_P(Exchange, SmallExchangesFollowTheTable) {
   EXPECT_EQ(ReadFirmwareSerialNumber(rig->link), 4321);
   PowerDownProgrammer(rig->link, false);
   EXPECT_EQ(rig->Log(), (WireLog{
-                            S(0x06, 0), S(4, 0), A(StatusBlank),
-                            S(0x0B, 0), S(100, 0), S(1, 0), S(0xF9, 0xFF), A(0),
-                            S(0x10, 0xFF), S(100, 0xFF), S(1, 0xFF), S(0x81, 0xFF), S(0x82, 0xFF), S(0x83, 0xFF),
-                            S(0xFF, 0xFF), S(0xFF, 0xFF), S(0xFF, 0xFF), S(0xFF, 0xFF), A(0),
-                            S(0x12, 0xFF), S(2, 1), S(0x12, 1), S(2, 7),
-                            S(0x12, 7), S(3, 1), S(0x12, 1), S(3, 7),
-                            S(0xDC, 7), A(4321),
-                            S(0xAA, 7), S(0xA5, 7),
+                            S(0x06, 0),    S(4, 0),       A(StatusBlank), S(0x0B, 0),    S(100, 0),     S(1, 0),
+                            S(0xF9, 0xFF), A(0),          S(0x10, 0xFF),  S(100, 0xFF),  S(1, 0xFF),    S(0x81, 0xFF),
+                            S(0x82, 0xFF), S(0x83, 0xFF), S(0xFF, 0xFF),  S(0xFF, 0xFF), S(0xFF, 0xFF), S(0xFF, 0xFF),
+                            A(0),          S(0x12, 0xFF), S(2, 1),        S(0x12, 1),    S(2, 7),       S(0x12, 7),
+                            S(3, 1),       S(0x12, 1),    S(3, 7),        S(0xDC, 7),    A(4321),       S(0xAA, 7),
+                            S(0xA5, 7),
                         }));
   EXPECT_TRUE(rig->sim().firmware().poweredDown());
 }

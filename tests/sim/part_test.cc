@@ -58,13 +58,13 @@ TEST(PartModel, ProtectedRangeFollowsTheCodeProtectionBits) {
     int firstProtected;
   };
   for (const Case c : {
-           Case{"16C84", 0x3FFF, 1024}, Case{"16C84", 0x3FEF, 0}, Case{"16C71", 0x000F, 0},
-           Case{"16C84A", 0x000F, 0}, Case{"16CR84", 0x008F, 0},
-           Case{"16C64", 0x3FBF, 2048}, Case{"16C64", 0x3F8F, 0}, Case{"16C64", 0x3F9F, 0x200}, Case{"16C64", 0x3FAF, 0x400},
-           Case{"16C74", 0x3F9F, 0x400}, Case{"16C74", 0x3FAF, 0x800},
-           Case{"16C622", 0x151F, 0x200}, Case{"16C622", 0x2A2F, 0x400}, Case{"16C622", 0x000F, 0},
-           Case{"16C621", 0x151F, 0x200}, Case{"16C621", 0x2A2F, 1024}, Case{"16C620", 0x151F, 512},
-           Case{"16C620", 0x000F, 0}, Case{"16C70", 0x0000, 512},
+           Case{"16C84", 0x3FFF, 1024},   Case{"16C84", 0x3FEF, 0},     Case{"16C71", 0x000F, 0},
+           Case{"16C84A", 0x000F, 0},     Case{"16CR84", 0x008F, 0},    Case{"16C64", 0x3FBF, 2048},
+           Case{"16C64", 0x3F8F, 0},      Case{"16C64", 0x3F9F, 0x200}, Case{"16C64", 0x3FAF, 0x400},
+           Case{"16C74", 0x3F9F, 0x400},  Case{"16C74", 0x3FAF, 0x800}, Case{"16C622", 0x151F, 0x200},
+           Case{"16C622", 0x2A2F, 0x400}, Case{"16C622", 0x000F, 0},    Case{"16C621", 0x151F, 0x200},
+           Case{"16C621", 0x2A2F, 1024},  Case{"16C620", 0x151F, 512},  Case{"16C620", 0x000F, 0},
+           Case{"16C70", 0x0000, 512},
        }) {
     SCOPED_TRACE(::testing::Message() << c.part << " config " << std::hex << c.config);
     PartModel p(Dev(c.part));
@@ -100,7 +100,9 @@ class Semantics : public ::testing::Test {
     rig->ClearLog();
     return rig;
   }
-  static std::vector<std::uint16_t> Words(int n, std::uint16_t fill) { return std::vector<std::uint16_t>(static_cast<std::size_t>(n), fill); }
+  static std::vector<std::uint16_t> Words(int n, std::uint16_t fill) {
+    return std::vector<std::uint16_t>(static_cast<std::size_t>(n), fill);
+  }
 };
 
 TEST_F(Semantics, EpromProgrammingOnlyClearsBits) {

@@ -82,7 +82,7 @@ TEST_P(Resync, TheCommandAfterACutIsNotProgrammedAndWorks) {
     for (std::size_t i = cutAt; i < log.size(); ++i) {
       const WireEntry& e = log[i];
       after.push_back(e.kind == WireEntry::Kind::Sent ? fmt::format("S({:02X})", e.lo)
-                                                       : (std::ostringstream() << e).str());
+                                                      : (std::ostringstream() << e).str());
     }
     std::vector<std::string> want{"RESET"};
     if (bidirectional()) want.insert(want.end(), {"S(9A)", "S(5A)"});

@@ -30,9 +30,20 @@ TEST(SimOptions, ParsesEveryOption) {
       {"erased", [](SimOptions& o) { o.erased = true; }},
       {"port=standard", [](SimOptions& o) { o.port = PortType::Standard; }},
       {"PORT=Bidirectional", [](SimOptions&) {}},
-      {"lpt=3", [](SimOptions& o) { o.lpt = 3; o.ports = {false, false, true}; }},
-      {"ports=1+2", [](SimOptions& o) { o.ports = {true, true, false}; }},
-      {"lpt=2,ports=3+2", [](SimOptions& o) { o.lpt = 2; o.ports = {false, true, true}; }},
+      {"lpt=3",
+       [](SimOptions& o) {
+         o.lpt = 3;
+         o.ports = {false, false, true};
+       }},
+      {"ports=1+2",
+       [](SimOptions& o) {
+         o.ports = {true, true, false};
+       }},
+      {"lpt=2,ports=3+2",
+       [](SimOptions& o) {
+         o.lpt = 2;
+         o.ports = {false, true, true};
+       }},
       // clang-format off
       {"serial=16383", [](SimOptions& o) { o.serialNumber = 16383; }},
       {"serial=0", [](SimOptions& o) { o.serialNumber = 0; }},
@@ -55,7 +66,12 @@ TEST(SimOptions, ParsesEveryOption) {
       {"iterations=255", [](SimOptions& o) { o.iterations = 255; }},
       // clang-format on
       {"part=16C74,stuck=FFF,port=standard,slow=2",
-       [](SimOptions& o) { o.part = "16C74"; o.stuck = 0xFFF; o.port = PortType::Standard; o.slow = 2; }},
+       [](SimOptions& o) {
+         o.part = "16C74";
+         o.stuck = 0xFFF;
+         o.port = PortType::Standard;
+         o.slow = 2;
+       }},
       {"slow=1,slow=3", [](SimOptions& o) { o.slow = 3; }},
   };
   for (const Case& c : cases) {
@@ -130,9 +146,10 @@ TEST(SimOptions, RejectsWhatItCannotUseWithAMessageNamingTheProblem) {
 
 TEST(SimOptions, HelpNamesEveryOption) {
   const std::string_view help = SimHelpText();
-  for (const char* name : {"--simulate", "part=", "image=", "state=", "log=", "protected", "erased", "port=", "lpt=",
-                           "ports=", "serial=", "no-power", "pull-after=", "power-off-after=", "replug=", "stuck=",
-                           "eestuck=", "status236", "config236", "slow=", "iterations="})
+  for (const char* name :
+       {"--simulate", "part=",  "image=",   "state=",    "log=",      "protected",   "erased",
+        "port=",      "lpt=",   "ports=",   "serial=",   "no-power",  "pull-after=", "power-off-after=",
+        "replug=",    "stuck=", "eestuck=", "status236", "config236", "slow=",       "iterations="})
     EXPECT_NE(help.find(name), std::string_view::npos) << name;
   for (std::size_t p = 0, nl; p < help.size(); p = nl + 1) {
     nl = help.find('\n', p);

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fmt/format.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <fmt/format.h>
 
 #include "sim/image.h"
 #include "sim_rig.h"
@@ -50,7 +50,8 @@ TEST_F(StateFileTest, FormatAndParseRoundTrip) {
 }
 
 TEST_F(StateFileTest, ParseAcceptsCommentsCrLfAndMissingLines) {
-  auto r = ParseState("VORNIX SIMULATED PART 1\r\n# by hand\r\npart 16C84\r\nprogram 03FE 1234 0000\r\nend\r\n", Dev("16C84"));
+  auto r = ParseState("VORNIX SIMULATED PART 1\r\n# by hand\r\npart 16C84\r\nprogram 03FE 1234 0000\r\nend\r\n",
+                      Dev("16C84"));
   ASSERT_TRUE(r.ok()) << r.error();
   const PartModel& p = *r;
   EXPECT_EQ(p.RawProgram(0x3FE), 0x1234);
@@ -213,8 +214,9 @@ std::string Record(unsigned address, const std::vector<std::uint8_t>& data) {
 
 TEST_F(StateFileTest, ImageGivesTheStartingContents) {
   const std::string hex = Path("BLINK.HEX");
-  Write(hex, Record(0x0000, {0x01, 0x28, 0xFF, 0xFF, 0x34, 0x12}) + Record(0x4000, {0x81, 0x3F, 0x82, 0x3F, 0x83, 0x3F, 0x84, 0x3F}) +
-                 Record(0x400E, {0xF1, 0x3F}) + Record(0x4200, {0x11, 0x00, 0x22, 0x00}) + ":00000001FF\r\n");
+  Write(hex, Record(0x0000, {0x01, 0x28, 0xFF, 0xFF, 0x34, 0x12}) +
+                 Record(0x4000, {0x81, 0x3F, 0x82, 0x3F, 0x83, 0x3F, 0x84, 0x3F}) + Record(0x400E, {0xF1, 0x3F}) +
+                 Record(0x4200, {0x11, 0x00, 0x22, 0x00}) + ":00000001FF\r\n");
   Rig rig("part=16C84,image=" + hex);
   EXPECT_EQ(rig.part().RawProgram(0), 0x2801);
   EXPECT_EQ(rig.part().RawProgram(2), 0x1234);

@@ -68,8 +68,7 @@ TEST_F(WireLogTest, FileGetsEveryEntryWhateverTheWindowForgets) {
     r.Flush();
     EXPECT_FALSE(r.fileError().has_value());
   }
-  EXPECT_EQ(Lines(path),
-            (std::vector<std::string>{"RESET", "S(05,3F)", "VIOLATION something", "A(0ABC)", "S(FF,00)"}));
+  EXPECT_EQ(Lines(path), (std::vector<std::string>{"RESET", "S(05,3F)", "VIOLATION something", "A(0ABC)", "S(FF,00)"}));
 
   WireRecorder bad;
   const auto opened = bad.WriteTo(Path("missing/wire.log"));
@@ -117,7 +116,8 @@ TEST_F(WireLogTest, LogOptionWritesTheFileAndABadOneStopsTheStart) {
   const std::vector<std::string> lines = Lines(path);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "RESET");
-  EXPECT_EQ((std::vector<std::string>(lines.end() - 2, lines.end())), (std::vector<std::string>{"S(DC,00)", "A(03E8)"}));
+  EXPECT_EQ((std::vector<std::string>(lines.end() - 2, lines.end())),
+            (std::vector<std::string>{"S(DC,00)", "A(03E8)"}));
 
   const std::string state = Path("p.state");
   auto made = SimulatedMachine::Create(Options("part=16C84,state=" + state + ",log=" + Path("no/such.log")));

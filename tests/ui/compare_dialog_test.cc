@@ -32,7 +32,8 @@ class CompareTest : public UiTest {
 
 TEST_F(CompareTest, AllLinesOfProgramMemoryWithTheDifferenceMarked) {
   session.buffer.program[3] = 0x1234;
-  Drive({Keys(hb, {{key::F11, 0}}), [&] {
+  Drive({Keys(hb, {{key::F11, 0}}),
+         [&] {
            ASSERT_EQ(Cm()->Name(), "CM");
            EXPECT_EQ(Line(0, 12, 55), "╔═══════Buffer Memory vs Device Memory Compare════════╗");
            EXPECT_EQ(Line(2, 13, 53), " │   Program Memory              │■ │              │ ");
@@ -108,7 +109,8 @@ TEST_F(CompareTest, FifteenDifferencesLeaveTheSixteenthLineEmpty) {
 TEST_F(CompareTest, TheDataEepromPageComparesTheDataEeprom) {
   mf.ShowEepromPage();
   session.buffer.eeprom[0x11] = 0x5A;
-  Drive({Keys(hb, {{key::F11, 0}}), [&] {
+  Drive({Keys(hb, {{key::F11, 0}}),
+         [&] {
            EXPECT_EQ(Line(2, 13, 53), " │ Data EEPROM Memory            │■ │              │ ");
            EXPECT_EQ(Line(3, 13, 53), " │ ADDRESS  BUFFER  DEVICE       │░ │   DEMO MODE  │ ");
            EXPECT_EQ(Scroll().Max(), 48) << "64 bytes";

@@ -19,14 +19,32 @@ TEST_F(UiTest, PanelsFollowTheWordForEachLayoutFamily) {
   };
   const std::vector<Case> cases = {
       // D: 16C64, 0x3FFF: RC, watchdog on, power-up timer on, OFF.
-      {6, 0x3FFF, [&] { return Shown{mf.optRC, 1, 1, 0, mf.optCodeProtectOff}; }},
+      {6, 0x3FFF,
+       [&] {
+         return Shown{mf.optRC, 1, 1, 0, mf.optCodeProtectOff};
+       }},
       // D: bit 4 clear, bit 5 set shows 1/2.
-      {6, 0x3FE8, [&] { return Shown{mf.optLP, 0, 1, 0, mf.optCodeProtectOneHalf}; }},
-      {6, 0x3FD9, [&] { return Shown{mf.optXT, 0, 1, 0, mf.optCodeProtectThreeFourths}; }},
-      {10, 0x3FC6, [&] { return Shown{mf.optHS, 1, 0, 0, mf.optCodeProtectAll}; }},
+      {6, 0x3FE8,
+       [&] {
+         return Shown{mf.optLP, 0, 1, 0, mf.optCodeProtectOneHalf};
+       }},
+      {6, 0x3FD9,
+       [&] {
+         return Shown{mf.optXT, 0, 1, 0, mf.optCodeProtectThreeFourths};
+       }},
+      {10, 0x3FC6,
+       [&] {
+         return Shown{mf.optHS, 1, 0, 0, mf.optCodeProtectAll};
+       }},
       // S: 16C84, the same word shows ALL.
-      {12, 0x3FE8, [&] { return Shown{mf.optLP, 0, 1, 0, mf.optCodeProtectAll}; }},
-      {15, 0x3FFF, [&] { return Shown{mf.optRC, 1, 1, 0, mf.optCodeProtectOff}; }},
+      {12, 0x3FE8,
+       [&] {
+         return Shown{mf.optLP, 0, 1, 0, mf.optCodeProtectAll};
+       }},
+      {15, 0x3FFF,
+       [&] {
+         return Shown{mf.optRC, 1, 1, 0, mf.optCodeProtectOff};
+       }},
   };
   for (const Case& c : cases) {
     mf.ConfirmDevice(c.device);

@@ -172,42 +172,66 @@ TEST_F(DeviceFormsTest, PlacesTextsAndColours) {
   };
   auto shown = [&](forms::Form& f, std::function<void(forms::Form&)> look) { hb.WhenIdle([&f, look] { look(f); }); };
   const Case cases[] = {
-      {{1, 15, 21, 48}, &kVELines, "70", 1, 20,
+      {{1, 15, 21, 48},
+       &kVELines,
+       "70",
+       1,
+       20,
        [&](auto look) {
          VerifyErrorsDialog d(program.app, {"Program Memory", "ID 1", "Data EE"});
          shown(d.form, look);
          d.Show();
        },
        "VE"},
-      {{1, 15, 21, 48}, &kBLLines, "70", 1, 20,
+      {{1, 15, 21, 48},
+       &kBLLines,
+       "70",
+       1,
+       20,
        [&](auto look) {
          BlankErrorsDialog d(program.app, {"Program Memory"});
          shown(d.form, look);
          d.Show();
        },
        "BL"},
-      {{1, 15, 21, 50}, &kPALines, "71", 3, 20,
+      {{1, 15, 21, 50},
+       &kPALines,
+       "71",
+       3,
+       20,
        [&](auto look) {
          PatchDialog d(program.app);
          shown(d.form, look);
          d.Show();
        },
        "PA"},
-      {{5, 21, 11, 35}, &kSELines, "70", -1, -1,
+      {{5, 21, 11, 35},
+       &kSELines,
+       "70",
+       -1,
+       -1,
        [&](auto look) {
          ProtectedDialog d(program.app, "  PIC16C74 IS CODE-PROTECTED");
          shown(d.form, look);
          d.Show();
        },
        "SE"},
-      {{2, 23, 19, 32}, &kBULines, "70", -1, -1,
+      {{2, 23, 19, 32},
+       &kBULines,
+       "70",
+       -1,
+       -1,
        [&](auto look) {
          BulkEraseDialog d(program.app, nullptr);
          shown(d.form, look);
          d.Show();
        },
        "BU"},
-      {{6, 12, 12, 56}, &kBCLines, "74", 2, 20,
+      {{6, 12, 12, 56},
+       &kBCLines,
+       "74",
+       2,
+       20,
        [&](auto look) {
          UnprotectDialog d(program.app);
          shown(d.form, look);
@@ -253,8 +277,8 @@ TEST_F(DeviceFormsTest, TheAreaListsKeepTheOrderTheyAreGiven) {
   EXPECT_EQ(Active(), &mf.form) << "Enter closes it";
 
   // All ten areas show at once, without scrolling.
-  const std::vector<std::string> all = {"Program Memory", "ID 0", "ID 1", "ID 2", "ID 3", "Rsv 0",
-                                        "Rsv 1", "Rsv 2", "Config Word", "Data EE"};
+  const std::vector<std::string> all = {"Program Memory", "ID 0",  "ID 1",  "ID 2",        "ID 3",
+                                        "Rsv 0",          "Rsv 1", "Rsv 2", "Config Word", "Data EE"};
   BlankErrorsDialog bl(program.app, all);
   std::vector<std::string> rows;
   hb.WhenIdle([&] {
@@ -280,10 +304,12 @@ TEST_F(DeviceFormsTest, PatchAndUnprotectGoOnOnlyOnOk) {
       {"Enter", [&](forms::CommandButton&) { hb.PressKey(key::Enter); }, false},
       {"Esc", [&](forms::CommandButton&) { hb.PressKey(key::Escape); }, false},
       {"click on OK", [&](forms::CommandButton& ok) { ClickOn(ok, 1, 3); }, true},
-      {"Tab to OK, Space", [&](forms::CommandButton&) {
+      {"Tab to OK, Space",
+       [&](forms::CommandButton&) {
          hb.PressKey(key::Tab);
          hb.PressKey(key::Space);
-       }, true},
+       },
+       true},
   };
   for (const Answer& a : answers) {
     PatchDialog pa(program.app);
@@ -314,8 +340,8 @@ TEST_F(DeviceFormsTest, BulkEraseButtonsEraseAndOnlyCancelCloses) {
   bu.Show();
   EXPECT_TRUE(openAfterButtons);
   EXPECT_EQ(sent, (std::vector<BulkEraseChoice>{BulkEraseChoice::ProgramOnly, BulkEraseChoice::ProgramOnly,
-                                                 BulkEraseChoice::Entire, BulkEraseChoice::ProgramAndData,
-                                                 BulkEraseChoice::DataOnly}));
+                                                BulkEraseChoice::Entire, BulkEraseChoice::ProgramAndData,
+                                                BulkEraseChoice::DataOnly}));
   EXPECT_EQ(Active(), &mf.form);
 }
 

@@ -55,7 +55,7 @@ TEST_F(IdEditorTest, RefusesAPairAbove7FWithAWarning) {
     EXPECT_EQ(program.app.ActiveForm()->Name(), "MsgBox");
     EXPECT_NE(forms::FindText(hb.Grid(), "Each of the four ID values must be '7F' or less.").first, -1) << Dump();
     EXPECT_NE(forms::FindText(hb.Grid(), "WARNING").first, -1);
-    hb.PressKey(key::Enter);  // the box
+    hb.PressKey(key::Enter);   // the box
     hb.PressKey(key::Escape);  // the editor
   });
   EXPECT_EQ(mf.lblID->Caption(), "7F7F7F7F");
@@ -72,7 +72,8 @@ TEST_F(IdEditorTest, AShortIdBeepsAndStaysOpen) {
 }
 
 TEST_F(IdEditorTest, KeyFilterRefusesOtherKeysAndANinthDigit) {
-  Drive({Keys(hb, {{'I', kCtrl}}), [&] {
+  Drive({Keys(hb, {{'I', kCtrl}}),
+         [&] {
            hb.TypeText("12g-34 5678");  // g, - and the blank refused; 9th digit refused
          },
          [&] {
@@ -85,10 +86,7 @@ TEST_F(IdEditorTest, KeyFilterRefusesOtherKeysAndANinthDigit) {
 TEST_F(IdEditorTest, ChecksumClearIdAndCancel) {
   SetId(session.buffer, {1, 2, 3, 4});
   mf.ShowId();
-  Drive({Keys(hb, {{'I', kCtrl}}),
-         [&] {
-           ClickOn(*program.app.ActiveForm()->Find("cmdChecksum"), 1, 4);
-         },
+  Drive({Keys(hb, {{'I', kCtrl}}), [&] { ClickOn(*program.app.ActiveForm()->Find("cmdChecksum"), 1, 4); },
          [&] {
            EXPECT_EQ(mf.lblID->Caption(), "03070B0F");
            EXPECT_EQ(session.buffer.id[0], 3);
@@ -115,8 +113,7 @@ TEST_F(UiTest, ConfigurationMemoryViewShowsTheBufferAndNoPart) {
   session.buffer.reserved = {0x1234, 0x3FFF, 0x00AB};
   session.buffer.config = 0x3FEF;
   Drive({Keys(hb, {{'C', kCtrl}}), [&] {
-           EXPECT_EQ(Line(2, 7, 64),
-                     "╔═════════════════ Configuration Memory Space ═════════════════╗");
+           EXPECT_EQ(Line(2, 7, 64), "╔═════════════════ Configuration Memory Space ═════════════════╗");
            EXPECT_EQ(Line(5, 8, 62), "            Parameter:          Buffer:  Device:  Address:    ");
            const std::vector<std::string> rows = {
                "User ID Location     (ID0): 3F92      N/A     0x2000",
@@ -141,7 +138,8 @@ TEST_F(UiTest, ConfigurationMemoryReadAsksThePartAgain) {
     ++reads;
     return std::array<std::uint32_t, 8>{0x3FFF, 1, 2, 3, 4, 5, 6, 0x13FBF};
   };
-  Drive({Keys(hb, {{'C', kCtrl}}), [&] {
+  Drive({Keys(hb, {{'C', kCtrl}}),
+         [&] {
            EXPECT_EQ(reads, 1);
            EXPECT_EQ(Line(14, 49, 4), "3FBF") << "the last four digits";
            hb.PressKey(key::Enter);  // READ is the default button

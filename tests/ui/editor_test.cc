@@ -25,29 +25,30 @@ class EditorTest : public UiTest {
 };
 
 TEST_F(EditorTest, TheFieldsTakeFourHexDigitsAndNoMore) {
-  Edit([&] {
-         ASSERT_EQ(Focused(), mf.txtAddress);
-         EXPECT_EQ(mf.txtAddress->SelLength(), 4) << "the text is selected";
-         hb.TypeText("12g345");
-       },
-       [&] {
-         EXPECT_EQ(mf.txtAddress->Text(), "1234");
-         mf.txtData->SetFocus();
-         hb.TypeText("3fff5");
-       },
-       [&] {
-         EXPECT_EQ(mf.txtData->Text(), "3FFF") << "a to f in capitals";
-         // Overtype: a digit replaces one within the four, none after the fourth.
-         hb.PressKey(key::Insert);
-         hb.PressKey(key::Home);
-         hb.TypeText("1");
-         hb.PressKey(key::End);
-         hb.TypeText("2");
-       },
-       [&] {
-         EXPECT_EQ(mf.txtData->Text(), "1FFF");
-         hb.PressKey(key::Insert);
-       });
+  Edit(
+      [&] {
+        ASSERT_EQ(Focused(), mf.txtAddress);
+        EXPECT_EQ(mf.txtAddress->SelLength(), 4) << "the text is selected";
+        hb.TypeText("12g345");
+      },
+      [&] {
+        EXPECT_EQ(mf.txtAddress->Text(), "1234");
+        mf.txtData->SetFocus();
+        hb.TypeText("3fff5");
+      },
+      [&] {
+        EXPECT_EQ(mf.txtData->Text(), "3FFF") << "a to f in capitals";
+        // Overtype: a digit replaces one within the four, none after the fourth.
+        hb.PressKey(key::Insert);
+        hb.PressKey(key::Home);
+        hb.TypeText("1");
+        hb.PressKey(key::End);
+        hb.TypeText("2");
+      },
+      [&] {
+        EXPECT_EQ(mf.txtData->Text(), "1FFF");
+        hb.PressKey(key::Insert);
+      });
 }
 
 TEST_F(EditorTest, OkOnTheAddressShowsTheCellThenOkOnTheDataWritesIt) {
@@ -176,43 +177,43 @@ TEST_F(EditorTest, AsciiModeStoresTypedCharactersAsLiteralsAndBackspaceStepsBack
 }
 
 TEST_F(EditorTest, AnAmpersandShowsInTheCharacterDisplay) {
-  Edit([&] {
-         mf.txtData->SetFocus();
-         hb.TypeText("0026\r");
-       },
-       [&] {
-         hb.TypeText("-");
-       },
-       [&] {
-         EXPECT_EQ(mf.txtData->Text(), "0026");
-         EXPECT_EQ(mf.lblEditAscii->Caption(), "&&");
-         auto [row, col] = At(*mf.lblEditAscii);
-         EXPECT_EQ(Line(row, col, 3), " & ");
-       });
+  Edit(
+      [&] {
+        mf.txtData->SetFocus();
+        hb.TypeText("0026\r");
+      },
+      [&] { hb.TypeText("-"); },
+      [&] {
+        EXPECT_EQ(mf.txtData->Text(), "0026");
+        EXPECT_EQ(mf.lblEditAscii->Caption(), "&&");
+        auto [row, col] = At(*mf.lblEditAscii);
+        EXPECT_EQ(Line(row, col, 3), " & ");
+      });
 }
 
 TEST_F(EditorTest, APickedCellMovesTheEditorAndItsHighlight) {
   session.buffer.program[0x13] = 0x0BCD;
-  Edit([&] {
-         auto [row, col] = WordCell(2, 3);
-         hb.Click(row, col + 1);
-       },
-       [&] {
-         EXPECT_EQ(mf.txtAddress->Text(), "0013");
-         EXPECT_EQ(mf.txtData->Text(), "0BCD");
-         auto [row, col] = WordCell(2, 3);
-         EXPECT_EQ(Colour(row, col), "13");
-         hb.Click(row, col + 2);  // a click on the highlight itself
-       },
-       [&] {
-         EXPECT_EQ(mf.txtAddress->Text(), "0013");
-         mf.VScroll1->SetValue(3);  // scrolled away: no highlight on another word
-       },
-       [&] {
-         EXPECT_FALSE(mf.programEditCell->Visible());
-         mf.VScroll1->SetValue(0);
-       },
-       [&] { EXPECT_TRUE(mf.programEditCell->Visible()); });
+  Edit(
+      [&] {
+        auto [row, col] = WordCell(2, 3);
+        hb.Click(row, col + 1);
+      },
+      [&] {
+        EXPECT_EQ(mf.txtAddress->Text(), "0013");
+        EXPECT_EQ(mf.txtData->Text(), "0BCD");
+        auto [row, col] = WordCell(2, 3);
+        EXPECT_EQ(Colour(row, col), "13");
+        hb.Click(row, col + 2);  // a click on the highlight itself
+      },
+      [&] {
+        EXPECT_EQ(mf.txtAddress->Text(), "0013");
+        mf.VScroll1->SetValue(3);  // scrolled away: no highlight on another word
+      },
+      [&] {
+        EXPECT_FALSE(mf.programEditCell->Visible());
+        mf.VScroll1->SetValue(0);
+      },
+      [&] { EXPECT_TRUE(mf.programEditCell->Visible()); });
 }
 
 TEST_F(EditorTest, OnTheDataEepromPageTheEditorWrapsAtItsTopAndTheButtonsAct) {

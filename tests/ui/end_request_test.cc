@@ -3,11 +3,12 @@
 // in the middle of programming a part, or before start-up has read the
 // recent files. The request is made as the signal handler makes it; the
 // real signals on the real binary are the end-to-end tests'.
+#include "base/end_request.h"
+
 #include <csignal>
 #include <fstream>
 #include <sstream>
 
-#include "base/end_request.h"
 #include "core/recent_files.h"
 #include "link/link_clock.h"
 #include "program_fixture.h"
@@ -86,7 +87,8 @@ TEST_F(EndRequestTest, InTheMiddleOfProgrammingTheRunStopsAndThePartIsPoweredDow
   bool sawFailureMessage = false;
   onMainWindow = [&] {
     Buffer& buffer = program.state.session.buffer;
-    for (int a = 0; a <= buffer.programTop; ++a) buffer.program[static_cast<std::size_t>(a)] = static_cast<std::int16_t>(a & 0x3FFF);
+    for (int a = 0; a <= buffer.programTop; ++a)
+      buffer.program[static_cast<std::size_t>(a)] = static_cast<std::int16_t>(a & 0x3FFF);
     program.mf.DrawProgramPage();
     programmer().ClearWireLog();
     hb.PressKey(key::F5);

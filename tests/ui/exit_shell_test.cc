@@ -80,10 +80,9 @@ TEST_F(ExitTest, ThePulledCableShowsThePowerDownMessageOnce) {
   onMainWindow = [&] {
     hb.PressKey('X', kAlt);
     Then([&] {
-      ExpectMessage("NON-CRITICAL COMMUNICATION FAILURE",
-                    {"   UNABLE TO FORCE THE VORNIX INTO POWER-DOWN MODE.",
-                     "Usually caused by disconnecting the parallel port cable or",
-                     "power from the Vornix before exiting the software."});
+      ExpectMessage("NON-CRITICAL COMMUNICATION FAILURE", {"   UNABLE TO FORCE THE VORNIX INTO POWER-DOWN MODE.",
+                                                           "Usually caused by disconnecting the parallel port cable or",
+                                                           "power from the Vornix before exiting the software."});
       EXPECT_EQ(hb.Beeps(), 1);
       EXPECT_FALSE(program.mf.form.Shown()) << "the window is gone before the power-down";
       hb.PressKey(key::Enter);

@@ -150,8 +150,7 @@ TEST_F(FileCommandsTest, AFailedSaveShowsItsErrorAndLeavesTheOldFileWhole) {
   state.hexFileName = Upper(current);
   ASSERT_TRUE(failing.LoadHexFile());
   session.buffer.program[0] = 0;
-  Drive({Keys(hb, {{key::F2, 0}}),
-         [&] {
+  Drive({Keys(hb, {{key::F2, 0}}), [&] {
            EXPECT_TRUE(MessageShows("ERROR 61")) << Dump();
            EXPECT_TRUE(MessageShows("Disk full"));
            hb.PressKey(key::Enter);

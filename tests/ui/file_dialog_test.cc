@@ -18,8 +18,8 @@ TEST(FileDialogTexts, SizeDateAndTime) {
   struct Case {
     int hour, minute;
     const char* text;
-  } times[] = {{14, 5, " 2:05 PM"}, {12, 30, "12:30 PM"}, {0, 15, "12:15 AM"},
-               {11, 59, "11:59 AM"}, {23, 0, "11:00 PM"}, {9, 7, " 9:07 AM"}};
+  } times[] = {{14, 5, " 2:05 PM"},  {12, 30, "12:30 PM"}, {0, 15, "12:15 AM"},
+               {11, 59, "11:59 AM"}, {23, 0, "11:00 PM"},  {9, 7, " 9:07 AM"}};
   for (const Case& c : times) EXPECT_EQ(FileTimeText(c.hour, c.minute), c.text) << c.hour << ":" << c.minute;
 }
 
@@ -191,54 +191,54 @@ TEST_F(FileDialogTest, ABlankInTheNameIsAnIllegalFilename) {
 }
 
 TEST_F(FileDialogTest, APlusOnlySoundsTheLowTone) {
-  Open([&] {
-    hb.ClearSounds();
-    hb.TypeText("+");
-  },
-       [&] {
-         EXPECT_EQ(Text1()->Text(), "*.HEX") << "nothing inserted, the selection kept";
-         EXPECT_EQ(hb.Tones(), (std::vector<std::pair<int, double>>{{100, 3}}));
-         EXPECT_EQ(hb.Beeps(), 0);
-         hb.TypeText("a/b:c.*");
-         hb.TypeText("\\[");
-       },
-       [&] {
-         EXPECT_EQ(Text1()->Text(), "a/b:c.*") << "path characters go in";
-         EXPECT_EQ(hb.Tones().size(), 3u);
-         hb.PressKey(key::Escape);
-       });
+  Open(
+      [&] {
+        hb.ClearSounds();
+        hb.TypeText("+");
+      },
+      [&] {
+        EXPECT_EQ(Text1()->Text(), "*.HEX") << "nothing inserted, the selection kept";
+        EXPECT_EQ(hb.Tones(), (std::vector<std::pair<int, double>>{{100, 3}}));
+        EXPECT_EQ(hb.Beeps(), 0);
+        hb.TypeText("a/b:c.*");
+        hb.TypeText("\\[");
+      },
+      [&] {
+        EXPECT_EQ(Text1()->Text(), "a/b:c.*") << "path characters go in";
+        EXPECT_EQ(hb.Tones().size(), 3u);
+        hb.PressKey(key::Escape);
+      });
 }
 
 TEST_F(FileDialogTest, HighlightingShowsTheFileAndCancelKeepsTheCurrentFile) {
   const std::string current = Make("CURRENT.HEX", kOneWordHex);
   const std::string other = Make("OTHER.HEX", std::string(1234, 'x'));
   SetLocalTime(other, 1995, 3, 7, 14, 5);
-  ASSERT_TRUE(
-      Drive({[&] {
-               state.hexFileName = Upper(current);
-               ASSERT_TRUE(files.LoadHexFile());
-               session.buffer.program[1] = 0x1111;
-               hb.PressKey(key::F3);
-             },
-             [&] {
-               auto* file1 = Find<forms::FileListBox>("File1");
-               ClickOn(*file1, 2, 1);  // the second name: OTHER.HEX
-             },
-             [&] {
-               EXPECT_EQ(Text1()->Text(), "OTHER.HEX");
-               EXPECT_EQ(Find<forms::Label>("lblFilename")->Caption(), "OTHER.HEX");
-               EXPECT_EQ(Find<forms::Label>("lblFileSize")->Caption(), "1,234");
-               EXPECT_EQ(Find<forms::Label>("lblFileDate")->Caption(), "Mar 07, 1995");
-               EXPECT_EQ(Find<forms::Label>("lblFileTime")->Caption(), " 2:05 PM");
-               EXPECT_EQ(window.fileDialog.nameSource, NameSource::FileList);
-               EXPECT_EQ(Line(20, 27, 9), "    1,234") << "right-aligned";
-               ClickOn(*Find<forms::CommandButton>("Command2"), 1, 3);  // CANCEL
-             },
-             [&] {
-               EXPECT_EQ(Active(), &mf.form);
-               EXPECT_EQ(state.hexFileName, (current));
-               hb.PressKey(key::F2);  // Save: to the file that was current before
-             }}));
+  ASSERT_TRUE(Drive({[&] {
+                       state.hexFileName = Upper(current);
+                       ASSERT_TRUE(files.LoadHexFile());
+                       session.buffer.program[1] = 0x1111;
+                       hb.PressKey(key::F3);
+                     },
+                     [&] {
+                       auto* file1 = Find<forms::FileListBox>("File1");
+                       ClickOn(*file1, 2, 1);  // the second name: OTHER.HEX
+                     },
+                     [&] {
+                       EXPECT_EQ(Text1()->Text(), "OTHER.HEX");
+                       EXPECT_EQ(Find<forms::Label>("lblFilename")->Caption(), "OTHER.HEX");
+                       EXPECT_EQ(Find<forms::Label>("lblFileSize")->Caption(), "1,234");
+                       EXPECT_EQ(Find<forms::Label>("lblFileDate")->Caption(), "Mar 07, 1995");
+                       EXPECT_EQ(Find<forms::Label>("lblFileTime")->Caption(), " 2:05 PM");
+                       EXPECT_EQ(window.fileDialog.nameSource, NameSource::FileList);
+                       EXPECT_EQ(Line(20, 27, 9), "    1,234") << "right-aligned";
+                       ClickOn(*Find<forms::CommandButton>("Command2"), 1, 3);  // CANCEL
+                     },
+                     [&] {
+                       EXPECT_EQ(Active(), &mf.form);
+                       EXPECT_EQ(state.hexFileName, (current));
+                       hb.PressKey(key::F2);  // Save: to the file that was current before
+                     }}));
   EXPECT_EQ(Read(other), std::string(1234, 'x'));
   EXPECT_EQ(Read(current).rfind(":1000000001281111FF3F", 0), 0u) << Read(current);
 }
@@ -276,7 +276,7 @@ TEST_F(FileDialogTest, RememberPathOnAndOff) {
          },
          Keys(hb, {{key::F3, 0}}),
          [&] {
-           note();  // remembered
+           note();                  // remembered
            hb.PressKey('R', kAlt);  // untick Remember Path
            hb.PressKey(key::Escape);
          },
@@ -293,29 +293,31 @@ TEST_F(FileDialogTest, RememberPathOnAndOff) {
 
 TEST_F(FileDialogTest, OkOnAHighlightedDirectoryOpensIt) {
   MakeDir("inner");
-  Open([&] {
-    Dir1()->SetListIndex(Dir1()->CurrentIndex() + 1);  // the subdirectory
-    hb.PressKey(key::Enter);
-  },
-       [&] {
-         EXPECT_EQ(Active()->Name(), "MB");
-         EXPECT_EQ(Dir1()->Path(), Path("inner"));
-         hb.PressKey(key::Escape);
-       });
+  Open(
+      [&] {
+        Dir1()->SetListIndex(Dir1()->CurrentIndex() + 1);  // the subdirectory
+        hb.PressKey(key::Enter);
+      },
+      [&] {
+        EXPECT_EQ(Active()->Name(), "MB");
+        EXPECT_EQ(Dir1()->Path(), Path("inner"));
+        hb.PressKey(key::Escape);
+      });
 }
 
 TEST_F(FileDialogTest, ADoubleClickOnAFileOpensIt) {
   Make("B.HEX", kOneWordHex);
-  Open([&] {
-    auto* file1 = Find<forms::FileListBox>("File1");
-    const auto r = file1->ScreenRect();
-    hb.DoubleClick(r.row + 1, r.col + 2);
-  },
-       [&] {
-         EXPECT_EQ(Active(), &mf.form);
-         EXPECT_EQ(state.hexFileName, Path("B.HEX"));
-         EXPECT_EQ(mf.label49->Caption(), "B");
-       });
+  Open(
+      [&] {
+        auto* file1 = Find<forms::FileListBox>("File1");
+        const auto r = file1->ScreenRect();
+        hb.DoubleClick(r.row + 1, r.col + 2);
+      },
+      [&] {
+        EXPECT_EQ(Active(), &mf.form);
+        EXPECT_EQ(state.hexFileName, Path("B.HEX"));
+        EXPECT_EQ(mf.label49->Caption(), "B");
+      });
 }
 
 }  // namespace

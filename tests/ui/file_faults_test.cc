@@ -164,8 +164,7 @@ TEST_F(FileFaultsTest, AFullDiskKeepsTheOldFileAndASaveWithRoomWorks) {
       [&] {
         EXPECT_EQ(Read(current), kOldHex);
         EXPECT_EQ(Read(other), kOneWordHex);
-        EXPECT_EQ(Entries(root), (std::vector<std::string>{"CURRENT.HEX", "OTHER.HEX"}))
-            << "no temporary file is left";
+        EXPECT_EQ(Entries(root), (std::vector<std::string>{"CURRENT.HEX", "OTHER.HEX"})) << "no temporary file is left";
         disk.full = false;  // room again
       },
       Save(),
@@ -229,20 +228,20 @@ TEST_F(FileFaultsTest, AReadOnlyDirectoryRefusesTheSaveAndAnotherTakesIt) {
   if (!nobody.ok()) GTEST_SKIP() << "root cannot give up its privileges here";
   LoadCurrent(current);
   ChangeBuffer();
-  const bool open = Drive(Seq(Save(), ExpectError(70, "Permission denied"), BackOnTheWindow(current),
-                              SaveAs(Path("ro/NEW.HEX")), ExpectError(70, "Permission denied"),
-                              BackOnTheWindow(current),
-                              [&] {
-                                EXPECT_EQ(Read(current), kOldHex);
-                                EXPECT_EQ(Entries(ro), std::vector<std::string>{"CURRENT.HEX"});
-                              },
-                              SaveAs(Path("rw/NEW.HEX")),
-                              [&] {
-                                EXPECT_EQ(Active(), &mf.form) << Dump();
-                                EXPECT_EQ(hb.Beeps(), 0);
-                                EXPECT_EQ(state.hexFileName, Path("rw/NEW.HEX"));
-                                EXPECT_EQ(mf.label49->Caption(), "NEW");
-                              }));
+  const bool open = Drive(Seq(
+      Save(), ExpectError(70, "Permission denied"), BackOnTheWindow(current), SaveAs(Path("ro/NEW.HEX")),
+      ExpectError(70, "Permission denied"), BackOnTheWindow(current),
+      [&] {
+        EXPECT_EQ(Read(current), kOldHex);
+        EXPECT_EQ(Entries(ro), std::vector<std::string>{"CURRENT.HEX"});
+      },
+      SaveAs(Path("rw/NEW.HEX")),
+      [&] {
+        EXPECT_EQ(Active(), &mf.form) << Dump();
+        EXPECT_EQ(hb.Beeps(), 0);
+        EXPECT_EQ(state.hexFileName, Path("rw/NEW.HEX"));
+        EXPECT_EQ(mf.label49->Caption(), "NEW");
+      }));
   EXPECT_TRUE(open);
   EXPECT_EQ(Read(Path("rw/NEW.HEX")), Records());
   EXPECT_EQ(Read(current), kOldHex);
@@ -254,27 +253,28 @@ TEST_F(FileFaultsTest, ADirectoryWhereTheFileShouldBeIsLeftAsItIs) {
   LoadCurrent(current);
   ChangeBuffer();
   bool asked = false;
-  const bool open = Drive(Seq(SaveAs("busy.hex"),
-                              [&] {
-                                // A directory is no file to overwrite: the save
-                                // is refused without the question.
-                                asked = MessageShows("Do you want to overwrite the file?");
-                                if (asked) {
-                                  hb.ClearSounds();
-                                  hb.PressKey(key::Enter);
-                                }
-                              },
-                              ExpectError(75, "BUSY.HEX is a directory."), BackOnTheWindow(current),
-                              [&] {
-                                EXPECT_TRUE(fs::is_directory(Path("BUSY.HEX")));
-                                EXPECT_EQ(Read(Path("BUSY.HEX/INSIDE.HEX")), kOneWordHex);
-                                EXPECT_EQ(Entries(root), (std::vector<std::string>{"BUSY.HEX", "CURRENT.HEX"}));
-                              },
-                              Save(),
-                              [&] {
-                                EXPECT_EQ(Active(), &mf.form);
-                                EXPECT_EQ(hb.Beeps(), 0);
-                              }));
+  const bool open = Drive(Seq(
+      SaveAs("busy.hex"),
+      [&] {
+        // A directory is no file to overwrite: the save
+        // is refused without the question.
+        asked = MessageShows("Do you want to overwrite the file?");
+        if (asked) {
+          hb.ClearSounds();
+          hb.PressKey(key::Enter);
+        }
+      },
+      ExpectError(75, "BUSY.HEX is a directory."), BackOnTheWindow(current),
+      [&] {
+        EXPECT_TRUE(fs::is_directory(Path("BUSY.HEX")));
+        EXPECT_EQ(Read(Path("BUSY.HEX/INSIDE.HEX")), kOneWordHex);
+        EXPECT_EQ(Entries(root), (std::vector<std::string>{"BUSY.HEX", "CURRENT.HEX"}));
+      },
+      Save(),
+      [&] {
+        EXPECT_EQ(Active(), &mf.form);
+        EXPECT_EQ(hb.Beeps(), 0);
+      }));
   EXPECT_TRUE(open);
   EXPECT_FALSE(asked) << "the overwrite question was asked about a directory";
   EXPECT_EQ(Read(current), Records()) << "the save after it went to the current file";

@@ -13,14 +13,11 @@ class FillDialogTest : public UiTest {
     // The program's own fill command; the others stay recorded.
     mf.InstallCommands(commands, program.fileCommands, commands);
   }
-  forms::TextBox* Field(const char* name) {
-    return static_cast<forms::TextBox*>(program.app.ActiveForm()->Find(name));
-  }
+  forms::TextBox* Field(const char* name) { return static_cast<forms::TextBox*>(program.app.ActiveForm()->Find(name)); }
   // F9, the three fields typed over (Tab between them), Enter, then the steps.
   template <class... Steps>
   void Fill(const std::string& start, const std::string& end, const std::string& data, Steps&&... after) {
-    Drive({Keys(hb, {{key::F9, 0}}),
-           [&, start, end, data] { hb.TypeText(start + "\t" + end + "\t" + data + "\r"); },
+    Drive({Keys(hb, {{key::F9, 0}}), [&, start, end, data] { hb.TypeText(start + "\t" + end + "\t" + data + "\r"); },
            std::function<void()>(std::forward<Steps>(after))...});
   }
   bool MessageShows(const std::string& text) { return forms::FindText(hb.Grid(), text).first >= 0; }
@@ -47,7 +44,8 @@ class FillDialogTest : public UiTest {
 };
 
 TEST_F(FillDialogTest, LayoutAndStartValues) {
-  Drive({Keys(hb, {{key::F9, 0}}), [&] {
+  Drive({Keys(hb, {{key::F9, 0}}),
+         [&] {
            ASSERT_EQ(program.app.ActiveForm()->Name(), "FI");
            EXPECT_EQ(forms::FindText(hb.Grid(), "Buffer Memory Fill"), (std::pair<int, int>{3, 30})) << Dump();
            EXPECT_EQ(Line(6, 13, 14), "START Address:");
@@ -92,8 +90,7 @@ TEST_F(FillDialogTest, RefusalsNameTheFieldToCorrect) {
        FocusedSelected("txtEnd"));
   Fill("0010", "000F", "0", Refusal("WARNING", "START Address cannot exceed END Address."),
        FocusedSelected("txtStart"));
-  Fill("0", "1", "4000", Refusal("INVALID WORD VALUE", "Word value cannot exceed 3FFF."),
-       FocusedSelected("txtData"));
+  Fill("0", "1", "4000", Refusal("INVALID WORD VALUE", "Word value cannot exceed 3FFF."), FocusedSelected("txtData"));
   Drive({Keys(hb, {{key::F9, 0}}),
          [&] {
            hb.PressKey(key::Backspace);  // START emptied
@@ -112,8 +109,7 @@ TEST_F(FillDialogTest, OnTheDataEepromPage) {
            hb.TypeText("0\t3F\t100\r");
          },
          Refusal("INVALID BYTE VALUE", "Data value cannot exceed FF."), FocusedSelected("txtData"),
-         [&] { ClickOn(*mf.Command2, 1, 3); },
-         [&] { hb.TypeText("10\t17\t5a\r"); },
+         [&] { ClickOn(*mf.Command2, 1, 3); }, [&] { hb.TypeText("10\t17\t5a\r"); },
          [&] {
            EXPECT_EQ(program.app.ActiveForm(), &mf.form);
            EXPECT_EQ(session.buffer.eeprom[0x0F], 0xFF);

@@ -21,8 +21,16 @@ TEST_F(DispatchTest, InDemoModeTheProgramsOwnDeviceCommandsChangeNothing) {
   session.DemoMode = true;
   Draw();
   const auto before = forms::ScreenLines(hb.Grid());
-  Drive({Keys(hb, {{key::F5, 0}, {key::F6, 0}, {key::F7, 0}, {key::F8, 0}, {key::F5, kAlt},
-                   {key::F6, kAlt}, {key::F8, kAlt}, {'O', kCtrl}, {'Y', kCtrl}, {'E', kCtrl}}),
+  Drive({Keys(hb, {{key::F5, 0},
+                   {key::F6, 0},
+                   {key::F7, 0},
+                   {key::F8, 0},
+                   {key::F5, kAlt},
+                   {key::F6, kAlt},
+                   {key::F8, kAlt},
+                   {'O', kCtrl},
+                   {'Y', kCtrl},
+                   {'E', kCtrl}}),
          [&] {
            EXPECT_EQ(forms::ScreenLines(hb.Grid()), before);
            EXPECT_EQ(hb.Beeps(), 0);
@@ -32,19 +40,35 @@ TEST_F(DispatchTest, InDemoModeTheProgramsOwnDeviceCommandsChangeNothing) {
 
 TEST_F(DispatchTest, DemoModeGuardsEveryDeviceCommand) {
   session.DemoMode = true;
-  Drive({Keys(hb, {{key::F5, 0}, {key::F6, 0}, {key::F7, 0}, {key::F8, 0}, {key::F5, kAlt},
-                   {key::F6, kAlt}, {key::F8, kAlt}, {'O', kCtrl}, {'Y', kCtrl}, {'E', kCtrl}}),
+  Drive({Keys(hb, {{key::F5, 0},
+                   {key::F6, 0},
+                   {key::F7, 0},
+                   {key::F8, 0},
+                   {key::F5, kAlt},
+                   {key::F6, kAlt},
+                   {key::F8, kAlt},
+                   {'O', kCtrl},
+                   {'Y', kCtrl},
+                   {'E', kCtrl}}),
          [&] { ClickOn(*mf.cmdProgram, 1, 3); }});
   EXPECT_TRUE(DeviceCalls().empty());
 }
 
 TEST_F(DispatchTest, DeviceCommandsReachTheirOperations) {
-  Drive({Keys(hb, {{key::F5, 0}, {key::F6, 0}, {key::F7, 0}, {key::F8, 0}, {key::F5, kAlt},
-                   {key::F6, kAlt}, {key::F8, kAlt}, {'O', kCtrl}, {'Y', kCtrl}, {'E', kCtrl}}),
+  Drive({Keys(hb, {{key::F5, 0},
+                   {key::F6, 0},
+                   {key::F7, 0},
+                   {key::F8, 0},
+                   {key::F5, kAlt},
+                   {key::F6, kAlt},
+                   {key::F8, kAlt},
+                   {'O', kCtrl},
+                   {'Y', kCtrl},
+                   {'E', kCtrl}}),
          [&] { ClickOn(*mf.cmdVerify, 1, 3); }});
-  const std::vector<std::string> want = {"programDevice", "verifyDevice", "blankCheckDevice", "readDevice",
-                                         "programConfigBits", "verifyConfigBits", "readConfigBits",
-                                         "programIdOnly", "verifyIdOnly", "readIdOnly", "verifyDevice"};
+  const std::vector<std::string> want = {"programDevice",     "verifyDevice",     "blankCheckDevice", "readDevice",
+                                         "programConfigBits", "verifyConfigBits", "readConfigBits",   "programIdOnly",
+                                         "verifyIdOnly",      "readIdOnly",       "verifyDevice"};
   EXPECT_EQ(DeviceCalls(), want);
 }
 
@@ -66,7 +90,8 @@ TEST_F(DispatchTest, ReadShowsAddressZeroAndFocusesTheScrollBar) {
   commands.actions["readDevice"] = [&] { session.buffer.program[0] = 0x2805; };
   mf.VScroll1->SetValue(40);
   Drive({[&] { mf.cmdRead->SetFocus(); },  // the focus is elsewhere
-         Keys(hb, {{key::F8, 0}}), [&] {
+         Keys(hb, {{key::F8, 0}}),
+         [&] {
            EXPECT_EQ(mf.VScroll1->Value(), 0);
            EXPECT_EQ(Line(4, 2, 11), "0000: 2805 ");
            EXPECT_EQ(Focused(), mf.VScroll1);
@@ -79,7 +104,8 @@ TEST_F(DispatchTest, ExitEndsTheModalShow) {
     const char* what;
     std::function<void()> act;
   } cases[] = {
-      {"File Exit", [&] {
+      {"File Exit",
+       [&] {
          hb.PressKey('F', kAlt);
          hb.PressKey('X');
        }},
@@ -123,7 +149,10 @@ TEST_F(DispatchTest, DialogsOpenFromTheirItems) {
     std::pair<int, int> key;
     const char* form;
   } cases[] = {
-      {{key::F1, 0}, "DE"}, {{'I', kCtrl}, "ED"}, {{'C', kCtrl}, "RS"}, {{'S', kCtrl}, "SR"},
+      {{key::F1, 0}, "DE"},
+      {{'I', kCtrl}, "ED"},
+      {{'C', kCtrl}, "RS"},
+      {{'S', kCtrl}, "SR"},
   };
   for (const Case& c : cases) {
     std::string seen;

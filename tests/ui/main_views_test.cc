@@ -26,16 +26,15 @@ TEST_F(ViewsTest, AltKeysWorkFromForwardingControlsOnly) {
   for (const auto& control : forwarding) {
     calls.clear();
     forms::Control* c = control();
-    const bool open = Drive({[&] { c->SetFocus(); },
-                             Keys(hb, {{key::F5, kAlt}, {key::F6, kAlt}, {key::F8, kAlt}}),
+    const bool open = Drive({[&] { c->SetFocus(); }, Keys(hb, {{key::F5, kAlt}, {key::F6, kAlt}, {key::F8, kAlt}}),
                              [&] { EXPECT_EQ(Focused(), c) << c->Name(); }, Keys(hb, {{'X', kAlt}})});
     EXPECT_FALSE(open) << c->Name() << ": Alt+X exits";
     EXPECT_EQ(calls, (std::vector<std::string>{"program", "verify", "read"})) << c->Name();
   }
   // A main command button does not forward them.
   calls.clear();
-  const bool open = Drive({[&] { mf.cmdProgram->SetFocus(); },
-                           Keys(hb, {{key::F5, kAlt}, {key::F6, kAlt}, {key::F8, kAlt}, {'X', kAlt}})});
+  const bool open = Drive(
+      {[&] { mf.cmdProgram->SetFocus(); }, Keys(hb, {{key::F5, kAlt}, {key::F6, kAlt}, {key::F8, kAlt}, {'X', kAlt}})});
   EXPECT_TRUE(open);
   EXPECT_TRUE(calls.empty());
 }
@@ -126,7 +125,8 @@ TEST_F(ViewsTest, ClickWithThePanelClosedMovesTheCursorInvisibly) {
 
 TEST_F(ViewsTest, EditOpensThePanelOverTheConfigurationPanels) {
   session.buffer.program[0] = 0x0026;
-  Drive({Keys(hb, {{key::F4, 0}}), [&] {
+  Drive({Keys(hb, {{key::F4, 0}}),
+         [&] {
            EXPECT_TRUE(mf.EditorOpen());
            EXPECT_FALSE(mf.Picture1->Visible());
            EXPECT_FALSE(mf.Picture2->Visible());
@@ -220,7 +220,8 @@ TEST_F(EepromPageTest, PageLayoutAndCellPick) {
 
 TEST_F(EepromPageTest, ClearOnThePageErasesOnlyTheDataEeprom) {
   session.buffer.program[0] = 0;
-  Drive({Keys(hb, {{'M', kCtrl}, {'B', kCtrl}}), [&] {
+  Drive({Keys(hb, {{'M', kCtrl}, {'B', kCtrl}}),
+         [&] {
            EXPECT_EQ(session.buffer.eeprom[0x11], 0xFF);
            EXPECT_EQ(session.buffer.program[0], 0);
            EXPECT_EQ(mf.window.savedHexFileName, "/work/A&B.HEX");
@@ -279,7 +280,8 @@ TEST_F(ViewsTest, TabReachesEveryButtonAndNeverRestsOnAPanel) {
     std::vector<const char*> reached;
   } cases[] = {
       {"program page with the editor", {key::F4, 0}, {"VScroll1", "cmdINC", "cmdDEC", "cmdEditExit", "cmdRead"}},
-      {"data EEPROM page with the editor", {'M', kCtrl},
+      {"data EEPROM page with the editor",
+       {'M', kCtrl},
        {"Command3", "Command2", "cmdEraseData", "Command1", "cmdINC", "txtData", "cmdEditOK"}},
   };
   for (const Case& c : cases) {
@@ -323,7 +325,8 @@ TEST_F(ViewsTest, NewOnTheProgramPageClosesTheEditor) {
 }
 
 TEST_F(ViewsTest, NewWithTrackingKeepsTheIdFollowingTheChecksum) {
-  Drive({Keys(hb, {{'T', kCtrl}}), [&] {
+  Drive({Keys(hb, {{'T', kCtrl}}),
+         [&] {
            session.buffer.program[0] = 0;
            mf.UpdateChecksum();
            hb.PressKey('N', kCtrl);

@@ -192,8 +192,7 @@ TEST_F(UiTest, MenuTreeCaptionsAndShortcuts) {
 }
 
 TEST_F(UiTest, AltLetterOpensTheMenuDrawnWithShortcuts) {
-  Drive({Keys(hb, {{'E', kAlt}}),
-         [&] {
+  Drive({Keys(hb, {{'E', kAlt}}), [&] {
            EXPECT_EQ(Line(1, 10, 36), "┌──────────────────────────────────┐");
            EXPECT_EQ(Line(2, 10, 36), "│ Edit Buffer...                F4 │");
            EXPECT_EQ(Line(4, 10, 36), "│ Clear Buffer              Ctrl+B │");
@@ -237,7 +236,8 @@ TEST_F(UiTest, EveryGlyphTheWindowDrawsHasAStandInOutsideUtf8) {
 
 TEST_F(UiTest, OptionTogglesInvertTheCheckMarkWithATone) {
   mf.ConfirmDevice(12);  // 16C84: the data EEPROM option is enabled
-  Drive({Keys(hb, {{'A', kCtrl}, {'G', kCtrl}, {'F', kCtrl}}), [&] {
+  Drive({Keys(hb, {{'A', kCtrl}, {'G', kCtrl}, {'F', kCtrl}}),
+         [&] {
            EXPECT_TRUE(mf.mnuautopgm->Checked());
            EXPECT_TRUE(session.autoProgramEeprom);
            EXPECT_TRUE(session.smartAlgorithm);
@@ -262,7 +262,8 @@ TEST_F(UiTest, OptionTogglesInvertTheCheckMarkWithATone) {
 }
 
 TEST_F(UiTest, TrackingChecksumRewritesTheIdAtOnceAndUncheckingKeepsIt) {
-  Drive({Keys(hb, {{'T', kCtrl}}), [&] {
+  Drive({Keys(hb, {{'T', kCtrl}}),
+         [&] {
            // 16C64 erased, protection OFF: 37BF.
            EXPECT_EQ(mf.lblID->Caption(), "03070B0F");
            hb.PressKey('T', kCtrl);
@@ -301,10 +302,9 @@ TEST_F(UiTest, HiddenPanelsHoldTheirControls) {
   EXPECT_TRUE(mf.cmdEditExit->IsCancel());
   EXPECT_FALSE(mf.VScroll2->Enabled());
   EXPECT_EQ(mf.Label36->Caption(), "PIC16C8X");
-  for (const char* name : {"Command3", "Command2", "cmdEraseData", "Command1", "lblone", "lbleight",
-                           "Label8", "Label14", "Label33", "Picture5"})
-    EXPECT_EQ(mf.form.Find(name)->Parent() == mf.picEEdata || mf.form.Find(name)->Parent() == mf.Picture5,
-              true)
+  for (const char* name : {"Command3", "Command2", "cmdEraseData", "Command1", "lblone", "lbleight", "Label8",
+                           "Label14", "Label33", "Picture5"})
+    EXPECT_EQ(mf.form.Find(name)->Parent() == mf.picEEdata || mf.form.Find(name)->Parent() == mf.Picture5, true)
         << name;
 }
 

@@ -7,8 +7,7 @@ namespace {
 
 TEST(ProgramPage, ClearedBufferLine) {
   Buffer buffer;
-  EXPECT_EQ(ProgramPageLine(buffer, 0x10),
-            "0010: 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF ........");
+  EXPECT_EQ(ProgramPageLine(buffer, 0x10), "0010: 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF ........");
   EXPECT_EQ(ProgramPageLine(buffer, 0x10).size(), 54u);
 }
 
@@ -18,16 +17,15 @@ TEST(ProgramPage, CharacterColumn) {
   buffer.program[1] = 0x3441;  // 'A'
   buffer.program[2] = 0x3F80;  // not printable
   buffer.program[3] = 0x0020;
-  EXPECT_EQ(ProgramPageLine(buffer, 0),
-            "0000: 3426 3441 3F80 0020 3FFF 3FFF 3FFF 3FFF &&A. ....");
+  EXPECT_EQ(ProgramPageLine(buffer, 0), "0000: 3426 3441 3F80 0020 3FFF 3FFF 3FFF 3FFF &&A. ....");
 }
 
 TEST(ProgramPage, CharacterColumnAtTheEdgesOfThePrintableRange) {
   struct Case {
     int value;
     const char* shown;
-  } cases[] = {{31, "."}, {32, " "}, {126, "~"}, {127, "\u2302"}, {128, "."}, {0x3400 | 38, "&&"},
-               {0x3400 | 126, "~"}, {0x3400 | 31, "."}, {0xFF, "."}, {0x100 | 'A', "A"}};
+  } cases[] = {{31, "."},           {32, " "},           {126, "~"},         {127, "\u2302"}, {128, "."},
+               {0x3400 | 38, "&&"}, {0x3400 | 126, "~"}, {0x3400 | 31, "."}, {0xFF, "."},     {0x100 | 'A', "A"}};
   for (const Case& c : cases) EXPECT_EQ(CharacterOfValue(c.value), c.shown) << c.value;
   Buffer buffer;
   buffer.program[0] = 31;
@@ -45,7 +43,9 @@ TEST(ProgramPage, WordsAboveFourteenBitsShowAllDigits) {
 }
 
 TEST(ProgramPage, MaximumShowsTheLastPageExactly) {
-  struct Case { int programTop, maximum; };
+  struct Case {
+    int programTop, maximum;
+  };
   for (Case c : {Case{511, 48}, Case{1023, 112}, Case{2047, 240}, Case{4095, 496}}) {
     EXPECT_EQ(ProgramPageMaximum(c.programTop), c.maximum) << c.programTop;
     // The last page's last line ends on programTop.
@@ -62,7 +62,10 @@ TEST(EepromPage, LineFormatKeepsTheLowByte) {
 }
 
 TEST(CellHitTest, ProgramColumns) {
-  struct Case { int column; std::optional<int> cell; };
+  struct Case {
+    int column;
+    std::optional<int> cell;
+  };
   const Case cases[] = {
       // clang-format off
       {0, std::nullopt}, {4, std::nullopt}, {5, std::nullopt}, {6, 0}, {9, 0},
@@ -74,10 +77,13 @@ TEST(CellHitTest, ProgramColumns) {
 }
 
 TEST(CellHitTest, EepromColumns) {
-  struct Case { int column; std::optional<int> cell; };
+  struct Case {
+    int column;
+    std::optional<int> cell;
+  };
   const Case cases[] = {
-      {5, std::nullopt}, {6, 0}, {7, 0}, {8, std::nullopt}, {9, 1}, {10, 1},
-      {27, 7}, {28, 7}, {29, std::nullopt}, {30, 0}, {37, 7}, {38, std::nullopt},
+      {5, std::nullopt},  {6, 0},  {7, 0},  {8, std::nullopt},  {9, 1}, {10, 1}, {27, 7}, {28, 7},
+      {29, std::nullopt}, {30, 0}, {37, 7}, {38, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(EepromCellAtColumn(c.column), c.cell) << c.column;
 }

@@ -78,8 +78,8 @@ TEST_F(StartUpFormsTest, DemoOnTheCommunicationErrorFormThenThePortInformation) 
     hb.PressKey('D', kAlt);
   });
   onMainWindow = [&] {
-    ExpectPortInformation({"LPT1:", "378 (HEX)", "NOT INSTALLED", "3BC (HEX)", "Vornix connected to:",
-                           "Parallel port type:"});
+    ExpectPortInformation(
+        {"LPT1:", "378 (HEX)", "NOT INSTALLED", "3BC (HEX)", "Vornix connected to:", "Parallel port type:"});
   };
   EXPECT_EQ(Run("no-power,ports=1+3", ""), 0);
   EXPECT_TRUE(mainWindowShown);

@@ -71,13 +71,16 @@ class TmuxPane {
              : fmt::format("{}; echo \"EXIT CODE $?\"; {}{}sleep 60", program, after, after.empty() ? "" : "; ");
     // The session's environment: the program's own files go under this HOME
     // (empty XDG variables count as unset).
-    Tmux(fmt::format("-f /dev/null new-session -d -x 80 -y {} -s main -c {} -e HOME={} -e XDG_CONFIG_HOME= "
-                     "-e XDG_STATE_HOME= {}",
-                     rows, Quote(directory), Quote(home.empty() ? directory + "/.home" : home), Quote(inner)));
+    Tmux(
+        fmt::format("-f /dev/null new-session -d -x 80 -y {} -s main -c {} -e HOME={} -e XDG_CONFIG_HOME= "
+                    "-e XDG_STATE_HOME= {}",
+                    rows, Quote(directory), Quote(home.empty() ? directory + "/.home" : home), Quote(inner)));
   }
   ~TmuxPane() { Tmux("kill-server"); }
 
-  std::string Tmux(const std::string& args) const { return Shell(fmt::format("env -u TMUX tmux -L {} {}", socket_, args)); }
+  std::string Tmux(const std::string& args) const {
+    return Shell(fmt::format("env -u TMUX tmux -L {} {}", socket_, args));
+  }
   std::string Screen() const { return Tmux("capture-pane -p -t main"); }
   // With the attributes and the character-set shifts, as escape sequences.
   std::string ScreenWithAttributes() const { return Tmux("capture-pane -p -e -t main"); }
@@ -254,12 +257,13 @@ TEST_P(TerminalEndToEndRows, OpenEditSaveAsAndTheNewNameInTheMenuAfterARestart) 
   // erased, the ID as the writer lays it out (timer64.asm: 7, F, 0, 0) and
   // the one edited word; nothing else.
   const std::string expected = dir.str() + "/EXPECTED.HEX";
-  ASSERT_TRUE(Tool({"srec_cat", original, "-Intel", "-crop", "0", "0x1000", "-exclude", "0x42", "0x44",
-                    "-generate", "0", "0x1000", "-repeat-data", "0xFF", "0x3F", "-exclude", "-within", original,
-                    "-Intel", "-generate", "0x42", "0x44", "-repeat-data", "0xBC", "0x2A",
-                    "-generate", "0x4000", "0x4008", "-repeat-data", "0x87", "0x3F", "0x8F", "0x3F", "0x80",
-                    "0x3F", "0x80", "0x3F", original, "-Intel", "-crop", "0x400E", "0x4010",
-                    "-o", expected, "-Intel"},
+  ASSERT_TRUE(Tool({"srec_cat",     original,       "-Intel",    "-crop",  "0",         "0x1000",       "-exclude",
+                    "0x42",         "0x44",         "-generate", "0",      "0x1000",    "-repeat-data", "0xFF",
+                    "0x3F",         "-exclude",     "-within",   original, "-Intel",    "-generate",    "0x42",
+                    "0x44",         "-repeat-data", "0xBC",      "0x2A",   "-generate", "0x4000",       "0x4008",
+                    "-repeat-data", "0x87",         "0x3F",      "0x8F",   "0x3F",      "0x80",         "0x3F",
+                    "0x80",         "0x3F",         original,    "-Intel", "-crop",     "0x400E",       "0x4010",
+                    "-o",           expected,       "-Intel"},
                    out))
       << out;
   EXPECT_TRUE(Tool({"srec_cmp", saved, "-Intel", expected, "-Intel"}, out)) << out << ReadFile(saved);
@@ -377,7 +381,8 @@ TEST(TerminalEndToEnd, ATerminalThatHangsUpEndsTheProgram) {
   pid_t pid = 0;
   {
     // SIGHUP ignored, as under nohup: only the end of input tells.
-    TmuxPane pane("sh -c 'echo $$ > " + pidFile + "; trap \"\" HUP; exec " + Binary() + " --simulate BYPASS'", dir.str());
+    TmuxPane pane("sh -c 'echo $$ > " + pidFile + "; trap \"\" HUP; exec " + Binary() + " --simulate BYPASS'",
+                  dir.str());
     ASSERT_TRUE(pane.WaitForText("Checksum: 37BF")) << pane.Screen();
     pid = std::stoi(Shell("cat " + Quote(pidFile)));
     ASSERT_GT(pid, 0);

@@ -13,9 +13,9 @@
 
 #include "forms/headless_backend.h"
 #include "forms/screen_text.h"
-#include "ui/app.h"
 #include "recording_commands.h"
 #include "support/temp_dir.h"
+#include "ui/app.h"
 
 namespace vornix::ui::testing {
 

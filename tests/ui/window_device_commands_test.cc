@@ -33,8 +33,7 @@ class SimulatedUiTest : public UiTest {
     // A pulled cable is noticed at once instead of after seconds of real time.
     session.link.SetClock(clock);
     std::string whyNot;
-    ASSERT_EQ(SelectPort(session.link, source->table(), 0, source->opener(), &whyNot), PortSelection::Linked)
-        << whyNot;
+    ASSERT_EQ(SelectPort(session.link, source->table(), 0, source->opener(), &whyNot), PortSelection::Linked) << whyNot;
     state.portTypeText = DetectPortType(session.link, false, session.link.statusEnabled);
     mf.InstallCommands(program.deviceCommands, commands, commands);
     mf.ConfirmDevice(FindDeviceByName(device)->index);
@@ -330,8 +329,16 @@ TEST_F(SimulatedUiTest, InDemoModeNothingIsSent) {
   const auto before = forms::ScreenLines(hb.Grid());
   std::string compareStatus;
   std::vector<std::string> forms;
-  Drive({Keys(hb, {{key::F5, 0}, {key::F6, 0}, {key::F7, 0}, {key::F8, 0}, {key::F5, kAlt}, {key::F6, kAlt},
-                   {key::F8, kAlt}, {'O', kCtrl}, {'Y', kCtrl}, {'E', kCtrl}}),
+  Drive({Keys(hb, {{key::F5, 0},
+                   {key::F6, 0},
+                   {key::F7, 0},
+                   {key::F8, 0},
+                   {key::F5, kAlt},
+                   {key::F6, kAlt},
+                   {key::F8, kAlt},
+                   {'O', kCtrl},
+                   {'Y', kCtrl},
+                   {'E', kCtrl}}),
          [&] {
            EXPECT_EQ(forms::ScreenLines(hb.Grid()), before);
            ClickOn(*mf.cmdProgram, 1, 3);

@@ -17,7 +17,9 @@ class WindowOperatorTest : public UiTest {
   WindowOperator& op = program.deviceCommands.windowOperator();
   std::string MenuBar() { return Line(0); }
   // The menu bar row as it is without progress, up to column `cols`.
-  std::string Idle(int cols) { return forms::Utf8(forms::Utf32(idleMenuBar).substr(0, static_cast<std::size_t>(cols))); }
+  std::string Idle(int cols) {
+    return forms::Utf8(forms::Utf32(idleMenuBar).substr(0, static_cast<std::size_t>(cols)));
+  }
   std::string idleMenuBar;
 };
 
