@@ -21,17 +21,7 @@ TEST_F(DispatchTest, InDemoModeTheProgramsOwnDeviceCommandsChangeNothing) {
   session.DemoMode = true;
   Draw();
   const auto before = forms::ScreenLines(hb.Grid());
-  Drive({Keys(hb, {{key::F5, 0},
-                   {key::F6, 0},
-                   {key::F7, 0},
-                   {key::F8, 0},
-                   {key::F5, kAlt},
-                   {key::F6, kAlt},
-                   {key::F8, kAlt},
-                   {'O', kCtrl},
-                   {'Y', kCtrl},
-                   {'E', kCtrl}}),
-         [&] {
+  Drive({Keys(hb, DeviceCommandKeys()), [&] {
            EXPECT_EQ(forms::ScreenLines(hb.Grid()), before);
            EXPECT_EQ(hb.Beeps(), 0);
            EXPECT_EQ(program.app.ActiveForm(), &mf.form);
@@ -40,32 +30,12 @@ TEST_F(DispatchTest, InDemoModeTheProgramsOwnDeviceCommandsChangeNothing) {
 
 TEST_F(DispatchTest, DemoModeGuardsEveryDeviceCommand) {
   session.DemoMode = true;
-  Drive({Keys(hb, {{key::F5, 0},
-                   {key::F6, 0},
-                   {key::F7, 0},
-                   {key::F8, 0},
-                   {key::F5, kAlt},
-                   {key::F6, kAlt},
-                   {key::F8, kAlt},
-                   {'O', kCtrl},
-                   {'Y', kCtrl},
-                   {'E', kCtrl}}),
-         [&] { ClickOn(*mf.cmdProgram, 1, 3); }});
+  Drive({Keys(hb, DeviceCommandKeys()), [&] { ClickOn(*mf.cmdProgram, 1, 3); }});
   EXPECT_TRUE(DeviceCalls().empty());
 }
 
 TEST_F(DispatchTest, DeviceCommandsReachTheirOperations) {
-  Drive({Keys(hb, {{key::F5, 0},
-                   {key::F6, 0},
-                   {key::F7, 0},
-                   {key::F8, 0},
-                   {key::F5, kAlt},
-                   {key::F6, kAlt},
-                   {key::F8, kAlt},
-                   {'O', kCtrl},
-                   {'Y', kCtrl},
-                   {'E', kCtrl}}),
-         [&] { ClickOn(*mf.cmdVerify, 1, 3); }});
+  Drive({Keys(hb, DeviceCommandKeys()), [&] { ClickOn(*mf.cmdVerify, 1, 3); }});
   const std::vector<std::string> want = {"programDevice",     "verifyDevice",     "blankCheckDevice", "readDevice",
                                          "programConfigBits", "verifyConfigBits", "readConfigBits",   "programIdOnly",
                                          "verifyIdOnly",      "readIdOnly",       "verifyDevice"};

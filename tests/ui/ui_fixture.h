@@ -81,6 +81,13 @@ class UiTest : public ::testing::Test {
     *live = false;
     return stillOpen;
   }
+  // The key of every device command on the main window: F5 program, F6
+  // verify, F7 blank check, F8 read; Alt+F5/F6/F8 the configuration bits;
+  // Ctrl+O/Y/E the ID only.
+  static std::vector<std::pair<int, int>> DeviceCommandKeys() {
+    return {{key::F5, 0},    {key::F6, 0},    {key::F7, 0}, {key::F8, 0}, {key::F5, kAlt},
+            {key::F6, kAlt}, {key::F8, kAlt}, {'O', kCtrl}, {'Y', kCtrl}, {'E', kCtrl}};
+  }
   // Presses keys in the running window (one step).
   static std::function<void()> Keys(forms::HeadlessBackend& b, std::vector<std::pair<int, int>> keys) {
     return [&b, keys] {

@@ -329,16 +329,7 @@ TEST_F(SimulatedUiTest, InDemoModeNothingIsSent) {
   const auto before = forms::ScreenLines(hb.Grid());
   std::string compareStatus;
   std::vector<std::string> forms;
-  Drive({Keys(hb, {{key::F5, 0},
-                   {key::F6, 0},
-                   {key::F7, 0},
-                   {key::F8, 0},
-                   {key::F5, kAlt},
-                   {key::F6, kAlt},
-                   {key::F8, kAlt},
-                   {'O', kCtrl},
-                   {'Y', kCtrl},
-                   {'E', kCtrl}}),
+  Drive({Keys(hb, DeviceCommandKeys()),
          [&] {
            EXPECT_EQ(forms::ScreenLines(hb.Grid()), before);
            ClickOn(*mf.cmdProgram, 1, 3);
