@@ -88,10 +88,8 @@ class FdSink {
   std::array<char, 8192> data_{};
 };
 
-// The stream over the sink, made only for writers that ask for one: a
-// stream buffer sets up the C++ locale, which the whole-file writes at the
-// window's exit would otherwise pay for. Unbuffered itself, so that bytes
-// written through it and through Write go out in order.
+// A stream buffer over the sink. Unbuffered itself, so that bytes written
+// through it and through Write go out in order.
 class SinkBuffer final : public std::streambuf {
  public:
   explicit SinkBuffer(FdSink& sink) : sink_(sink) {}
@@ -111,6 +109,15 @@ class SinkBuffer final : public std::streambuf {
 
  private:
   FdSink& sink_;
+};
+
+// The stream, made only for writers that ask for one: a stream buffer sets
+// up the C++ locale, which the whole-file writes at the window's exit would
+// otherwise pay for.
+struct SinkStream {
+  explicit SinkStream(FdSink& sink) : buffer(sink) {}
+  SinkBuffer buffer;
+  std::ostream out{&buffer};
 };
 
 }  // namespace
@@ -148,8 +155,7 @@ struct AtomicFile::State {
   int fd;
   FdSink sink{fd, ops};
   // Made by stream(), on first use.
-  std::unique_ptr<SinkBuffer> streamBuffer;
-  std::unique_ptr<std::ostream> out;
+  std::unique_ptr<SinkStream> stream;
 };
 
 AtomicFile::AtomicFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -225,11 +231,8 @@ Result<void, RunTimeError> AtomicFile::Write(std::string_view data) {
 
 std::ostream& AtomicFile::stream() {
   State& s = Live();
-  if (!s.out) {
-    s.streamBuffer = std::make_unique<SinkBuffer>(s.sink);
-    s.out = std::make_unique<std::ostream>(s.streamBuffer.get());
-  }
-  return *s.out;
+  if (!s.stream) s.stream = std::make_unique<SinkStream>(s.sink);
+  return s.stream->out;
 }
 
 Result<void, RunTimeError> AtomicFile::status() const {
@@ -241,7 +244,7 @@ Result<void, RunTimeError> AtomicFile::status() const {
 
 Result<void, RunTimeError> AtomicFile::Commit() {
   State& s = Live();
-  const bool streamFailed = s.out && !*s.out;
+  const bool streamFailed = s.stream && !s.stream->out;
   s.sink.Drain();
   if (const int err = s.sink.failedErrno(); err != 0) return s.Failure(err);
   if (streamFailed) return s.Failure(EIO);
